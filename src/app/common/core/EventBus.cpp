@@ -1,0 +1,11 @@
+#include "common/core/EventBus.h"
+
+namespace vantora {
+
+EventBus& eventBus()
+{
+    static EventBus bus;
+    return bus;
+}
+
+} // namespace vantora

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+class QSettings;
+
+namespace vantora {
+
+// Owner of the user's global settings. Each is read from the preference store at start-up and
+// written back at once when changed.
+class GlobalService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString themeMode READ themeModeCode NOTIFY themeModeChanged)
+    Q_PROPERTY(bool darkTheme READ isDarkTheme NOTIFY themeModeChanged)
+    Q_PROPERTY(QString languageCode READ languageCode NOTIFY localeChanged)
+    Q_PROPERTY(double nearBSPoint READ nearBSPoint NOTIFY nearBSPointChanged)
+    Q_PROPERTY(bool lofEnabled READ lofEnabled NOTIFY lofEnabledChanged)
+    Q_PROPERTY(bool msgRedDotEnabled READ msgRedDotEnabled NOTIFY msgRedDotEnabledChanged)
+    Q_PROPERTY(bool msgHoldFilterEnabled READ msgHoldFilterEnabled NOTIFY msgHoldFilterEnabledChanged)
+public:
+    enum class ThemeMode { System, Light, Dark };
+    Q_ENUM(ThemeMode)
+
+    explicit GlobalService(QObject* parent = nullptr);
+
+    // The registered instance.
+    static GlobalService* to();
+
+    // Opens the preference store and reads every setting with its default.
+    GlobalService* init();
+
+    ThemeMode themeMode() const;
+    QString themeModeCode() const;
+    bool isDarkTheme() const;
+    QLocale locale() const;
+    QString languageCode() const;
+    double nearBSPoint() const;
+    bool lofEnabled() const;
+    bool msgRedDotEnabled() const;
+    bool msgHoldFilterEnabled() const;
+
+    Q_INVOKABLE void changeThemeMode(vantora::GlobalService::ThemeMode mode);
+    Q_INVOKABLE void changeLocale(const QLocale& locale);
+    Q_INVOKABLE void changeNearBSPoint(double value);
+    Q_INVOKABLE void changeLofEnabled(bool value);
+    Q_INVOKABLE void changeMsgRedDotEnabled(bool value);
+    Q_INVOKABLE void changeMsgHoldFilterEnabled(bool value);
+
+Q_SIGNALS:
+    void themeModeChanged();
+    void localeChanged();
+    void nearBSPointChanged();
+    void lofEnabledChanged();
+    void msgRedDotEnabledChanged();
+    void msgHoldFilterEnabledChanged();
+
+private:
+    void initLocale();
+    void initTheme();
+
+    QSettings* m_prefs = nullptr;
+    ThemeMode m_themeMode = ThemeMode::System;
+    QLocale m_locale = QLocale::system();
+    double m_nearBSPoint = 0.03;
+    bool m_lofEnabled = false;
+    bool m_msgRedDotEnabled = true;
+    bool m_msgHoldFilterEnabled = true;
+};
+
+// The platform preference store (INI file under the XDG config dir, or $VANTORA_CONFIG_DIR).
+QSettings* openPreferenceStore(QObject* parent);
+
+} // namespace vantora

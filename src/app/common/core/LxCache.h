@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+
+#include <optional>
+
+class QSettings;
+
+namespace vantora {
+
+// The app's key-value cache: the key-value box "lx_cache" in the data directory for everything
+// that is not a global setting, plus a narrow door to the preference store for the consent flag.
+//
+// Values kept: text, integer, real, boolean, and lists and maps of these nested to any depth.
+// Reads normalise maps to text keys (recursively, also inside lists). A write updates memory at
+// once and is saved off the UI thread; a crash mid-save never corrupts the box.
+class LxCache : public QObject
+{
+    Q_OBJECT
+public:
+    // Opens both stores once and returns the instance (the same one on every later call).
+    static LxCache* preInit();
+    // The instance; when none exists yet, creates one and starts init() without waiting.
+    static LxCache* getInstance();
+    // Drops the instance (tests only), after any pending save has finished.
+    static void resetForTesting();
+
+    // Opens whichever of the two stores is not open yet.
+    void init();
+
+    bool isOpen() const;
+
+    std::optional<QVariant> get(const QString& key) const;
+    std::optional<QString> getString(const QString& key) const;
+    std::optional<qint64> getInt(const QString& key) const;
+    std::optional<double> getDouble(const QString& key) const;
+    std::optional<bool> getBool(const QString& key) const;
+    std::optional<QVariantList> getList(const QString& key) const;
+    std::optional<QVariantMap> getMap(const QString& key) const;
+
+    // Starts writing and returns at once; dropped when the box is not open.
+    void set(const QString& key, const QVariant& value);
+    void remove(const QString& key);
+
+    // Privacy consent flag in the preference store.
+    void setSPBool();
+    std::optional<bool> getSP() const;
+
+    // Waits until every save started so far is on disk (tests and shutdown).
+    void flush();
+
+    // Path of the box file.
+    QString boxPath() const;
+
+private:
+    explicit LxCache(QObject* parent = nullptr);
+    ~LxCache() override;
+    struct Private;
+    Private* d;
+};
+
+// Directory that holds the user's files (database files, the key-value box). The XDG application
+// data directory, or $VANTORA_DATA_DIR when set.
+QString appDataDir();
+
+} // namespace vantora
