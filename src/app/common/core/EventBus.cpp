@@ -2,8 +2,7 @@
 
 namespace vantora {
 
-EventBus& eventBus()
-{
+EventBus& eventBus() {
     static EventBus bus;
     return bus;
 }

@@ -10,15 +10,15 @@ namespace vantora {
 
 // Tiny in-process publish/subscribe hub. Listeners stay registered for the life of the process
 // and are called synchronously, the last registered first.
-class EventBus
-{
+class EventBus {
 public:
     using Listener = std::function<void(const QString&)>;
 
-    void on(const QString& name, Listener listener) { m_listeners[name].append(std::move(listener)); }
+    void on(const QString& name, Listener listener) {
+        m_listeners[name].append(std::move(listener));
+    }
 
-    void emit(const QString& name)
-    {
+    void emit(const QString& name) {
         const auto it = m_listeners.constFind(name);
         if (it == m_listeners.constEnd())
             return;

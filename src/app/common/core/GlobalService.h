@@ -10,8 +10,7 @@ namespace vantora {
 
 // Owner of the user's global settings. Each is read from the preference store at start-up and
 // written back at once when changed.
-class GlobalService : public QObject
-{
+class GlobalService : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString themeMode READ themeModeCode NOTIFY themeModeChanged)
     Q_PROPERTY(bool darkTheme READ isDarkTheme NOTIFY themeModeChanged)
@@ -19,7 +18,8 @@ class GlobalService : public QObject
     Q_PROPERTY(double nearBSPoint READ nearBSPoint NOTIFY nearBSPointChanged)
     Q_PROPERTY(bool lofEnabled READ lofEnabled NOTIFY lofEnabledChanged)
     Q_PROPERTY(bool msgRedDotEnabled READ msgRedDotEnabled NOTIFY msgRedDotEnabledChanged)
-    Q_PROPERTY(bool msgHoldFilterEnabled READ msgHoldFilterEnabled NOTIFY msgHoldFilterEnabledChanged)
+    Q_PROPERTY(
+        bool msgHoldFilterEnabled READ msgHoldFilterEnabled NOTIFY msgHoldFilterEnabledChanged)
 public:
     enum class ThemeMode { System, Light, Dark };
     Q_ENUM(ThemeMode)
@@ -36,6 +36,8 @@ public:
     QString themeModeCode() const;
     bool isDarkTheme() const;
     QLocale locale() const;
+    // "zh_CN" or "en_US" after start-up, the bare language code ("zh", "en") after a change.
+    QString localeName() const;
     QString languageCode() const;
     double nearBSPoint() const;
     bool lofEnabled() const;
@@ -57,6 +59,9 @@ Q_SIGNALS:
     void msgRedDotEnabledChanged();
     void msgHoldFilterEnabledChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void initLocale();
     void initTheme();
@@ -64,11 +69,20 @@ private:
     QSettings* m_prefs = nullptr;
     ThemeMode m_themeMode = ThemeMode::System;
     QLocale m_locale = QLocale::system();
+    QString m_localeName = QLocale::system().name();
     double m_nearBSPoint = 0.03;
     bool m_lofEnabled = false;
     bool m_msgRedDotEnabled = true;
     bool m_msgHoldFilterEnabled = true;
 };
+
+// Code stored under "themeCodeKey" for a mode, and the mode a stored code selects (System for any
+// unknown text).
+QString themeModeToCode(GlobalService::ThemeMode mode);
+GlobalService::ThemeMode themeModeFromCode(const QString& code);
+
+// Whether the desktop currently draws dark windows (judged from the application palette).
+bool platformPrefersDark();
 
 // The platform preference store (INI file under the XDG config dir, or $VANTORA_CONFIG_DIR).
 QSettings* openPreferenceStore(QObject* parent);

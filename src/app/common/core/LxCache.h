@@ -15,8 +15,7 @@ namespace vantora {
 // Values kept: text, integer, real, boolean, and lists and maps of these nested to any depth.
 // Reads normalise maps to text keys (recursively, also inside lists). A write updates memory at
 // once and is saved off the UI thread; a crash mid-save never corrupts the box.
-class LxCache : public QObject
-{
+class LxCache : public QObject {
     Q_OBJECT
 public:
     // Opens both stores once and returns the instance (the same one on every later call).

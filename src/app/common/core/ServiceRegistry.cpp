@@ -2,8 +2,7 @@
 
 namespace vantora {
 
-ServiceRegistry& services()
-{
+ServiceRegistry& services() {
     static ServiceRegistry registry;
     return registry;
 }

@@ -1,0 +1,277 @@
+#include "common/core/LxCache.h"
+
+#include "common/core/GlobalService.h"
+#include "common/core/Logging.h"
+#include "common/core/ValueNormalise.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <QWaitCondition>
+
+#include <memory>
+
+namespace vantora {
+
+namespace {
+
+constexpr auto kBoxFileName = "lx_cache.cbor";
+constexpr auto kConsentKey = "has_agreed_privacy_policy";
+
+LxCache*& instanceSlot() {
+    static LxCache* instance = nullptr;
+    return instance;
+}
+
+// Reads the box file. A missing file is an empty box; a file that does not decode is moved aside
+// (never deleted) so the user's data can still be recovered by hand, and the box starts empty.
+QVariantMap loadBox(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCore) << "cannot read the key-value box" << path << file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (bytes.isEmpty())
+        return {};
+    QCborParserError error;
+    const QCborValue root = QCborValue::fromCbor(bytes, &error);
+    if (error.error == QCborError::NoError && root.isMap())
+        return normaliseMap(root.toMap().toVariantMap());
+
+    const QString aside = path + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    if (QFile::copy(path, aside))
+        qCWarning(lcCore) << "the key-value box" << path << "is damaged; kept a copy at" << aside
+                          << "and started empty";
+    else
+        qCWarning(lcCore) << "the key-value box" << path << "is damaged and could not be copied to"
+                          << aside << "; started empty";
+    return {};
+}
+
+bool saveBox(const QString& path, const QVariantMap& data) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCWarning(lcCore) << "cannot write the key-value box" << path << file.errorString();
+        return false;
+    }
+    file.write(QCborValue::fromVariant(data).toCbor());
+    if (!file.commit()) {
+        qCWarning(lcCore) << "cannot save the key-value box" << path << file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// Saves run on one background thread, one at a time. A save always writes the newest state, so
+// writes that pile up while one is on disk collapse into a single later save.
+struct LxCache::Private {
+    QVariantMap data;
+    bool boxOpen = false;
+    bool initStarted = false;
+    QString path;
+    QSettings* prefs = nullptr;
+
+    QMutex mutex;
+    QWaitCondition idle;
+    std::optional<QVariantMap> pending; // newest state not yet handed to the saver
+    bool saving = false;
+    std::unique_ptr<QThread> saver;
+
+    void scheduleSave() {
+        QMutexLocker lock(&mutex);
+        pending = data;
+        if (saving)
+            return;
+        saving = true;
+        if (saver)
+            saver->wait(); // the previous burst has already handed back; let its thread end
+        saver.reset(QThread::create([this] { drain(); }));
+        saver->setObjectName(QStringLiteral("lx_cache saver"));
+        saver->start(QThread::LowPriority);
+    }
+
+    void drain() {
+        for (;;) {
+            QVariantMap snapshot;
+            {
+                QMutexLocker lock(&mutex);
+                if (!pending) {
+                    saving = false;
+                    idle.wakeAll();
+                    return;
+                }
+                snapshot = std::move(*pending);
+                pending.reset();
+            }
+            saveBox(path, snapshot);
+        }
+    }
+
+    void waitIdle() {
+        QMutexLocker lock(&mutex);
+        while (saving)
+            idle.wait(&mutex);
+    }
+};
+
+LxCache::LxCache(QObject* parent)
+    : QObject(parent)
+    , d(new Private) {}
+
+LxCache::~LxCache() {
+    d->waitIdle();
+    if (d->saver)
+        d->saver->wait();
+    delete d;
+}
+
+LxCache* LxCache::preInit() {
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = new LxCache;
+    slot->init();
+    return slot;
+}
+
+LxCache* LxCache::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot = new LxCache;
+        QTimer::singleShot(0, slot, [cache = slot] { cache->init(); });
+    }
+    return slot;
+}
+
+void LxCache::resetForTesting() {
+    auto& slot = instanceSlot();
+    delete slot;
+    slot = nullptr;
+}
+
+void LxCache::init() {
+    if (!d->boxOpen) {
+        const QString dir = appDataDir();
+        if (!QDir().mkpath(dir))
+            qCWarning(lcCore) << "cannot create the data directory" << dir;
+        d->path = QDir(dir).filePath(QLatin1String(kBoxFileName));
+        d->data = loadBox(d->path);
+        d->boxOpen = true;
+    }
+    if (!d->prefs)
+        d->prefs = openPreferenceStore(this);
+}
+
+bool LxCache::isOpen() const {
+    return d->boxOpen;
+}
+
+std::optional<QVariant> LxCache::get(const QString& key) const {
+    if (!d->boxOpen)
+        return std::nullopt;
+    const auto it = d->data.constFind(key);
+    if (it == d->data.constEnd())
+        return std::nullopt;
+    return normaliseValue(it.value());
+}
+
+std::optional<QString> LxCache::getString(const QString& key) const {
+    const auto value = get(key);
+    if (!value || value->typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value->toString();
+}
+
+std::optional<qint64> LxCache::getInt(const QString& key) const {
+    const auto value = get(key);
+    if (!value || !isIntegerKind(*value))
+        return std::nullopt;
+    return value->toLongLong();
+}
+
+std::optional<double> LxCache::getDouble(const QString& key) const {
+    const auto value = get(key);
+    if (!value || (value->typeId() != QMetaType::Double && !isIntegerKind(*value)))
+        return std::nullopt;
+    return value->toDouble();
+}
+
+std::optional<bool> LxCache::getBool(const QString& key) const {
+    const auto value = get(key);
+    if (!value || value->typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return value->toBool();
+}
+
+std::optional<QVariantList> LxCache::getList(const QString& key) const {
+    const auto value = get(key);
+    if (!value || value->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    return value->toList();
+}
+
+std::optional<QVariantMap> LxCache::getMap(const QString& key) const {
+    const auto value = get(key);
+    if (!value || value->typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return value->toMap();
+}
+
+void LxCache::set(const QString& key, const QVariant& value) {
+    if (!d->boxOpen)
+        return;
+    d->data.insert(key, normaliseValue(value));
+    d->scheduleSave();
+}
+
+void LxCache::remove(const QString& key) {
+    if (!d->boxOpen || !d->data.contains(key))
+        return;
+    d->data.remove(key);
+    d->scheduleSave();
+}
+
+void LxCache::setSPBool() {
+    if (!d->prefs)
+        return;
+    d->prefs->setValue(QLatin1String(kConsentKey), true);
+}
+
+std::optional<bool> LxCache::getSP() const {
+    if (!d->prefs || !d->prefs->contains(QLatin1String(kConsentKey)))
+        return std::nullopt;
+    return d->prefs->value(QLatin1String(kConsentKey)).toBool();
+}
+
+void LxCache::flush() {
+    d->waitIdle();
+    if (d->prefs)
+        d->prefs->sync();
+}
+
+QString LxCache::boxPath() const {
+    return d->path;
+}
+
+QString appDataDir() {
+    const QString fromEnv = qEnvironmentVariable("VANTORA_DATA_DIR");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+} // namespace vantora
