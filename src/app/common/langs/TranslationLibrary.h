@@ -16,10 +16,33 @@ QString trArgs(const QString& key, const QStringList& args);
 void setCurrentLanguage(const QString& localeName);
 QString currentLanguage();
 
+// Replaces each "%s" of `text`, left to right, with the next argument. Placeholders left over
+// when the arguments run out stay as they are; surplus arguments are ignored; a "%s" inside an
+// argument is never substituted again.
+QString fillPlaceholders(const QString& text, const QStringList& args);
+
+// The text table: two languages, "zh" and "en", holding the same keys in the same order.
+class TranslationLibrary {
+public:
+    // The language used when the current one has no text for a key.
+    static QString fallbackLanguage() { return QStringLiteral("zh"); }
+    static QStringList languages();
+    // Every key, in table order.
+    static QStringList keys();
+    // The text of `key` in `language` ("zh" or "en"), or a null string when the table has no
+    // such language or key. No fallback.
+    static QString text(const QString& language, const QString& key);
+    // The language code of a locale name: the part before any "_", "-", "." or "@", in lower
+    // case ("zh_CN" -> "zh", "en-US" -> "en").
+    static QString languageCode(const QString& localeName);
+    // The text of `key` for the locale `localeName`, with the fallback rules: no locale gives
+    // the key itself; otherwise the locale's language, then the fallback language, then the key.
+    static QString translate(const QString& key, const QString& localeName);
+};
+
 // QML face of the texts, registered as the context property "texts". Views write
 // `texts.t("key", texts.lang)`: passing `lang` makes the binding redraw on a change of language.
-class TextsBridge : public QObject
-{
+class TextsBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lang READ lang NOTIFY langChanged)
 public:
