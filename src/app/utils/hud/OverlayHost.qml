@@ -1,0 +1,242 @@
+import QtQuick
+import QtQuick.Controls
+import "../../common/widget"
+
+// Draws what lxHud holds, above every page: the dialogs (oldest at the bottom), the loading
+// indicator over them and the toast on top. Put it last in the window, filling it.
+Item {
+    id: host
+
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+
+    // ---- dialogs ------------------------------------------------------------------------------
+    Repeater {
+        id: dialogRepeater
+        model: lxHud.dialogs
+
+        delegate: Item {
+            id: entry
+
+            required property int index
+            required property int dialogId
+            required property string kind
+            required property string title
+            required property string content
+            required property var buttons
+            required property string hint
+            required property string initialText
+            required property url source
+            required property var component
+            required property var properties
+            required property int alignment
+            required property color backdropColor
+            required property int animationMs
+            required property bool closing
+
+            readonly property bool centred: (alignment & Qt.AlignVCenter) !== 0
+                                            || (alignment & (Qt.AlignTop | Qt.AlignBottom)) === 0
+            // 0 while entering or leaving, 1 when fully shown.
+            property real progress: 0
+            readonly property bool shown: ready && !closing
+            property bool ready: false
+
+            objectName: "dialog_" + dialogId
+            anchors.fill: parent
+            z: index
+            focus: shown
+
+            Behavior on progress { NumberAnimation { duration: entry.animationMs; easing.type: Easing.OutCubic } }
+            onShownChanged: progress = shown ? 1 : 0
+            Component.onCompleted: {
+                ready = true
+                if (kind !== "input")
+                    forceActiveFocus()
+            }
+
+            Rectangle {
+                id: backdrop
+                objectName: "dialogBackdrop"
+                anchors.fill: parent
+                color: entry.backdropColor
+                opacity: entry.progress
+                MouseArea {
+                    anchors.fill: parent
+                    // Blocks everything below while the dialog is open; a tap closes it.
+                    enabled: !entry.closing
+                    acceptedButtons: Qt.AllButtons
+                    hoverEnabled: true
+                    onWheel: wheel => wheel.accepted = true
+                    onClicked: lxHud.tapBackdrop(entry.dialogId)
+                }
+            }
+
+            Loader {
+                id: body
+                readonly property real slide: 1 - entry.progress
+                x: {
+                    const free = host.width - width
+                    if (entry.alignment & Qt.AlignLeft) return -slide * width
+                    if (entry.alignment & Qt.AlignRight) return free + slide * width
+                    return free / 2
+                }
+                y: {
+                    const free = host.height - height
+                    if (entry.centred) return free / 2
+                    if (entry.alignment & Qt.AlignTop) return -slide * height
+                    return free + slide * height
+                            - Qt.inputMethod.keyboardRectangle.height
+                }
+                width: entry.kind === "input" ? host.width
+                       : item ? item.implicitWidth : 0
+                height: item ? item.implicitHeight : 0
+                scale: entry.centred ? 0.8 + 0.2 * entry.progress : 1
+                opacity: entry.centred ? entry.progress : 1
+                enabled: !entry.closing
+
+                sourceComponent: entry.kind === "input" ? inputPanel
+                                 : entry.kind === "custom" ? null : standardDialog
+                Component.onCompleted: {
+                    if (entry.kind !== "custom")
+                        return
+                    if (entry.component)
+                        sourceComponent = entry.component
+                    else
+                        setSource(entry.source, Object.assign({ dialogId: entry.dialogId },
+                                                              entry.properties))
+                }
+                onLoaded: {
+                    if (entry.kind !== "custom" || !entry.component)
+                        return
+                    const props = Object.assign({ dialogId: entry.dialogId }, entry.properties)
+                    for (const key in props) {
+                        if (key in item)
+                            item[key] = props[key]
+                    }
+                }
+            }
+
+            Component {
+                id: inputPanel
+                BottomInputDialog {
+                    objectName: "bottomInput"
+                    hint: entry.hint
+                    text: entry.initialText
+                    onSave: value => lxHud.saveBottomInput(entry.dialogId, value)
+                }
+            }
+
+            Component {
+                id: standardDialog
+                HudDialogCard {
+                    hostWidth: host.width
+                    dialogId: entry.dialogId
+                    title: entry.title
+                    content: entry.content
+                    buttons: entry.buttons
+                }
+            }
+        }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: lxHud.dialogCount > 0
+        onActivated: lxHud.closeTopDialog()
+    }
+    Shortcut {
+        sequences: ["Return", "Enter"]
+        enabled: lxHud.topDialogKind === "confirm"
+        onActivated: lxHud.acceptTopDialog()
+    }
+
+    // ---- loading indicator --------------------------------------------------------------------
+    Rectangle {
+        id: loading
+        objectName: "loading"
+        anchors.fill: parent
+        z: 10000
+        color: appStyle.backdropColor
+        opacity: lxHud.loadingVisible ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        MouseArea {
+            anchors.fill: parent
+            enabled: lxHud.loadingVisible
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: wheel => wheel.accepted = true
+        }
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.max(loadingColumn.implicitWidth + 32 * host.unit, 112 * host.unit)
+            height: loadingColumn.implicitHeight + 32 * host.unit
+            radius: 12 * host.unit
+            color: appStyle.surfaceContainerHigh
+
+            Column {
+                id: loadingColumn
+                anchors.centerIn: parent
+                spacing: 12 * host.unit
+                Canvas {
+                    id: spinner
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 36 * host.unit
+                    height: width
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.lineWidth = 3 * host.unit
+                        ctx.lineCap = "round"
+                        ctx.strokeStyle = appStyle.primary
+                        ctx.beginPath()
+                        ctx.arc(width / 2, height / 2, width / 2 - ctx.lineWidth,
+                                0, Math.PI * 1.5)
+                        ctx.stroke()
+                    }
+                    RotationAnimator on rotation {
+                        running: loading.visible
+                        from: 0; to: 360
+                        duration: 900
+                        loops: Animation.Infinite
+                    }
+                }
+                Text {
+                    objectName: "loadingText"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: lxHud.loadingText
+                    color: appStyle.onSurface
+                    font.pixelSize: 14 * host.unit
+                }
+            }
+        }
+    }
+
+    // ---- toast: above everything, lets every tap through ---------------------------------------
+    Rectangle {
+        id: toast
+        objectName: "toast"
+        z: 20000
+        anchors.centerIn: parent
+        width: Math.min(toastText.implicitWidth, host.width - 80 * host.unit) + 32 * host.unit
+        height: toastText.height + 20 * host.unit
+        radius: 8 * host.unit
+        color: appStyle.inverseSurface
+        opacity: lxHud.toastVisible ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+
+        Text {
+            id: toastText
+            objectName: "toastText"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, host.width - 80 * host.unit)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: lxHud.toastText
+            color: appStyle.onInverseSurface
+            font.pixelSize: 14 * host.unit
+        }
+    }
+}
