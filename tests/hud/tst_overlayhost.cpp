@@ -197,6 +197,26 @@ private Q_SLOTS:
         QCOMPARE(m_hud->dialogCount(), 0);
     }
 
+    void settingsRowShowsOneTrailingMark() {
+        QQuickItem* root = m_view->rootObject();
+        QQuickItem* plain = findItem(root, QStringLiteral("cellArrow"));
+        QQuickItem* chosen = findItem(root, QStringLiteral("cellSelected"));
+        auto shown = [](QQuickItem* cell, const char* name) {
+            return findItem(cell, QString::fromLatin1(name))->isVisible();
+        };
+        QVERIFY(shown(plain, "cellArrow") && !shown(plain, "cellCheck"));
+        QVERIFY(!shown(chosen, "cellArrow") && shown(chosen, "cellCheck"));
+        QVERIFY(!shown(plain, "cellSubtitle") && shown(chosen, "cellSubtitle"));
+        // The subtitle adds a line inside the row, below the title.
+        QQuickItem* title = findItem(chosen, QStringLiteral("cellTitle"));
+        QQuickItem* subtitle = findItem(chosen, QStringLiteral("cellSubtitle"));
+        QVERIFY(chosen->height() > plain->height());
+        QVERIFY(subtitle->mapToItem(chosen, QPointF(0, subtitle->height())).y() <=
+                chosen->height());
+        QVERIFY(title->mapToItem(chosen, QPointF(0, 0)).y() >= 0);
+        QVERIFY(subtitle->mapToItem(title, QPointF(0, 0)).y() >= title->height());
+    }
+
     // Writes pictures of the overlay for a person to look at when VANTORA_HUD_SHOTS names a
     // folder; otherwise does nothing.
     void screenshots() {
@@ -218,6 +238,8 @@ private Q_SLOTS:
             m_hud->showToast(vantora::tr(QStringLiteral("sererror")));
             QTest::qWait(400);
             m_view->grabWindow().save(dir + QStringLiteral("/toast_%1.png").arg(tag));
+            m_hud->showToast(QString(), 0);
+            QTest::qWait(400);
 
             m_hud->showConfirmDialog(
                 QStringLiteral("确定删除这条记录吗？删除后可在已删除列表中找回。"), nullptr,
@@ -229,6 +251,8 @@ private Q_SLOTS:
             m_hud->showThreeBtnDialog(QStringLiteral("Replace"), nullptr, nullptr, nullptr,
                                       QStringLiteral("Keep both"), QStringLiteral("Cancel"),
                                       QStringLiteral("A file with this name exists"));
+            QTest::qWait(400);
+            m_view->grabWindow().save(dir + QStringLiteral("/three_%1.png").arg(tag));
             m_hud->showKnowDialog(nullptr);
             QTest::qWait(400);
             m_view->grabWindow().save(dir + QStringLiteral("/know_%1.png").arg(tag));

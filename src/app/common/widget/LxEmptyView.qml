@@ -17,7 +17,6 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, root.width > 0 ? root.width : implicitWidth)
         spacing: appStyle.u(16, appStyle.scale)
 
         VectorIcon {
@@ -37,7 +36,7 @@ Item {
         }
         Text {
             objectName: "emptyText"
-            width: Math.min(implicitWidth, column.width)
+            width: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
             anchors.horizontalCenter: parent.horizontalCenter
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap

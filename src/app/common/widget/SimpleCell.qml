@@ -16,7 +16,7 @@ Rectangle {
 
     readonly property real unit: appStyle.u(1, appStyle.scale)
 
-    implicitWidth: 16 * unit + textColumn.implicitWidth + valueText.implicitWidth + 4 * unit
+    implicitWidth: 16 * unit + Math.max(titleText.implicitWidth, subtitleText.implicitWidth) + valueText.implicitWidth + 4 * unit
                    + right.implicitWidth + 16 * unit
     implicitHeight: 12 * unit + Math.max(textColumn.implicitHeight, valueText.implicitHeight,
                                          right.implicitHeight) + 12 * unit
@@ -28,19 +28,23 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 16 * cell.unit
         anchors.verticalCenter: parent.verticalCenter
-        width: Math.min(implicitWidth, cell.width - 32 * cell.unit - valueText.implicitWidth
-                                      - 4 * cell.unit - right.implicitWidth)
+        // Natural width of the longer line, as far as the value and the right side leave room.
+        width: Math.min(Math.max(titleText.implicitWidth, subtitleText.implicitWidth),
+                        cell.width - 32 * cell.unit - valueText.implicitWidth - 4 * cell.unit
+                        - right.implicitWidth)
         Text {
+            id: titleText
             objectName: "cellTitle"
-            width: Math.min(implicitWidth, textColumn.width)
+            width: textColumn.width
             elide: Text.ElideRight
             text: cell.title
             color: appStyle.onSurface
             font.pixelSize: 16 * cell.unit
         }
         Text {
+            id: subtitleText
             objectName: "cellSubtitle"
-            width: Math.min(implicitWidth, textColumn.width)
+            width: textColumn.width
             visible: cell.subtitle !== ""
             elide: Text.ElideRight
             text: cell.subtitle

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/services/StockDirectory.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace vantora {
+
+// The local directory of all A-share codes and names: paged download from the public
+// market-centre service, kept in the key-value cache, ranked search and code recognition in text.
+// Everything is static and runs on the UI thread.
+class StockNameService {
+public:
+    // Called after each page with (page number, stocks collected so far).
+    using Progress = std::function<void(int page, int count)>;
+
+    static constexpr int kPageSize = 100;
+    static constexpr int kMaxPages = 100;
+    static constexpr int kMaxSearchResults = 20;
+
+    // Base address of the directory service (scheme and host). Defaults to
+    // $VANTORA_DIRECTORY_HOST or the public service.
+    static QString host();
+    static void setHost(const QString& host);
+    static QUrl pageUrl(int page);
+
+    // Downloads the directory; when anything came back, stores it and its time in the cache and
+    // makes it the in-memory directory. Returns what was downloaded (possibly empty).
+    static QCoro::Task<StockDirectory> refreshStockMap(Progress onProgress = {});
+    // The paged download. Never fails: an error ends it with the pages collected so far.
+    static QCoro::Task<StockDirectory> fetchAllAShareStocks(Progress onProgress = {});
+
+    // The in-memory directory, else the cached one (which then stays in memory), else empty.
+    static StockDirectory cachedStockMap();
+    // Time of the last successful refresh, if one is stored and readable.
+    static std::optional<QDateTime> lastUpdateTime();
+
+    // At most 20 (code, name) pairs: codes starting with the query, names starting with it,
+    // codes containing it, names containing it.
+    static QList<StockNamePair> search(const QString& query);
+    static QList<StockNamePair> search(const QString& query, const StockDirectory& directory);
+
+    // The stock code a free text refers to, if any.
+    static std::optional<QString> detectStockCode(const QString& text);
+    static std::optional<QString> detectStockCode(const QString& text,
+                                                  const StockDirectory& directory);
+
+    // One page of the directory reply: the (code, name) pairs, how many array elements it had,
+    // and whether it means "no more pages". Absent when the body is not a JSON array.
+    struct Page {
+        QList<StockNamePair> stocks;
+        qsizetype elementCount = 0;
+        bool last = false;
+    };
+    static std::optional<Page> parsePage(const QByteArray& body);
+
+    // Tests only: forget the in-memory directory.
+    static void resetForTesting();
+};
+
+} // namespace vantora

@@ -1,0 +1,382 @@
+#include "LoopbackServer.h"
+
+#include "common/https/GbkText.h"
+#include "common/https/LxApi.h"
+#include "model/StockTxModel.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QStringDecoder>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace vantora;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace QTest {
+template <> inline char* toString(const std::optional<QString>& value) {
+    return value ? QTest::toString(*value) : qstrdup("(absent)");
+}
+} // namespace QTest
+
+namespace {
+
+QByteArray readFixture(const QString& name) {
+    QFile file(QStringLiteral(VANTORA_TEST_DATA "/market/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QString fixtureText(const QString& name) {
+    return QStringDecoder("GB18030").decode(readFixture(name));
+}
+
+// The real record of `code` from a fixture reply, cut to its first `fieldCount` fields.
+QString realRecord(const QString& code, qsizetype fieldCount) {
+    const QString all = fixtureText(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk")) +
+                        fixtureText(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk"));
+    const QString start = QStringLiteral("v_%1=\"").arg(code);
+    const qsizetype from = all.indexOf(start) + start.size();
+    const QStringList fields = all.mid(from, all.indexOf(u'"', from) - from).split(u'~');
+    Q_ASSERT(from >= start.size() && fields.size() >= fieldCount);
+    return QStringLiteral("v_%1=\"%2\";\n").arg(code, fields.mid(0, fieldCount).join(u'~'));
+}
+
+std::optional<QString> none() {
+    return std::nullopt;
+}
+std::optional<QString> text(const char* value) {
+    return QString::fromUtf8(value);
+}
+
+} // namespace
+
+class TestQuotes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void buildStockUrl_data() {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QString>("path");
+
+        QTest::addRow("sh 6") << QStringList{"600519"} << "/q=sh600519";
+        QTest::addRow("sh 5 (fund)") << QStringList{"510300"} << "/q=sh510300";
+        QTest::addRow("sz 0") << QStringList{"000001"} << "/q=sz000001";
+        QTest::addRow("sz 3") << QStringList{"300750"} << "/q=sz300750";
+        QTest::addRow("sz 1 (fund)") << QStringList{"159915"} << "/q=sz159915";
+        QTest::addRow("bj 92") << QStringList{"920001"} << "/q=bj920001";
+        QTest::addRow("six digits, no rule") << QStringList{"430047"} << "/q=430047";
+        QTest::addRow("9 not followed by 2") << QStringList{"900901"} << "/q=900901";
+        QTest::addRow("hk padded, trimmed") << QStringList{" 700 "} << "/q=hk00700";
+        QTest::addRow("hk five digits") << QStringList{"12345"} << "/q=hk12345";
+        QTest::addRow("us letters") << QStringList{"aapl"} << "/q=usAAPL";
+        QTest::addRow("us with dot") << QStringList{"brk.b"} << "/q=usBRK.B";
+        QTest::addRow("letters starting with us") << QStringList{"usAAPL"} << "/q=usUSAAPL";
+        QTest::addRow("us prefix, not letters only") << QStringList{"usbrk-b"} << "/q=usBRK-B";
+        QTest::addRow("prefixed code lower-cased") << QStringList{"SH600519"} << "/q=sh600519";
+        QTest::addRow("stored hk code unchanged") << QStringList{"hk00700"} << "/q=hk00700";
+        QTest::addRow("empty list") << QStringList{} << "/q=";
+        QTest::addRow("joined in order")
+            << QStringList{"600519", "700", "aapl"} << "/q=sh600519,hk00700,usAAPL";
+        QTest::addRow("query characters stay in the path") << QStringList{"ab?c#d"} << "/q=ab?c#d";
+    }
+
+    void buildStockUrl() {
+        QFETCH(QStringList, codes);
+        QFETCH(QString, path);
+        LxApi::setHost(QStringLiteral("https://quotes.example"));
+        const QUrl url = LxApi::buildStockUrl(codes);
+        QCOMPARE(url.host(), QStringLiteral("quotes.example"));
+        QCOMPARE(url.path(), path);
+        QVERIFY(!url.hasQuery());
+        QVERIFY(!url.hasFragment());
+    }
+
+    void parse_data() {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("count");
+        // First record of the reply:
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("market");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<std::optional<QString>>("pe");
+        QTest::addColumn<std::optional<QString>>("cap");
+        QTest::addColumn<std::optional<QString>>("pb");
+
+        // Field counts: 3 is too short; the P/E, market cap and P/B columns appear as the record
+        // reaches them.
+        QTest::addRow("sh, 3 fields") << realRecord("sh600519", 3) << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "" << none() << none() << none();
+        QTest::addRow("sh, 4 fields") << realRecord("sh600519", 4) << 1 << "sh600519"
+                                      << "sh"
+                                      << "贵州茅台"
+                                      << "1309.88" << none() << none() << none();
+        QTest::addRow("sh, 40 fields") << realRecord("sh600519", 40) << 1 << "sh600519"
+                                       << "sh"
+                                       << "贵州茅台"
+                                       << "1309.88" << text("20.11") << none() << none();
+        QTest::addRow("sh, 46 fields") << realRecord("sh600519", 46) << 1 << "sh600519"
+                                       << "sh"
+                                       << "贵州茅台"
+                                       << "1309.88" << text("20.11") << text("16374.57") << none();
+        QTest::addRow("sh, full") << realRecord("sh600519", 88) << 1 << "sh600519"
+                                  << "sh"
+                                  << "贵州茅台"
+                                  << "1309.88" << text("20.11") << text("16374.57") << text("6.52");
+        QTest::addRow("sz, full, whole P/E")
+            << realRecord("sz300750", 88) << 1 << "sz300750"
+            << "sz"
+            << "宁德时代"
+            << "275.60" << text("15") << text("12752.70") << text("3.42");
+        QTest::addRow("bj, 40 fields, negative P/E")
+            << realRecord("bj920819", 40) << 1 << "bj920819"
+            << "bj"
+            << "颖泰生物"
+            << "2.96" << text("-13.61") << none() << none();
+        QTest::addRow("hk, 3 fields") << realRecord("hk00700", 3) << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "" << none() << none() << none();
+        QTest::addRow("hk, 40 fields") << realRecord("hk00700", 40) << 1 << "hk00700"
+                                       << "hk"
+                                       << "腾讯控股"
+                                       << "431.00" << none() << none() << none();
+        QTest::addRow("hk, 58 fields") << realRecord("hk00700", 58) << 1 << "hk00700"
+                                       << "hk"
+                                       << "腾讯控股"
+                                       << "431.00" << text("14.45") << text("39189.13") << none();
+        QTest::addRow("hk, full") << realRecord("hk00700", 78) << 1 << "hk00700"
+                                  << "hk"
+                                  << "腾讯控股"
+                                  << "431.00" << text("14.45") << text("39189.13") << text("3.01");
+        QTest::addRow("hk index, zeros") << realRecord("hkHSI", 78) << 1 << "hkHSI"
+                                         << "hk"
+                                         << "恒生指数"
+                                         << "24613.27" << text("0") << text("0") << text("0");
+        QTest::addRow("us, 3 fields") << realRecord("usAAPL", 3) << 0 << ""
+                                      << ""
+                                      << ""
+                                      << "" << none() << none() << none();
+        QTest::addRow("us, 40 fields") << realRecord("usAAPL", 40) << 1 << "usAAPL"
+                                       << "us"
+                                       << "苹果"
+                                       << "333.02" << text("38.19") << none() << none();
+        QTest::addRow("us, full, P/B from 51")
+            << realRecord("usAAPL", 73) << 1 << "usAAPL"
+            << "us"
+            << "苹果"
+            << "333.02" << text("38.19") << text("48601.54") << text("45.20");
+        QTest::addRow("us ETF, empty fields") << realRecord("usSPY", 73) << 1 << "usSPY"
+                                              << "us"
+                                              << "标普500指数ETF-SPDR"
+                                              << "762.63" << none() << none() << none();
+
+        // Prices and numbers.
+        QTest::addRow("hk price gets two decimals")
+            << "v_hk00001=\"100~A~00001~388.4\";" << 1 << "hk00001"
+            << "hk"
+            << "A"
+            << "388.40" << none() << none() << none();
+        QTest::addRow("hk price that is not a number is kept")
+            << "v_hk00001=\"100~A~00001~n/a\";" << 1 << "hk00001"
+            << "hk"
+            << "A"
+            << "n/a" << none() << none() << none();
+        QTest::addRow("sh price kept as sent")
+            << "v_sh600000=\"1~B~600000~168.00\";" << 1 << "sh600000"
+            << "sh"
+            << "B"
+            << "168.00" << none() << none() << none();
+        QTest::addRow("other prefix: no ratios")
+            << QStringLiteral("v_jj000001=\"%1\";").arg(QStringList(60, "25.0").join(u'~')) << 1
+            << "jj000001"
+            << "unknown"
+            << "25.0"
+            << "25.0" << none() << none() << none();
+
+        // Replies as a whole.
+        QTest::addRow("unknown code: no record") << fixtureText("pv_none_match.gbk") << 0 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "" << none() << none() << none();
+        QTest::addRow("empty reply") << "" << 0 << ""
+                                     << ""
+                                     << ""
+                                     << "" << none() << none() << none();
+        QTest::addRow("noise between records is ignored")
+            << "garbage\nv_sz000001=\"1~C~000001~1\";\n<html>v_bad=\"\";x "
+               "v_sh600000=\"1~D~600000~2\""
+            << 2 << "sz000001"
+            << "sz"
+            << "C"
+            << "1" << none() << none() << none();
+        QTest::addRow("mainland fixture")
+            << fixtureText("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk") << 6 << "sh600519"
+            << "sh"
+            << "贵州茅台"
+            << "1309.88" << text("20.11") << text("16374.57") << text("6.52");
+        QTest::addRow("foreign fixture")
+            << fixtureText("reply_20261001_us_usidx_hk_hkidx_shidx.gbk") << 12 << "usAAPL"
+            << "us"
+            << "苹果"
+            << "333.02" << text("38.19") << text("48601.54") << text("45.20");
+    }
+
+    void parse() {
+        QFETCH(QString, body);
+        QFETCH(int, count);
+        const QList<QVariantMap> maps = LxApi::parseTencentStockData(body);
+        QCOMPARE(maps.size(), count);
+        if (count == 0)
+            return;
+        const StockTxModel quote = StockTxModel::fromJson(maps.first());
+        QTEST(*quote.code, "code");
+        QTEST(*quote.marketType, "market");
+        QTEST(*quote.name, "name");
+        QTEST(*quote.currentPrice, "price");
+        QTEST(quote.peRatioTtm, "pe");
+        QTEST(quote.totalMarketCap, "cap");
+        QTEST(quote.pbRatio, "pb");
+    }
+
+    void parseKeepsReplyOrderAndCodes() {
+        const QList<StockTxModel> quotes =
+            LxApi::parseQuotes(fixtureText("reply_20261001_us_usidx_hk_hkidx_shidx.gbk"));
+        QStringList codes;
+        for (const auto& quote : quotes)
+            codes << *quote.code;
+        QCOMPARE(codes,
+                 (QStringList{"usAAPL", "usBRK.B", "usJPM", "usKO", "usSPY", "us.INX", "us.DJI",
+                              "hk00700", "hk09988", "hk00005", "hkHSI", "sh000001"}));
+        QCOMPARE(*quotes.at(5).marketType, QStringLiteral("us"));
+        QCOMPARE(*quotes.last().pbRatio, QStringLiteral("0"));
+    }
+
+    void formatNumber_data() {
+        QTest::addColumn<std::optional<QString>>("input");
+        QTest::addColumn<std::optional<QString>>("expected");
+
+        QTest::addRow("absent") << none() << none();
+        QTest::addRow("empty") << text("") << none();
+        QTest::addRow("not a number") << text("abc") << none();
+        QTest::addRow("dash") << text("-") << none();
+        QTest::addRow("NaN cannot be written") << text("nan") << none();
+        QTest::addRow("infinity cannot be written") << text("inf") << none();
+        QTest::addRow("whole with .0") << text("12.0") << text("12");
+        QTest::addRow("whole") << text("25") << text("25");
+        QTest::addRow("zero with decimals") << text("0.00") << text("0");
+        QTest::addRow("negative zero") << text("-0.0") << text("0");
+        QTest::addRow("rounded up") << text("12.345") << text("12.35");
+        QTest::addRow("binary value just below half") << text("1.005") << text("1.00");
+        QTest::addRow("one decimal padded") << text("8.5") << text("8.50");
+        QTest::addRow("exact half rounds away from zero") << text("0.125") << text("0.13");
+        QTest::addRow("negative") << text("-13.614") << text("-13.61");
+        QTest::addRow("large whole") << text("4858320758781") << text("4858320758781");
+        QTest::addRow("exponent") << text("1.5e3") << text("1500");
+    }
+
+    void formatNumber() {
+        QFETCH(std::optional<QString>, input);
+        QTEST(LxApi::formatNumber(input), "expected");
+    }
+
+    void modelJson() {
+        StockTxModel quote;
+        quote.code = QStringLiteral("hk00700");
+        quote.currentPrice = QStringLiteral("431.00");
+        const QVariantMap json = quote.toJson();
+        QCOMPARE(json.size(), 7);
+        QVERIFY(json.value("name").isNull());
+        QCOMPARE(json.value("current_price").toString(), QStringLiteral("431.00"));
+        QCOMPARE(StockTxModel::fromJson(json), quote);
+
+        QVERIFY(!StockTxModel::fromJson({}).found());
+        QVERIFY(!StockTxModel().found());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 StockTxModel::fromJson({{"current_price", 431.0}}));
+    }
+
+    void decodeGbk_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::addRow("fixture") << readFixture("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk")
+                                 << true;
+        QTest::addRow("empty") << QByteArray() << true;
+        QTest::addRow("invalid bytes") << QByteArray::fromHex("7620ffff41") << false;
+        QTest::addRow("cut inside a character") << QByteArray::fromHex("76c6bbb9") << false;
+    }
+
+    void decodeGbk() {
+        QFETCH(QByteArray, bytes);
+        QTEST(vantora::decodeGbk(bytes).has_value(), "valid");
+    }
+
+    void request_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("count"); // -1: absent result
+
+        using A = LoopbackServer::Answer;
+        QTest::addRow("reply") << int(A::Reply) << 200
+                               << readFixture("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk") << 6;
+        QTest::addRow("no record is an empty list")
+            << int(A::Reply) << 200 << readFixture("pv_none_match.gbk") << 0;
+        QTest::addRow("empty body") << int(A::Reply) << 200 << QByteArray() << 0;
+        QTest::addRow("garbled body")
+            << int(A::Reply) << 200 << QByteArray("v_sh600519=\"1~\xff\xff~600519~1\";") << -1;
+        QTest::addRow("server error") << int(A::Reply) << 500 << QByteArray("oops") << -1;
+        QTest::addRow("not found") << int(A::Reply) << 404 << QByteArray() << -1;
+        QTest::addRow("connection closed") << int(A::Close) << 0 << QByteArray() << -1;
+        QTest::addRow("never answers") << int(A::Hang) << 0 << QByteArray() << -1;
+    }
+
+    void request() {
+        QFETCH(int, mode);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, count);
+
+        LoopbackServer server([&](const QByteArray&) {
+            return LoopbackServer::Answer{LoopbackServer::Answer::Mode(mode), status, body};
+        });
+        LxApi::setHost(server.baseUrl());
+        LxApi api;
+        api.setTransferTimeout(std::chrono::milliseconds(300));
+        QSignalSpy failures(&api, &LxApi::requestFailed);
+
+        const auto result = waitForTask(api.requestStockData({"600519", "000001", "700"}), 10000);
+        QVERIFY2(result.has_value(), "request did not finish");
+        // The client itself may resend once when the server drops the connection.
+        QVERIFY(!server.targets().isEmpty() && server.targets().size() <= 2);
+        for (const QByteArray& target : server.targets())
+            QCOMPARE(target, QByteArray("/q=sh600519,sz000001,hk00700"));
+        if (count < 0) {
+            QVERIFY(!result->has_value());
+            QCOMPARE(failures.size(), 1);
+        } else {
+            QVERIFY(result->has_value());
+            QCOMPARE((*result)->size(), count);
+            QCOMPARE(failures.size(), 0);
+        }
+    }
+
+    void requestNeedsNoHud() {
+        // Without a registered feedback layer a failure still ends with an absent result.
+        LoopbackServer server([](const QByteArray&) { return LoopbackServer::Answer::close(); });
+        LxApi::setHost(server.baseUrl());
+        const auto result = waitForTask(LxApi::instance()->requestStockData({"600519"}));
+        QVERIFY(result.has_value() && !result->has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuotes)
+#include "tst_quotes.moc"
