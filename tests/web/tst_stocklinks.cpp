@@ -207,6 +207,9 @@ void TestStockLinks::splitsMentions_data() {
         << QStringLiteral("股份600519")
         << Stocks{{QStringLiteral("sz000002"), "股份60"}, {QStringLiteral("sh600519"), ""}}
         << Segments{stock("股份60", "sz000002"), plain("0519")};
+    QTest::addRow("a stock's full code is recorded before its bare code")
+        << QStringLiteral("ABXABABXAB") << Stocks{{QStringLiteral("ababxab"), ""}}
+        << Segments{plain("ABX"), stock("ABABXAB", "ababxab")};
     QTest::addRow("repeated code: first stock wins, case ignored")
         << QStringLiteral("甲 乙")
         << Stocks{{QStringLiteral("sh600519"), "甲"}, {QStringLiteral("SH600519"), "乙"}}
@@ -238,8 +241,10 @@ void TestStockLinks::splitsMentions() {
 // often. The fast matcher must agree with the plain searches on every one.
 void TestStockLinks::matchesPlainSearchOnRandomInput() {
     QRandomGenerator rng(20261215);
-    const QString textChars = QStringLiteral("aAbB示例股0156 é É");
-    const QString codeChars = QStringLiteral("0156abAB");
+    // A wide alphabet exercises case and CJK; the narrow ones make names repeat and overlap.
+    const QStringList textAlphabets = {QStringLiteral("aAbB示例股0156 é É"), QStringLiteral("aA01"),
+                                       QStringLiteral("01")};
+    const QStringList codeAlphabets = {QStringLiteral("0156abAB"), QStringLiteral("01aA")};
     const QStringList prefixes = {"sh", "SH", "sz", "hk", "us", "", "b"};
     auto pick = [&](const QString& from, int minLen, int maxLen) {
         QString s;
@@ -248,7 +253,9 @@ void TestStockLinks::matchesPlainSearchOnRandomInput() {
             s += from[rng.bounded(int(from.size()))];
         return s;
     };
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
+        const QString textChars = textAlphabets[round % textAlphabets.size()];
+        const QString codeChars = codeAlphabets[round % codeAlphabets.size()];
         Stocks stocks;
         const int count = int(rng.bounded(7));
         for (int i = 0; i < count; ++i)
