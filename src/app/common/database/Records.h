@@ -39,6 +39,7 @@ struct ColumnInfo {
     const char* name;  // SQL column name
     const char* field; // field name of the record
     ColumnKind kind;
+    const char* sqlType; // INTEGER or TEXT
     bool hasDefault() const {
         return kind == ColumnKind::Now || kind == ColumnKind::Flag || kind == ColumnKind::Int0;
     }
@@ -50,6 +51,10 @@ template <typename T> struct FieldType<ColumnKind::Opt, T> { using type = std::o
 } // namespace detail
 
 template <ColumnKind K, typename T> using FieldT = typename detail::FieldType<K, T>::type;
+
+template <typename T> constexpr const char* sqlTypeOf() {
+    return std::is_same_v<T, QString> ? "TEXT" : "INTEGER";
+}
 
 // A change-set field: left out, or given a value.
 template <typename T> class Value {
@@ -202,8 +207,9 @@ template <typename T> size_t hashField(const std::optional<T>& v, size_t seed) {
 #define VANTORA_COMPANION_FIELD(K, T, f, c)                                                        \
     ::vantora::Value<::vantora::FieldT<::vantora::ColumnKind::K, T>> f{};
 #define VANTORA_VISIT_FIELD(K, T, f, c)                                                            \
-    fn(::vantora::ColumnInfo{c, #f, ::vantora::ColumnKind::K}, f);
-#define VANTORA_COLUMN_INFO(K, T, f, c) ::vantora::ColumnInfo{c, #f, ::vantora::ColumnKind::K},
+    fn(::vantora::ColumnInfo{c, #f, ::vantora::ColumnKind::K, ::vantora::sqlTypeOf<T>()}, f);
+#define VANTORA_COLUMN_INFO(K, T, f, c)                                                            \
+    ::vantora::ColumnInfo{c, #f, ::vantora::ColumnKind::K, ::vantora::sqlTypeOf<T>()},
 
 #define VANTORA_DECLARE_RECORD(Record, Companion, TABLE, COLUMNS)                                  \
     struct Companion;                                                                              \

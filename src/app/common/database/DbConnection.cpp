@@ -1,0 +1,113 @@
+#include "common/database/DbConnection.h"
+
+#include "common/database/Schema.h"
+
+#include <SQLiteCpp/Exception.h>
+
+namespace vantora {
+
+namespace sqlbind {
+void bind(SQLite::Statement& st, int index, qint64 v) {
+    st.bind(index, int64_t(v));
+}
+void bind(SQLite::Statement& st, int index, bool v) {
+    st.bind(index, int32_t(v ? 1 : 0));
+}
+void bind(SQLite::Statement& st, int index, const QString& v) {
+    st.bind(index, v.toStdString());
+}
+void bind(SQLite::Statement& st, int index, const QDateTime& v) {
+    if (v.isValid())
+        st.bind(index, int64_t(toStoredSeconds(v)));
+    else
+        st.bind(index);
+}
+void bind(SQLite::Statement& st, int index, const std::string& v) {
+    st.bind(index, v);
+}
+
+void read(const SQLite::Column& col, qint64& out) {
+    out = col.getInt64();
+}
+void read(const SQLite::Column& col, bool& out) {
+    out = col.getInt64() != 0;
+}
+void read(const SQLite::Column& col, QString& out) {
+    const char* text = col.getText(nullptr);
+    out = text ? QString::fromUtf8(text, col.getBytes()) : QString();
+}
+void read(const SQLite::Column& col, QDateTime& out) {
+    out = col.isNull() ? QDateTime() : fromStoredSeconds(col.getInt64());
+}
+} // namespace sqlbind
+
+namespace sqltext {
+std::string quoted(const char* name) {
+    return std::string("\"") + name + "\"";
+}
+std::string defaultExpr(ColumnKind kind) {
+    return kind == ColumnKind::Now ? std::string(schema::kNowDefault) : std::string("0");
+}
+} // namespace sqltext
+
+DbConnection::DbConnection(const QString& path)
+    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000) {
+    schema::openAndMigrate(*this);
+}
+
+DbConnection::~DbConnection() {
+    m_statements.clear(); // finalize every statement before the connection closes
+}
+
+SQLite::Statement& DbConnection::prepare(const std::string& sql) {
+    auto it = m_statements.find(sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(sql, std::make_unique<SQLite::Statement>(m_db, sql)).first;
+    SQLite::Statement& st = *it->second;
+    st.reset();
+    st.clearBindings();
+    return st;
+}
+
+void DbConnection::begin() {
+    if (m_depth == 0)
+        m_db.exec("BEGIN IMMEDIATE");
+    else
+        m_db.exec("SAVEPOINT sp" + std::to_string(m_depth));
+    ++m_depth;
+}
+
+void DbConnection::commit() {
+    if (m_depth == 1)
+        m_db.exec("COMMIT");
+    else
+        m_db.exec("RELEASE sp" + std::to_string(m_depth - 1));
+    --m_depth;
+}
+
+void DbConnection::rollback() {
+    --m_depth;
+    try {
+        if (m_depth == 0) {
+            m_db.exec("ROLLBACK");
+        } else {
+            const std::string sp = "sp" + std::to_string(m_depth);
+            m_db.exec("ROLLBACK TO " + sp);
+            m_db.exec("RELEASE " + sp);
+        }
+    } catch (const SQLite::Exception&) {
+        // SQLite may already have rolled back on its own (for example after SQLITE_FULL).
+    }
+}
+
+std::string DbConnection::idList(const QList<qint64>& ids) {
+    std::string s = "[";
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i)
+            s += ',';
+        s += std::to_string(ids[i]);
+    }
+    return s + "]";
+}
+
+} // namespace vantora

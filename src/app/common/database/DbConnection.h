@@ -1,0 +1,361 @@
+#pragma once
+
+// The worker-side view of one open database file. Everything here runs on the database's worker
+// thread, synchronously: AppDatabase posts functions that receive a DbConnection&. Callers that
+// need many operations in one round trip use AppDatabase::runInTransaction and call the typed
+// operations below directly:
+//
+//     auto task = db->runInTransaction([rows](DbConnection& c) {
+//         for (const auto& row : rows)
+//             c.updateStock(row);
+//         return c.hasMessageToday(1, 1, "sh600519");
+//     });
+//
+// Do not keep a DbConnection& beyond the function it was given to.
+
+#include "common/database/DatabaseError.h"
+#include "common/database/Records.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace vantora {
+
+namespace sqlbind {
+void bind(SQLite::Statement& st, int index, qint64 v);
+void bind(SQLite::Statement& st, int index, bool v);
+void bind(SQLite::Statement& st, int index, const QString& v);
+void bind(SQLite::Statement& st, int index, const QDateTime& v); // invalid: NULL
+void bind(SQLite::Statement& st, int index, const std::string& v);
+inline void bind(SQLite::Statement& st, int index, int v) {
+    bind(st, index, qint64(v));
+}
+template <typename T> void bind(SQLite::Statement& st, int index, const std::optional<T>& v) {
+    if (v)
+        bind(st, index, *v);
+    else
+        st.bind(index);
+}
+
+void read(const SQLite::Column& col, qint64& out);
+void read(const SQLite::Column& col, bool& out);
+void read(const SQLite::Column& col, QString& out);
+void read(const SQLite::Column& col, QDateTime& out);
+template <typename T> void read(const SQLite::Column& col, std::optional<T>& out) {
+    if (col.isNull()) {
+        out.reset();
+    } else {
+        T v{};
+        read(col, v);
+        out = std::move(v);
+    }
+}
+} // namespace sqlbind
+
+class DbConnection {
+public:
+    // Opens (or creates) the file and brings its schema up to date, all or nothing.
+    explicit DbConnection(const QString& path);
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    SQLite::Database& raw() { return m_db; }
+
+    // --- generic building blocks -------------------------------------------------------------
+
+    // A cached prepared statement, reset and with its bindings cleared.
+    SQLite::Statement& prepare(const std::string& sql);
+
+    // Runs `sql` with the arguments bound in order; returns the number of changed rows.
+    template <typename... A> int exec(const std::string& sql, const A&... args) {
+        auto& st = prepare(sql);
+        bindAll(st, args...);
+        return st.exec();
+    }
+
+    // Rows of R's table: "SELECT <every column in record order> FROM <table> " + tail.
+    template <typename R, typename... A>
+    QList<R> select(const std::string& tail, const A&... args) {
+        auto& st = prepare(selectSql<R>() + tail);
+        bindAll(st, args...);
+        QList<R> rows;
+        while (st.executeStep())
+            rows.append(readRow<R>(st));
+        return rows;
+    }
+
+    // One row or none; more than one row is an error.
+    template <typename R, typename... A>
+    std::optional<R> selectOne(const std::string& tail, const A&... args) {
+        QList<R> rows = select<R>(tail, args...);
+        if (rows.size() > 1)
+            throw DatabaseError(QStringLiteral("%1: more than one row where one was expected")
+                                    .arg(QLatin1String(R::tableName)));
+        if (rows.isEmpty())
+            return std::nullopt;
+        return rows.first();
+    }
+
+    template <typename R> static R readRow(SQLite::Statement& st) {
+        R row;
+        int i = 0;
+        row.forEachColumn(
+            [&](const ColumnInfo&, auto& field) { sqlbind::read(st.getColumn(i++), field); });
+        return row;
+    }
+
+    // Change-set writes (see AppDatabase for the meaning of each).
+    template <typename C> qint64 insert(const C& changes);
+    template <typename C> void insertOrUpdate(const C& changes);
+    template <typename C> bool replace(const C& changes);
+    template <typename C, typename... A>
+    int write(const C& changes, const std::string& where, const A&... args);
+
+    // Runs fn() inside a transaction (a savepoint when one is already open); rolls back and
+    // rethrows when fn throws.
+    template <typename F> auto transaction(F&& fn) -> decltype(fn()) {
+        begin();
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    // A list of ids as one bound value, for "IN (SELECT value FROM json_each(?))": any length,
+    // one cached statement.
+    static std::string idList(const QList<qint64>& ids);
+
+    // --- stocks ------------------------------------------------------------------------------
+    QList<StockItem> getStockItemsOnHome(bool byMeet, bool byNear);
+    QList<StockItem> getStockItemsOnHomeWithBuy(bool byMeet, bool byNear);
+    QList<StockItem> getStockItemsOnHomeWithCollect(bool byMeet, bool byNear);
+    QList<StockItem> getStockItemsOnHomeWithDelete(bool byMeet, bool byNear);
+    std::optional<StockItem> getStockItem(const QString& code);
+    QList<StockItem> getStockItemsByIds(const QList<qint64>& ids);
+    QList<StockItem> getAllStockItems();
+    qint64 addStock(const StockItemsCompanion& changes);
+    void addStockOnConflictUpdate(StockItemsCompanion changes);
+    void addStockOnConflictUpdateWithNoUpdateTime(const StockItemsCompanion& changes);
+    int updateStock(const StockItemsCompanion& changes);
+    bool updateStockWithOp(const StockItem& stock);
+    void updateBatchStockWithOp(const QList<StockItem>& stocks);
+    int updateStockRNote(qint64 id, const std::optional<QString>& note);
+    int updateStockAlias(qint64 id, const std::optional<QString>& alias);
+    int deleteStock(const StockItem& stock);
+    int deleteStockList(const QList<StockItem>& stocks);
+
+    // --- stock tags and links ----------------------------------------------------------------
+    QList<StockItemTag> getStockItemTags();
+    std::optional<StockItemTag> getStockItemTag(const QString& name);
+    qint64 addStockItemTag(const StockItemTagsCompanion& changes);
+    void addStockItemTagOnConflictUpdate(const StockItemTagsCompanion& changes);
+    int deleteStockItemTag(const StockItemTag& tag);
+    void updateStockItemTagsSortOrder(const QList<StockItemTag>& tags);
+    QList<StockTag> getStockTagsByStockItemId(qint64 stockId);
+    void updateStockTagsByStockItemId(qint64 stockId, const QList<StockItemTag>& tags);
+    // The tags of each stock (inner join: links to missing tags drop out), grouped by stock id.
+    QHash<qint64, QList<StockItemTag>> stockTagsOf(const QList<qint64>& stockIds);
+
+    // --- trades ------------------------------------------------------------------------------
+    QList<StockTrade> getAllStockTrades();
+    QList<StockTrade> getStockTradesByStockId(qint64 stockId);
+    qint64 addStockTrade(const StockTradesCompanion& changes);
+    bool updateStockTrade(const StockTradesCompanion& changes);
+    int deleteStockTrade(const StockTrade& trade);
+
+    // --- notes -------------------------------------------------------------------------------
+    QList<NoteItem> getNoteItemsOnHome();
+    QList<NoteItem> getNoteItemsOnHomeWithCollect();
+    QList<NoteItem> getNoteItemsOnHomeWithDelete();
+    std::optional<NoteItem> getNoteItem(qint64 id);
+    qint64 addNote(const NoteItemsCompanion& changes);
+    void addNoteOnConflictUpdate(NoteItemsCompanion changes);
+    bool updateNoteWithOp(const NoteItem& note);
+    void updateBatchNoteWithOp(const QList<NoteItem>& notes);
+    int deleteNote(const NoteItem& note);
+    int deleteNoteList(const QList<NoteItem>& notes);
+
+    // --- note tags, links and assets ---------------------------------------------------------
+    QList<NoteItemTag> getNoteItemTags();
+    std::optional<NoteItemTag> getNoteItemTag(const QString& name);
+    qint64 addNoteItemTag(const NoteItemTagsCompanion& changes);
+    void addNoteItemTagOnConflictUpdate(const NoteItemTagsCompanion& changes);
+    int deleteNoteItemTag(const NoteItemTag& tag);
+    QList<NoteTag> getNoteTagsByNoteItemId(qint64 noteId);
+    void updateNoteTagsByNoteItemId(qint64 noteId, const QList<NoteItemTag>& tags);
+    QHash<qint64, QList<NoteItemTag>> noteTagsOf(const QList<qint64>& noteIds);
+    QHash<qint64, QList<NoteAsset>> noteAssetsOf(const QList<qint64>& noteIds);
+    QList<NoteAsset> getNoteAssetsByNoteId(qint64 noteId);
+    qint64 addNoteAsset(const NoteAssetsCompanion& changes);
+    bool updateNoteAsset(const NoteAssetsCompanion& changes);
+    int deleteNoteAsset(const NoteAsset& asset);
+
+    // --- messages ----------------------------------------------------------------------------
+    QList<MessageItem> getMessages();
+    qint64 getUnreadMessageCount();
+    int markAllMessagesRead();
+    bool hasMessageToday(qint64 condKind, qint64 msgType, const QString& stockCode);
+    qint64 addMessage(const MessageItemsCompanion& changes);
+    int deleteMessage(const MessageItem& message);
+    int deleteAllMessages();
+
+private:
+    template <typename R> static const std::string& selectSql();
+    template <typename C> static void requireColumns(const C& changes);
+    template <typename... A> static void bindAll(SQLite::Statement& st, const A&... args) {
+        int i = 1;
+        (sqlbind::bind(st, i++, args), ...);
+    }
+    template <typename C>
+    static void bindGiven(SQLite::Statement& st, int& index, const C& changes) {
+        changes.forEachColumn([&](const ColumnInfo&, const auto& v) {
+            if (v.present())
+                sqlbind::bind(st, index++, v.value());
+        });
+    }
+    QList<StockItem> stockList(const char* filter, bool byMeet, bool byNear);
+    QList<NoteItem> noteList(const char* filter);
+    void begin();
+    void commit();
+    void rollback();
+
+    SQLite::Database m_db;
+    std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+    int m_depth = 0;
+};
+
+// --- template definitions ----------------------------------------------------------------------
+
+namespace sqltext {
+// Quoted column name list / placeholders / assignments for the given fields of a change set.
+std::string quoted(const char* name);
+std::string defaultExpr(ColumnKind kind);
+} // namespace sqltext
+
+template <typename R> const std::string& DbConnection::selectSql() {
+    static const std::string sql = [] {
+        std::string s = "SELECT ";
+        bool first = true;
+        for (const ColumnInfo& col : R::columns) {
+            if (!first)
+                s += ", ";
+            s += sqltext::quoted(col.name);
+            first = false;
+        }
+        return s + " FROM " + sqltext::quoted(R::tableName) + " ";
+    }();
+    return sql;
+}
+
+template <typename C> void DbConnection::requireColumns(const C& changes) {
+    if (const char* missing = changes.missingRequired())
+        throw DatabaseError(QStringLiteral("%1: required column %2 is missing")
+                                .arg(QLatin1String(C::typeName), QLatin1String(missing)));
+}
+
+template <typename C> qint64 DbConnection::insert(const C& changes) {
+    requireColumns(changes);
+    std::string cols, marks;
+    changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+        if (!v.present())
+            return;
+        cols += (cols.empty() ? "" : ", ") + sqltext::quoted(col.name);
+        marks += marks.empty() ? "?" : ", ?";
+    });
+    auto& st = prepare("INSERT INTO " + sqltext::quoted(C::RecordType::tableName) + " (" + cols +
+                       ") VALUES (" + marks + ")");
+    int index = 1;
+    bindGiven(st, index, changes);
+    st.exec();
+    return m_db.getLastInsertRowid();
+}
+
+template <typename C> void DbConnection::insertOrUpdate(const C& changes) {
+    requireColumns(changes);
+    std::string cols, marks, keys, sets;
+    changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+        const bool key = col.kind == ColumnKind::Key ||
+                         (C::RecordType::columns[0].kind != ColumnKind::Key &&
+                          col.kind == ColumnKind::Req); // link tables: the pair is the key
+        if (key)
+            keys += (keys.empty() ? "" : ", ") + sqltext::quoted(col.name);
+        if (!v.present())
+            return;
+        cols += (cols.empty() ? "" : ", ") + sqltext::quoted(col.name);
+        marks += marks.empty() ? "?" : ", ?";
+        if (!key)
+            sets += (sets.empty() ? "" : ", ") + sqltext::quoted(col.name) + " = excluded." +
+                    sqltext::quoted(col.name);
+    });
+    std::string sql = "INSERT INTO " + sqltext::quoted(C::RecordType::tableName) + " (" + cols +
+                      ") VALUES (" + marks + ") ON CONFLICT (" + keys + ") DO " +
+                      (sets.empty() ? "NOTHING" : "UPDATE SET " + sets);
+    auto& st = prepare(sql);
+    int index = 1;
+    bindGiven(st, index, changes);
+    st.exec();
+}
+
+template <typename C> bool DbConnection::replace(const C& changes) {
+    requireColumns(changes);
+    if (!changes.id.present())
+        throw DatabaseError(
+            QStringLiteral("%1: replace needs the id").arg(QLatin1String(C::typeName)));
+    std::string sets;
+    changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+        if (col.kind == ColumnKind::Key)
+            return;
+        if (v.present())
+            sets += (sets.empty() ? "" : ", ") + sqltext::quoted(col.name) + " = ?";
+        else if (col.hasDefault())
+            sets += (sets.empty() ? "" : ", ") + sqltext::quoted(col.name) + " = " +
+                    sqltext::defaultExpr(col.kind);
+    });
+    auto& st = prepare("UPDATE " + sqltext::quoted(C::RecordType::tableName) + " SET " + sets +
+                       " WHERE \"id\" = ?");
+    int index = 1;
+    changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+        if (col.kind != ColumnKind::Key && v.present())
+            sqlbind::bind(st, index++, v.value());
+    });
+    sqlbind::bind(st, index, changes.id.value());
+    return st.exec() > 0;
+}
+
+template <typename C, typename... A>
+int DbConnection::write(const C& changes, const std::string& where, const A&... args) {
+    std::string sets;
+    changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+        if (v.present())
+            sets += (sets.empty() ? "" : ", ") + sqltext::quoted(col.name) + " = ?";
+    });
+    if (sets.empty())
+        return 0;
+    auto& st = prepare("UPDATE " + sqltext::quoted(C::RecordType::tableName) + " SET " + sets +
+                       " WHERE " + where);
+    int index = 1;
+    bindGiven(st, index, changes);
+    (sqlbind::bind(st, index++, args), ...);
+    return st.exec();
+}
+
+} // namespace vantora

@@ -1,0 +1,195 @@
+// Stocks, stock tags, stock-tag links and trades, on the worker thread.
+
+#include "common/core/Clock.h"
+#include "common/database/DbConnection.h"
+
+namespace vantora {
+
+namespace {
+const char* timeColumn(bool byMeet, bool byNear) {
+    return byMeet ? "\"c_meet_update_at\"" : byNear ? "\"c_near_update_at\"" : "\"update_at\"";
+}
+
+template <typename R> QList<qint64> idsOf(const QList<R>& rows) {
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    for (const auto& r : rows)
+        ids.append(r.id);
+    return ids;
+}
+} // namespace
+
+QList<StockItem> DbConnection::stockList(const char* filter, bool byMeet, bool byNear) {
+    return select<StockItem>(std::string("WHERE ") + filter + " ORDER BY \"op_top\" DESC, " +
+                             timeColumn(byMeet, byNear) + " DESC");
+}
+
+QList<StockItem> DbConnection::getStockItemsOnHome(bool byMeet, bool byNear) {
+    return stockList("\"op_delete\" = 0", byMeet, byNear);
+}
+
+QList<StockItem> DbConnection::getStockItemsOnHomeWithBuy(bool byMeet, bool byNear) {
+    return stockList("\"op_buy\" = 1 AND \"op_delete\" = 0", byMeet, byNear);
+}
+
+QList<StockItem> DbConnection::getStockItemsOnHomeWithCollect(bool byMeet, bool byNear) {
+    return stockList("\"op_collect\" = 1 AND \"op_delete\" = 0", byMeet, byNear);
+}
+
+QList<StockItem> DbConnection::getStockItemsOnHomeWithDelete(bool byMeet, bool byNear) {
+    return stockList("\"op_delete\" = 1", byMeet, byNear);
+}
+
+std::optional<StockItem> DbConnection::getStockItem(const QString& code) {
+    return selectOne<StockItem>("WHERE \"code\" = ?", code);
+}
+
+QList<StockItem> DbConnection::getStockItemsByIds(const QList<qint64>& ids) {
+    if (ids.isEmpty())
+        return {};
+    return select<StockItem>("WHERE \"id\" IN (SELECT value FROM json_each(?))", idList(ids));
+}
+
+QList<StockItem> DbConnection::getAllStockItems() {
+    return select<StockItem>("");
+}
+
+qint64 DbConnection::addStock(const StockItemsCompanion& changes) {
+    return insert(changes);
+}
+
+void DbConnection::addStockOnConflictUpdate(StockItemsCompanion changes) {
+    changes.updateAt = clock::now();
+    insertOrUpdate(changes);
+}
+
+void DbConnection::addStockOnConflictUpdateWithNoUpdateTime(const StockItemsCompanion& changes) {
+    insertOrUpdate(changes);
+}
+
+int DbConnection::updateStock(const StockItemsCompanion& changes) {
+    if (!changes.code.present())
+        throw DatabaseError(QStringLiteral("updateStock: the change set has no code"));
+    return write(changes, "\"code\" = ?", changes.code.value());
+}
+
+bool DbConnection::updateStockWithOp(const StockItem& stock) {
+    return replace(stock.toCompanion());
+}
+
+void DbConnection::updateBatchStockWithOp(const QList<StockItem>& stocks) {
+    transaction([&] {
+        for (const auto& s : stocks)
+            replace(s.toCompanion());
+    });
+}
+
+int DbConnection::updateStockRNote(qint64 id, const std::optional<QString>& note) {
+    return write(StockItemsCompanion{.updateAt = clock::now(), .rNote = note}, "\"id\" = ?", id);
+}
+
+int DbConnection::updateStockAlias(qint64 id, const std::optional<QString>& alias) {
+    return write(StockItemsCompanion{.updateAt = clock::now(), .alias = alias}, "\"id\" = ?", id);
+}
+
+int DbConnection::deleteStock(const StockItem& stock) {
+    return exec("DELETE FROM \"stock_items\" WHERE \"id\" = ?", stock.id);
+}
+
+int DbConnection::deleteStockList(const QList<StockItem>& stocks) {
+    if (stocks.isEmpty())
+        return 0;
+    return exec("DELETE FROM \"stock_items\" WHERE \"id\" IN (SELECT value FROM json_each(?))",
+                idList(idsOf(stocks)));
+}
+
+// --- stock tags and links ----------------------------------------------------------------------
+
+QList<StockItemTag> DbConnection::getStockItemTags() {
+    return select<StockItemTag>("ORDER BY \"sort_order\" ASC, \"id\" ASC");
+}
+
+std::optional<StockItemTag> DbConnection::getStockItemTag(const QString& name) {
+    // Tag names are not unique in the file; the first match by id stands for the name.
+    const auto rows = select<StockItemTag>("WHERE \"name\" = ? ORDER BY \"id\"", name);
+    return rows.isEmpty() ? std::nullopt : std::optional(rows.first());
+}
+
+qint64 DbConnection::addStockItemTag(const StockItemTagsCompanion& changes) {
+    return insert(changes);
+}
+
+void DbConnection::addStockItemTagOnConflictUpdate(const StockItemTagsCompanion& changes) {
+    insertOrUpdate(changes);
+}
+
+int DbConnection::deleteStockItemTag(const StockItemTag& tag) {
+    return exec("DELETE FROM \"stock_item_tags\" WHERE \"id\" = ?", tag.id);
+}
+
+void DbConnection::updateStockItemTagsSortOrder(const QList<StockItemTag>& tags) {
+    transaction([&] {
+        for (qsizetype i = 0; i < tags.size(); ++i)
+            exec("UPDATE \"stock_item_tags\" SET \"sort_order\" = ? WHERE \"id\" = ?", qint64(i),
+                 tags[i].id);
+    });
+}
+
+QList<StockTag> DbConnection::getStockTagsByStockItemId(qint64 stockId) {
+    return select<StockTag>("WHERE \"stock_id\" = ?", stockId);
+}
+
+void DbConnection::updateStockTagsByStockItemId(qint64 stockId, const QList<StockItemTag>& tags) {
+    transaction([&] {
+        exec("DELETE FROM \"stock_tags\" WHERE \"stock_id\" = ?", stockId);
+        for (const auto& tag : tags)
+            insert(stockTagsInsert(stockId, tag.id));
+    });
+}
+
+QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOf(const QList<qint64>& stockIds) {
+    QHash<qint64, QList<StockItemTag>> groups;
+    if (stockIds.isEmpty())
+        return groups;
+    auto& st = prepare("SELECT l.\"stock_id\", t.\"id\", t.\"name\", t.\"sort_order\" "
+                       "FROM \"stock_item_tags\" t INNER JOIN \"stock_tags\" l "
+                       "ON l.\"tag_id\" = t.\"id\" "
+                       "WHERE l.\"stock_id\" IN (SELECT value FROM json_each(?))");
+    st.bind(1, idList(stockIds));
+    while (st.executeStep()) {
+        StockItemTag tag;
+        sqlbind::read(st.getColumn(1), tag.id);
+        sqlbind::read(st.getColumn(2), tag.name);
+        sqlbind::read(st.getColumn(3), tag.sortOrder);
+        groups[st.getColumn(0).getInt64()].append(tag);
+    }
+    return groups;
+}
+
+// --- trades ------------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kTradeOrder = " ORDER BY \"trade_date\" DESC NULLS LAST, \"created_at\" DESC";
+}
+
+QList<StockTrade> DbConnection::getAllStockTrades() {
+    return select<StockTrade>(kTradeOrder);
+}
+
+QList<StockTrade> DbConnection::getStockTradesByStockId(qint64 stockId) {
+    return select<StockTrade>(std::string("WHERE \"stock_id\" = ?") + kTradeOrder, stockId);
+}
+
+qint64 DbConnection::addStockTrade(const StockTradesCompanion& changes) {
+    return insert(changes);
+}
+
+bool DbConnection::updateStockTrade(const StockTradesCompanion& changes) {
+    return replace(changes);
+}
+
+int DbConnection::deleteStockTrade(const StockTrade& trade) {
+    return exec("DELETE FROM \"stock_trades\" WHERE \"id\" = ?", trade.id);
+}
+
+} // namespace vantora
