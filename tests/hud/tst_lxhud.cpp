@@ -2,6 +2,8 @@
 #include "common/langs/TranslationLibrary.h"
 #include "utils/hud/LxHud.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +221,16 @@ private Q_SLOTS:
         QCOMPARE(hud.dialogs()->index(0).data(HudDialogModel::ContentRole).toString(),
                  QStringLiteral("home"));
         QVERIFY(!ran);
+    }
+
+    void dialogOfDestroyedViewIsDropped() {
+        QQmlEngine engine;
+        LxHud hud;
+        auto* view = new QQmlComponent(&engine);
+        hud.showDialog(view);
+        QCOMPARE(hud.dialogCount(), 1);
+        delete view;
+        QCOMPARE(hud.dialogs()->rowCount(), 0);
     }
 
     void registeredInstance() {

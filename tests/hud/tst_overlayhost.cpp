@@ -197,6 +197,40 @@ private Q_SLOTS:
         QCOMPARE(m_hud->dialogCount(), 0);
     }
 
+    void callerMadeDialog_data() {
+        QTest::addColumn<bool>("asComponent");
+        QTest::addColumn<int>("alignment");
+        QTest::addRow("file, centred") << false << int(Qt::AlignCenter);
+        QTest::addRow("component, at the bottom") << true << int(Qt::AlignBottom);
+    }
+    void callerMadeDialog() {
+        QFETCH(bool, asComponent);
+        QFETCH(int, alignment);
+        const QUrl url = QUrl::fromLocalFile(QStringLiteral(HUD_CALLER_DIALOG_QML));
+        QQmlComponent component(m_view->engine(), url);
+        const QVariantMap props{{QStringLiteral("message"), QStringLiteral("hello")}};
+        HudDialogOptions options;
+        options.alignment = Qt::Alignment(alignment);
+        const int id = asComponent ? m_hud->showDialog(&component, props, options)
+                                   : m_hud->showDialog(url, props, options);
+        QQuickItem* dialog = shownDialog();
+        QVERIFY(dialog);
+        QQuickItem* message = findItem(dialog, QStringLiteral("callerMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->property("text").toString(), QStringLiteral("hello"));
+        QQuickItem* view = message->parentItem();
+        QCOMPARE(view->property("dialogId").toInt(), id);
+        const QPointF bottomRight = view->mapToScene({view->width(), view->height()});
+        if (alignment == Qt::AlignBottom)
+            QCOMPARE(qRound(bottomRight.y()), m_view->height());
+        else
+            QCOMPARE(qRound(bottomRight.y()), (m_view->height() + 80) / 2);
+
+        click(findItem(dialog, QStringLiteral("callerClose")));
+        QCOMPARE(m_hud->dialogCount(), 0);
+        QTRY_COMPARE(m_hud->dialogs()->rowCount(), 0);
+    }
+
     void settingsRowShowsOneTrailingMark() {
         QQuickItem* root = m_view->rootObject();
         QQuickItem* plain = findItem(root, QStringLiteral("cellArrow"));

@@ -146,24 +146,32 @@ void LxHud::showBottomInputDialog(const QString& hint, std::function<void(const 
     openDialog(std::move(d));
 }
 
-int LxHud::showDialog(const QUrl& view, const QVariantMap& properties,
-                      const HudDialogOptions& options) {
+namespace {
+HudDialog customDialog(const QVariantMap& properties, const HudDialogOptions& options) {
     HudDialog d;
     d.kind = QStringLiteral("custom");
-    d.source = view;
     d.properties = properties;
     d.options = options;
+    return d;
+}
+} // namespace
+
+int LxHud::showDialog(const QUrl& view, const QVariantMap& properties,
+                      const HudDialogOptions& options) {
+    HudDialog d = customDialog(properties, options);
+    d.source = view;
     return openDialog(std::move(d));
 }
 
 int LxHud::showDialog(QQmlComponent* view, const QVariantMap& properties,
                       const HudDialogOptions& options) {
-    HudDialog d;
-    d.kind = QStringLiteral("custom");
+    HudDialog d = customDialog(properties, options);
     d.component = view;
-    d.properties = properties;
-    d.options = options;
-    return openDialog(std::move(d));
+    const int id = openDialog(std::move(d));
+    // A view whose component goes away cannot be drawn any more: drop its dialog at once.
+    if (view)
+        connect(view, &QObject::destroyed, this, [this, id] { m_dialogs->remove(id); });
+    return id;
 }
 
 std::function<void()> LxHud::wrapJs(const QJSValue& fn) {
