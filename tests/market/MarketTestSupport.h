@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QEventLoop>
+#include <QFile>
 #include <QHostAddress>
 #include <QList>
 #include <QTcpServer>
@@ -92,4 +93,12 @@ template <typename T> std::optional<T> waitForTask(QCoro::Task<T> task, int time
     if (!result)
         loop.exec();
     return result;
+}
+
+// A file of tests/data/market.
+inline QByteArray readFixture(const QString& name) {
+    QFile file(QStringLiteral(VANTORA_TEST_DATA "/market/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
 }

@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "MarketTestSupport.h"
 
 #include "common/core/GlobalService.h"
 #include "common/services/LofService.h"

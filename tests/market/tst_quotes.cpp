@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "MarketTestSupport.h"
 
 #include "common/https/GbkText.h"
 #include "common/https/LxApi.h"
@@ -22,13 +22,6 @@ template <> inline char* toString(const std::optional<QString>& value) {
 } // namespace QTest
 
 namespace {
-
-QByteArray readFixture(const QString& name) {
-    QFile file(QStringLiteral(VANTORA_TEST_DATA "/market/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 QString fixtureText(const QString& name) {
     return QStringDecoder("GB18030").decode(readFixture(name));

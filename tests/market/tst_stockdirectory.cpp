@@ -1,4 +1,4 @@
-#include "LoopbackServer.h"
+#include "MarketTestSupport.h"
 
 #include "common/core/Clock.h"
 #include "common/core/LxCache.h"
@@ -15,13 +15,6 @@ using ProgressCalls = QList<std::pair<int, int>>;
 Q_DECLARE_METATYPE(ProgressCalls)
 
 namespace {
-
-QByteArray readFixture(const QString& name) {
-    QFile file(QStringLiteral(VANTORA_TEST_DATA "/market/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
 
 // A JSON page of `count` stocks with codes first, first + 1, ...
 QByteArray page(int first, int count) {

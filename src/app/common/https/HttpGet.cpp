@@ -27,6 +27,15 @@ void setNetworkAccess(QNetworkAccessManager* manager) {
     g_installed = manager;
 }
 
+QUrl urlWithPath(const QString& base, const QString& path) {
+    QUrl url(base);
+    QString prefix = url.path();
+    while (prefix.endsWith(u'/'))
+        prefix.chop(1);
+    url.setPath(prefix + path, QUrl::DecodedMode);
+    return url;
+}
+
 QCoro::Task<GetResult> get(QUrl url, std::chrono::milliseconds timeout,
                            QNetworkAccessManager* manager) {
     GetResult result;

@@ -17,6 +17,10 @@ namespace vantora::http {
 QNetworkAccessManager* networkAccess();
 void setNetworkAccess(QNetworkAccessManager* manager);
 
+// `base` (scheme, host, maybe a path prefix) with `path` appended; `path` is taken as plain text,
+// so "?" or "#" in it stay part of the path.
+QUrl urlWithPath(const QString& base, const QString& path);
+
 struct GetResult {
     QByteArray body;
     int httpStatus = 0;

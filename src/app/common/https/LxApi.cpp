@@ -120,13 +120,7 @@ QUrl LxApi::buildStockUrl(const QStringList& codes) {
     serviceCodes.reserve(codes.size());
     for (const QString& code : codes)
         serviceCodes.append(toServiceCode(code));
-    QUrl url(host());
-    QString path = url.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    // Decoded mode: a "?" or "#" typed into a code stays part of the path.
-    url.setPath(path + QStringLiteral("/q=") + serviceCodes.join(u','), QUrl::DecodedMode);
-    return url;
+    return http::urlWithPath(host(), QStringLiteral("/q=") + serviceCodes.join(u','));
 }
 
 QList<StockTxModel> LxApi::parseQuotes(const QString& body) {

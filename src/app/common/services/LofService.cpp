@@ -21,16 +21,9 @@ constexpr auto kDefaultLofHost = "";
 
 QString g_host;
 
-QUrl urlWithPath(const QString& suffix) {
+QUrl lofUrl(const QString& path) {
     const QString base = LofService::host();
-    if (base.isEmpty())
-        return {};
-    QUrl url(base);
-    QString path = url.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    url.setPath(path + suffix);
-    return url;
+    return base.isEmpty() ? QUrl() : http::urlWithPath(base, path);
 }
 
 } // namespace
@@ -55,7 +48,7 @@ void LofService::setHost(const QString& host) {
 }
 
 QUrl LofService::fundsUrl() {
-    QUrl url = urlWithPath(QStringLiteral("/lof/api/v1/funds"));
+    QUrl url = lofUrl(QStringLiteral("/lof/api/v1/funds"));
     if (url.isEmpty())
         return url;
     url.setQuery(QStringLiteral("start=0&limit=100&premium_rate=5&type=1"));
@@ -63,7 +56,7 @@ QUrl LofService::fundsUrl() {
 }
 
 QUrl LofService::lofPageUrl() {
-    return urlWithPath(QStringLiteral("/talicai/lof/index.html"));
+    return lofUrl(QStringLiteral("/talicai/lof/index.html"));
 }
 
 bool LofService::lofEnabled() const {

@@ -89,12 +89,8 @@ void StockNameService::setHost(const QString& host) {
 }
 
 QUrl StockNameService::pageUrl(int page) {
-    QUrl url(host());
-    QString path = url.path();
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    url.setPath(path +
-                QStringLiteral("/quotes_service/api/json_v2.php/Market_Center.getHQNodeData"));
+    QUrl url = http::urlWithPath(
+        host(), QStringLiteral("/quotes_service/api/json_v2.php/Market_Center.getHQNodeData"));
     QUrlQuery query;
     query.setQueryItems({
         {QStringLiteral("page"), QString::number(page)},
