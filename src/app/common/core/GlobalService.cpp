@@ -2,6 +2,7 @@
 
 #include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
+#include "platform/NativeServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,6 +77,12 @@ bool platformPrefersDark() {
 }
 
 QSettings* openPreferenceStore(QObject* parent) {
+    if (auto* store = services().get<PreferencesStore>())
+        return store->open(parent);
+    return defaultPreferenceStore(parent);
+}
+
+QSettings* defaultPreferenceStore(QObject* parent) {
     QString dir = qEnvironmentVariable("VANTORA_CONFIG_DIR");
     if (dir.isEmpty())
         dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +

@@ -85,6 +85,8 @@ GlobalService::ThemeMode themeModeFromCode(const QString& code);
 bool platformPrefersDark();
 
 // The platform preference store (INI file under the XDG config dir, or $VANTORA_CONFIG_DIR).
+// Opens the registered PreferencesStore service when there is one, else the default file.
 QSettings* openPreferenceStore(QObject* parent);
+QSettings* defaultPreferenceStore(QObject* parent);
 
 } // namespace vantora

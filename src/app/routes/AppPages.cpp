@@ -1,0 +1,183 @@
+#include "routes/AppPages.h"
+
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/langs/TranslationLibrary.h"
+#include "common/services/StockNameService.h"
+#include "modules/homestock/HomestockBinding.h"
+#include "modules/tabs/TabsBinding.h"
+#include "routes/AppRoutes.h"
+#include "utils/hud/LxHud.h"
+
+#include <QCoro/QCoroTimer>
+
+#include <QUrlQuery>
+
+#include <chrono>
+
+namespace vantora {
+
+namespace {
+
+int g_pollMs = 50;
+int g_afterReplaceMs = 1000;
+constexpr int kPollLimit = 100;
+
+QUrl moduleView(const char* module, const char* view) {
+    return appViewUrl(
+        QStringLiteral("modules/%1/%2.qml").arg(QLatin1String(module), QLatin1String(view)));
+}
+
+// A registered navigator that shows at least its first route.
+Navigator* navigationContext() {
+    Navigator* nav = services().get<Navigator>();
+    return nav && nav->depth() > 0 ? nav : nullptr;
+}
+
+void toast(const QString& key, int seconds = 2) {
+    if (LxHud* hud = LxHud::to())
+        hud->showToast(vantora::tr(key), seconds);
+}
+
+// Replace-all with "/tabs", then, once the rebuilt frame has settled, push `route` on top.
+QCoro::Task<void> rebuildTabsThenPush(QString route, QVariant argument) {
+    if (Navigator* nav = navigationContext())
+        nav->offAllNamed(QString::fromLatin1(kFirstRoute));
+    co_await QCoro::sleepFor(std::chrono::milliseconds(g_afterReplaceMs));
+    if (Navigator* nav = navigationContext())
+        nav->toNamed(route, argument);
+}
+
+// Query parameters as a form decoder reads them ("+" is a space); the last of repeated keys wins.
+QVariantMap queryParameters(const QUrl& url) {
+    QString query = url.query(QUrl::FullyEncoded);
+    query.replace(QLatin1Char('+'), QStringLiteral("%20"));
+    QVariantMap out;
+    const auto items = QUrlQuery(query).queryItems(QUrl::FullyDecoded);
+    for (const auto& [key, value] : items)
+        out.insert(key, value);
+    return out;
+}
+
+} // namespace
+
+namespace AppPages {
+
+QUrl placeholderView() {
+    return appViewUrl(QStringLiteral("routes/PlaceholderPage.qml"));
+}
+
+QList<AppPage> routes() {
+    const QUrl placeholder = placeholderView();
+    const QString slide = QStringLiteral("default");
+    const auto later = [&](const char* name, const char* binding, const char* controller,
+                           const QString& transition = QStringLiteral("default")) {
+        return AppPage{QString::fromLatin1(name),
+                       QString::fromLatin1(binding),
+                       {QString::fromLatin1(controller)},
+                       placeholder,
+                       transition,
+                       {}};
+    };
+    return {
+        {QStringLiteral("/tabs"),
+         QStringLiteral("TabsBinding"),
+         {QStringLiteral("TabsController"), QStringLiteral("HomestockController"),
+          QStringLiteral("HomenoteController")},
+         moduleView("tabs", "TabsView"),
+         slide,
+         tabsBinding},
+        {QStringLiteral("/homestock"),
+         QStringLiteral("HomestockBinding"),
+         {QStringLiteral("HomestockController")},
+         moduleView("homestock", "HomestockView"),
+         slide,
+         homestockBinding},
+        later("/homenote", "HomenoteBinding", "HomenoteController"),
+        later("/stockdetail", "StockdetailBinding", "StockdetailController"),
+        later("/notedetail", "NotedetailBinding", "NotedetailController"),
+        later("/splash", "SplashBinding", "SplashController"),
+        later("/setting", "SettingBinding", "SettingController"),
+        later("/about", "AboutBinding", "AboutController"),
+        later("/simplesel", "SimpleselBinding", "SimpleselController"),
+        later("/stockedit", "StockeditBinding", "StockeditController"),
+        later("/stocknote", "StocknoteBinding", "StocknoteController", QStringLiteral("downToUp")),
+        later("/noteedit", "NoteeditBinding", "NoteeditController", QStringLiteral("zoom")),
+        later("/use", "UseBinding", "UseController"),
+        later("/datesource", "DatesourceBinding", "DatesourceController"),
+        later("/famous", "FamousBinding", "FamousController"),
+        later("/tradelist", "TradelistBinding", "TradelistController"),
+        later("/messagelist", "MessagelistBinding", "MessagelistController"),
+        later("/messagesetting", "MessagesettingBinding", "MessagesettingController"),
+    };
+}
+
+QCoro::Task<void> handleDeepLink(QUrl uri) {
+    // 1. A link may arrive before the first screen is up.
+    for (int i = 0; i < kPollLimit && !navigationContext(); ++i)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(g_pollMs));
+    Navigator* nav = navigationContext();
+    if (!nav)
+        co_return;
+
+    const QString scheme = uri.scheme();
+    // 2. Database files must be named like the app's data-source files.
+    if (scheme == QLatin1String("file")) {
+        const QString path = uri.path();
+        if (!path.endsWith(QLatin1String("db")) || !path.contains(QLatin1String("vantora_"))) {
+            toast(QStringLiteral("errorwjmbhsn"));
+            co_return;
+        }
+    }
+    // 3. Files go to the data-source screen for import, once a data source exists.
+    if (scheme == QLatin1String("file") || scheme == QLatin1String("content")) {
+        const QString selected = LxCache::getInstance()
+                                     ->getString(QStringLiteral("selectedDateSourceKey"))
+                                     .value_or(QString());
+        if (selected.isEmpty()) {
+            toast(QStringLiteral("errortishixianchushihuasjy"), 4);
+            co_return;
+        }
+        co_await rebuildTabsThenPush(QStringLiteral("/datesource"), QVariant::fromValue(uri));
+        co_return;
+    }
+
+    // 4. Everything else by its fragment.
+    const QString fragment = uri.fragment(QUrl::FullyDecoded);
+    const QUrl inner(uri.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
+    if (fragment == QLatin1String("/stockedit") || fragment == QLatin1String("/noteedit")) {
+        nav->toNamed(fragment);
+    } else if (fragment.startsWith(QLatin1String("/tabs"))) {
+        nav->offAllNamed(QString::fromLatin1(kFirstRoute), queryParameters(inner));
+    } else if (fragment == QLatin1String("/use") || fragment == QLatin1String("/splash") ||
+               fragment == QLatin1String("/setting")) {
+        nav->toNamed(fragment);
+    } else if (fragment == QLatin1String("/about")) {
+        // Recognised, and deliberately left alone.
+    } else if (inner.path() == QLatin1String("/sharetext")) {
+        const QString text = queryParameters(inner).value(QStringLiteral("text")).toString();
+        const std::optional<QString> code = StockNameService::detectStockCode(text);
+        if (!code) {
+            toast(QStringLiteral("weishibiedaogupiao"));
+            co_return;
+        }
+        co_await rebuildTabsThenPush(QStringLiteral("/stockedit"), *code);
+    }
+}
+
+void setDeepLinkTimingForTesting(int navigatorPollMs, int afterReplaceMs) {
+    g_pollMs = navigatorPollMs;
+    g_afterReplaceMs = afterReplaceMs;
+}
+
+} // namespace AppPages
+
+void registerAppPages(Navigator& navigator) {
+    for (const AppPage& page : AppPages::routes())
+        navigator.addRoute({.name = page.name,
+                            .view = page.view,
+                            .binding = page.binding,
+                            .transition = page.transition});
+}
+
+} // namespace vantora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "routes/Navigator.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+namespace vantora {
+
+// One line of the route table: the route, its binding and the controllers the binding
+// registers (for the record), the view and the transition.
+struct AppPage {
+    QString name;
+    QString bindingName;
+    QStringList controllers;
+    QUrl view;
+    QString transition;
+    Navigator::Binding binding;
+};
+
+namespace AppPages {
+
+// View of the screens that are not built yet.
+QUrl placeholderView();
+
+// The 18 routes of the application, in order.
+QList<AppPage> routes();
+
+// A link handed to the running application: database files go to the data-source screen,
+// shared text is searched for a stock code, fragments open routes or set list filters.
+QCoro::Task<void> handleDeepLink(QUrl uri);
+
+// The two waits of handleDeepLink, in milliseconds: between the look-ups for the navigator (50,
+// at most 100 times) and after a replace-all before the next push (1000). Tests shorten them.
+void setDeepLinkTimingForTesting(int navigatorPollMs, int afterReplaceMs);
+
+} // namespace AppPages
+
+// Puts the route table into the navigator.
+void registerAppPages(Navigator& navigator);
+
+} // namespace vantora
