@@ -1,8 +1,10 @@
 #include "MarketTestSupport.h"
 
+#include "common/core/ServiceRegistry.h"
 #include "common/https/GbkText.h"
 #include "common/https/LxApi.h"
 #include "model/StockTxModel.h"
+#include "utils/hud/LxHud.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -362,12 +364,25 @@ private Q_SLOTS:
         }
     }
 
-    void requestNeedsNoHud() {
-        // Without a registered feedback layer a failure still ends with an absent result.
-        LoopbackServer server([](const QByteArray&) { return LoopbackServer::Answer::close(); });
+    void failureShowsOneToast() {
+        LoopbackServer server(
+            [](const QByteArray&) { return LoopbackServer::Answer::status_(502); });
         LxApi::setHost(server.baseUrl());
-        const auto result = waitForTask(LxApi::instance()->requestStockData({"600519"}));
-        QVERIFY(result.has_value() && !result->has_value());
+
+        // Without a registered feedback layer a failure still ends with an absent result.
+        services().remove<LxHud>();
+        auto first = waitForTask(LxApi::instance()->requestStockData({"600519"}));
+        QVERIFY(first.has_value() && !first->has_value());
+
+        LxHud hud;
+        services().put(&hud);
+        QSignalSpy shown(&hud, &LxHud::toastShown);
+        auto second = waitForTask(LxApi::instance()->requestStockData({"600519"}));
+        services().remove<LxHud>();
+        QVERIFY(second.has_value() && !second->has_value());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(hud.toastText().startsWith(QStringLiteral("Tx")));
+        QVERIFY(hud.toastText().size() > 2);
     }
 };
 

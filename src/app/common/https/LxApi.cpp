@@ -1,10 +1,12 @@
 #include "common/https/LxApi.h"
 
+#include "common/core/ServiceRegistry.h"
 #include "common/https/GbkText.h"
 #include "common/https/HttpGet.h"
 #include "common/https/MarketLog.h"
 #include "utils/hud/LxHud.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -85,8 +87,13 @@ LxApi::LxApi(QObject* parent)
     : QObject(parent) {}
 
 LxApi* LxApi::instance() {
-    static LxApi* api = new LxApi(); // lives for the whole process
-    return api;
+    // A registered client (a test's, say) takes precedence over the built-in one.
+    if (LxApi* registered = services().get<LxApi>())
+        return registered;
+    static QPointer<LxApi> builtIn;
+    if (!builtIn)
+        builtIn = new LxApi(QCoreApplication::instance());
+    return builtIn;
 }
 
 QString LxApi::host() {

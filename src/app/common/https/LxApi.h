@@ -22,7 +22,8 @@ namespace vantora {
 class LxApi : public QObject {
     Q_OBJECT
 public:
-    // The object of the process, created on first use.
+    // The object of the process: the registered one if any, else one created on first use that
+    // lives as long as the application object.
     static LxApi* instance();
 
     // Base address of the quote service (scheme and host, no trailing slash). Defaults to
