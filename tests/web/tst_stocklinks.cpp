@@ -253,19 +253,23 @@ void TestStockLinks::matchesPlainSearchOnRandomInput() {
             s += from[rng.bounded(int(from.size()))];
         return s;
     };
+    // Every 500th round is large: hundreds of names sharing prefixes and suffixes stress the
+    // automaton's fall-back links the way a real stock list does.
+    const QString largeChars = QStringLiteral("示例股份有限公司银行科技aA0156");
     for (int round = 0; round < 6000; ++round) {
-        const QString textChars = textAlphabets[round % textAlphabets.size()];
+        const bool large = round % 500 == 499;
+        const QString textChars = large ? largeChars : textAlphabets[round % textAlphabets.size()];
         const QString codeChars = codeAlphabets[round % codeAlphabets.size()];
         Stocks stocks;
-        const int count = int(rng.bounded(7));
+        const int count = large ? 400 : int(rng.bounded(7));
         for (int i = 0; i < count; ++i)
             stocks.append({prefixes[rng.bounded(int(prefixes.size()))] + pick(codeChars, 2, 7),
-                           pick(textChars, 0, 4)});
-        QString text = pick(textChars, 0, 50);
+                           pick(textChars, large ? 1 : 0, 4)});
+        QString text = pick(textChars, 0, large ? 4000 : 50);
         if (rng.bounded(2) == 0)
             text.insert(rng.bounded(int(text.size()) + 1), QStringLiteral("😀"));
         for (const StockRef& s : stocks) // make code hits likely
-            if (rng.bounded(2) == 0)
+            if (rng.bounded(large ? 4 : 2) == 0)
                 text.insert(rng.bounded(int(text.size()) + 1),
                             rng.bounded(2) ? s.code : s.code.mid(2));
 

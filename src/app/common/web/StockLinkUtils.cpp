@@ -18,22 +18,33 @@ std::optional<QString> StockLinkUtils::parseStockCodeFromLink(const QString& lin
     return link.mid(stockLinkPrefix().size());
 }
 
+namespace {
+
+// The operation without its stock link, or none when it has no stock link.
+std::optional<QJsonObject> withoutStockLink(const QJsonValue& op) {
+    if (!op.isObject())
+        return std::nullopt;
+    const QJsonObject map = op.toObject();
+    const QJsonValue attrs = map.value(kAttributes);
+    if (!attrs.isObject() || !StockLinkUtils::isStockLink(attrs.toObject().value(kLink).toString()))
+        return std::nullopt;
+    QJsonObject rest = attrs.toObject();
+    rest.remove(kLink);
+    QJsonObject cleared{{kInsert, map.value(kInsert)}};
+    if (!rest.isEmpty())
+        cleared.insert(kAttributes, rest);
+    return cleared;
+}
+
+} // namespace
+
 QJsonArray StockLinkUtils::_clearStockCodeLinks(const QJsonArray& ops) {
     QJsonArray result;
     for (const QJsonValue& op : ops) {
-        const QJsonObject map = op.toObject();
-        const QJsonValue attrs = map.value(kAttributes);
-        if (!op.isObject() || !attrs.isObject() ||
-            !isStockLink(attrs.toObject().value(kLink).toString())) {
+        if (const auto cleared = withoutStockLink(op))
+            result.append(*cleared);
+        else
             result.append(op);
-            continue;
-        }
-        QJsonObject rest = attrs.toObject();
-        rest.remove(kLink);
-        QJsonObject cleared{{kInsert, map.value(kInsert)}};
-        if (!rest.isEmpty())
-            cleared.insert(kAttributes, rest);
-        result.append(cleared);
     }
     return result;
 }
@@ -47,35 +58,47 @@ QList<StockTextSegment> StockLinkUtils::_splitTextWithStocks(const QString& text
 
 QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
                                                  const QList<StockRef>& stocks) {
-    const QJsonArray cleared = _clearStockCodeLinks(ops);
     if (stocks.isEmpty())
-        return cleared;
+        return _clearStockCodeLinks(ops);
 
     // One matcher for the whole note: building it costs more than matching one paragraph.
+    // Old links are cleared operation by operation in the same pass.
     const StockMentionMatcher matcher(stocks);
     QJsonArray result;
-    for (const QJsonValue& op : cleared) {
+    for (const QJsonValue& original : ops) {
+        const std::optional<QJsonObject> cleared = withoutStockLink(original);
+        const QJsonValue op = cleared ? QJsonValue(*cleared) : original;
         const QJsonObject map = op.toObject();
         const QJsonValue insert = map.value(kInsert);
         if (!op.isObject() || !insert.isString()) {
             result.append(op);
             continue;
         }
-        const QList<StockTextSegment> segments = matcher.split(insert.toString());
-        if (segments.size() == 1 && !segments.front().isStock) {
+        const QString text = insert.toString();
+        const auto& mentions = matcher.mentions(text);
+        if (mentions.empty()) {
             result.append(op);
             continue;
         }
         const QJsonValue attrs = map.value(kAttributes);
         const bool keepAttrs = attrs.isObject() && !attrs.toObject().isEmpty();
-        for (const StockTextSegment& segment : segments) {
-            QJsonObject piece{{kInsert, segment.text}};
-            if (segment.isStock)
-                piece.insert(kAttributes, QJsonObject{{kLink, stockLink(segment.code)}});
-            else if (keepAttrs)
+        auto appendPlain = [&](qsizetype from, qsizetype to) {
+            QJsonObject piece{{kInsert, text.mid(from, to - from)}};
+            if (keepAttrs)
                 piece.insert(kAttributes, attrs);
             result.append(piece);
+        };
+        qsizetype cut = 0;
+        for (const StockMentionMatcher::Mention& m : mentions) {
+            if (m.start > cut)
+                appendPlain(cut, m.start);
+            result.append(
+                QJsonObject{{kInsert, text.mid(m.start, m.end - m.start)},
+                            {kAttributes, QJsonObject{{kLink, stockLink(matcher.code(m.stock))}}}});
+            cut = m.end;
         }
+        if (cut < text.size())
+            appendPlain(cut, text.size());
     }
     return result;
 }

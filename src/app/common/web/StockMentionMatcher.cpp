@@ -4,7 +4,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <map>
 
 namespace vantora {
 
@@ -56,7 +55,7 @@ struct CodeCandidate {
 } // namespace
 
 struct StockMentionMatcher::Data {
-    std::vector<QString> codes; // per kept stock, as stored
+    std::vector<QString> stockCodes; // per kept stock, as stored
     std::vector<Pattern> patterns;
     std::vector<Bare> bares;
 
@@ -74,6 +73,11 @@ struct StockMentionMatcher::Data {
     // text starts every search from 0 without clearing the arrays.
     mutable std::vector<int> foldedResume, foldedStamp, bareResume, bareStamp;
     mutable int epoch = 0;
+    // Scratch space of one text, kept to spare allocations across the paragraphs of a note.
+    mutable std::vector<Hit> names;
+    mutable std::vector<CodeCandidate> codes;
+    mutable std::vector<int> reach;
+    mutable std::vector<Mention> recorded, kept;
 
     int findChild(int node, char16_t c) const {
         const auto first = childChar.begin() + childBegin[node];
@@ -98,37 +102,75 @@ struct StockMentionMatcher::Data {
 };
 
 void StockMentionMatcher::Data::build(const std::vector<QString>& folded) {
-    rootNext.assign(0x10000, kRoot);
-    std::vector<std::vector<std::pair<char16_t, int>>> kids(1);
+    // The trie is grown as first-child/next-sibling lists in flat arrays (no allocation per
+    // node), then frozen into sorted child ranges before the fall-back links are computed.
+    size_t capacity = 1;
+    for (const QString& p : folded)
+        capacity += size_t(p.size());
+    std::vector<int> firstChild, nextSibling;
+    std::vector<char16_t> nodeChar;
+    firstChild.reserve(capacity);
+    nextSibling.reserve(capacity);
+    nodeChar.reserve(capacity);
+    firstChild.push_back(-1);
+    nextSibling.push_back(-1);
+    nodeChar.push_back(0);
     out.assign(1, -1);
-    auto child = [&](int node, char16_t c) {
-        if (node == kRoot)
-            return rootNext[c] == kRoot ? -1 : rootNext[c];
-        for (const auto& [ch, n] : kids[node])
-            if (ch == c)
-                return n;
-        return -1;
-    };
+    out.reserve(capacity);
+    rootNext.assign(0x10000, kRoot);
+
     for (int p = 0; p < int(folded.size()); ++p) {
         int node = kRoot;
         for (QChar qc : folded[p]) {
             const char16_t c = qc.unicode();
-            int next = child(node, c);
+            int next = -1;
+            if (node == kRoot) {
+                next = rootNext[c] == kRoot ? -1 : rootNext[c];
+            } else {
+                for (int k = firstChild[node]; k >= 0; k = nextSibling[k])
+                    if (nodeChar[k] == c) {
+                        next = k;
+                        break;
+                    }
+            }
             if (next < 0) {
-                next = int(kids.size());
-                kids.emplace_back();
+                next = int(nodeChar.size());
+                nodeChar.push_back(c);
+                firstChild.push_back(-1);
+                nextSibling.push_back(-1);
                 out.push_back(-1);
-                if (node == kRoot)
+                if (node == kRoot) {
                     rootNext[c] = next;
-                else
-                    kids[node].emplace_back(c, next);
+                } else {
+                    nextSibling[next] = firstChild[node];
+                    firstChild[node] = next;
+                }
             }
             node = next;
         }
         out[node] = p;
     }
 
-    const int nodes = int(kids.size());
+    const int nodes = int(nodeChar.size());
+    childBegin.assign(nodes + 1, 0);
+    childChar.clear();
+    childNode.clear();
+    childChar.reserve(nodes);
+    childNode.reserve(nodes);
+    std::vector<std::pair<char16_t, int>> kids;
+    for (int n = 0; n < nodes; ++n) {
+        kids.clear();
+        if (n != kRoot)
+            for (int k = firstChild[n]; k >= 0; k = nextSibling[k])
+                kids.emplace_back(nodeChar[k], k);
+        std::sort(kids.begin(), kids.end());
+        for (const auto& [c, k] : kids) {
+            childChar.push_back(c);
+            childNode.push_back(k);
+        }
+        childBegin[n + 1] = int(childChar.size());
+    }
+
     fail.assign(nodes, kRoot);
     dict.assign(nodes, -1);
     std::vector<int> queue;
@@ -138,33 +180,13 @@ void StockMentionMatcher::Data::build(const std::vector<QString>& folded) {
             queue.push_back(rootNext[c]);
     for (size_t head = 0; head < queue.size(); ++head) {
         const int u = queue[head];
-        for (const auto& [c, v] : kids[u]) {
-            int f = fail[u];
-            int target = -1;
-            while (target < 0) {
-                target = child(f, c);
-                if (f == kRoot)
-                    break;
-                f = fail[f];
-            }
-            fail[v] = target < 0 ? kRoot : target;
+        for (int k = childBegin[u]; k < childBegin[u + 1]; ++k) {
+            const int v = childNode[k];
+            fail[v] = step(fail[u], childChar[k]);
             dict[v] = out[fail[v]] >= 0 ? fail[v] : dict[fail[v]];
             queue.push_back(v);
         }
     }
-
-    childBegin.assign(nodes + 1, 0);
-    for (int n = 0; n < nodes; ++n) {
-        std::sort(kids[n].begin(), kids[n].end());
-        childBegin[n + 1] = childBegin[n] + int(kids[n].size());
-    }
-    childChar.resize(childBegin[nodes]);
-    childNode.resize(childBegin[nodes]);
-    for (int n = 0; n < nodes; ++n)
-        for (size_t k = 0; k < kids[n].size(); ++k) {
-            childChar[childBegin[n] + k] = kids[n][k].first;
-            childNode[childBegin[n] + k] = kids[n][k].second;
-        }
 }
 
 StockMentionMatcher::StockMentionMatcher(const QList<StockRef>& stocks)
@@ -190,8 +212,8 @@ StockMentionMatcher::StockMentionMatcher(const QList<StockRef>& stocks)
         if (seenCodes.contains(lowered))
             continue;
         seenCodes.insert(lowered);
-        const int index = int(d->codes.size());
-        d->codes.push_back(stock.code);
+        const int index = int(d->stockCodes.size());
+        d->stockCodes.push_back(stock.code);
 
         if (!stock.name.isEmpty()) {
             Pattern& p = d->patterns[patternFor(stock.name)];
@@ -237,6 +259,8 @@ QString StockMentionMatcher::foldCase(QStringView text) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
             dst[i] = (c >= u'A' && c <= u'Z') ? QChar(c + 32) : QChar(c);
+        } else if (c >= 0x3000 && c < 0xA000) {
+            dst[i] = QChar(c); // CJK symbols, kana and ideographs have no case
         } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
             const char32_t ucs = QChar::surrogateToUcs4(c, text[i + 1].unicode());
             const char32_t f = QChar::toCaseFolded(ucs);
@@ -252,13 +276,13 @@ QString StockMentionMatcher::foldCase(QStringView text) {
     return result;
 }
 
-QList<StockTextSegment> StockMentionMatcher::split(const QString& text) const {
+const std::vector<StockMentionMatcher::Mention>&
+StockMentionMatcher::mentions(const QString& text) const {
     const int n = int(text.size());
-    QList<StockTextSegment> segments;
-    if (d->patterns.empty() || n == 0) {
-        segments.append(StockTextSegment{text, false, {}});
-        return segments;
-    }
+    std::vector<Mention>& kept = d->kept;
+    kept.clear();
+    if (d->patterns.empty() || n == 0)
+        return kept;
 
     const int epoch = ++d->epoch;
     auto resumeAt = [epoch](std::vector<int>& resume, std::vector<int>& stamp, int id) -> int& {
@@ -273,8 +297,10 @@ QList<StockTextSegment> StockMentionMatcher::split(const QString& text) const {
     // its own name or code would have found it.
     const QString folded = foldCase(text);
     const char16_t* f = reinterpret_cast<const char16_t*>(folded.constData());
-    std::vector<Hit> names;
-    std::vector<CodeCandidate> codes;
+    std::vector<Hit>& names = d->names;
+    std::vector<CodeCandidate>& codes = d->codes;
+    names.clear();
+    codes.clear();
     int state = kRoot;
     for (int i = 0; i < n; ++i) {
         state = d->step(state, f[i]);
@@ -312,7 +338,8 @@ QList<StockTextSegment> StockMentionMatcher::split(const QString& text) const {
     std::sort(names.begin(), names.end(), [](const Hit& a, const Hit& b) {
         return a.start != b.start ? a.start < b.start : a.length > b.length;
     });
-    std::vector<int> reach(names.size());
+    std::vector<int>& reach = d->reach;
+    reach.resize(names.size());
     for (size_t k = 0, far = 0; k < names.size(); ++k) {
         far = std::max<size_t>(far, names[k].start + names[k].length);
         reach[k] = int(far);
@@ -330,7 +357,8 @@ QList<StockTextSegment> StockMentionMatcher::split(const QString& text) const {
             return a.stock < b.stock;
         return a.kind != b.kind ? a.kind < b.kind : a.start < b.start;
     });
-    std::map<int, std::pair<int, int>> recordedCodes; // start -> (end, stock)
+    std::vector<Mention>& recorded = d->recorded; // sorted by start
+    recorded.clear();
     for (const CodeCandidate& c : codes) {
         const int s = c.start;
         const int e = c.start + c.length;
@@ -339,39 +367,51 @@ QList<StockTextSegment> StockMentionMatcher::split(const QString& text) const {
             continue;
         if (overlapsName(s, e))
             continue;
-        auto next = recordedCodes.lower_bound(e);
-        if (next != recordedCodes.begin() && std::prev(next)->second.first > s)
+        const auto next = std::lower_bound(recorded.begin(), recorded.end(), e,
+                                           [](const Mention& m, int end) { return m.start < end; });
+        if (next != recorded.begin() && std::prev(next)->end > s)
             continue;
-        recordedCodes.emplace_hint(next, s, std::make_pair(e, c.stock));
+        recorded.insert(next, Mention{s, e, c.stock});
     }
 
     // Keep mentions by start; a name and a code never share a start (they would overlap).
     int cut = 0;
-    auto keep = [&](int s, int e, int stock) {
-        if (s < cut)
-            return;
-        if (s > cut)
-            segments.append(StockTextSegment{text.mid(cut, s - cut), false, {}});
-        segments.append(StockTextSegment{text.mid(s, e - s), true, d->codes[stock]});
-        cut = e;
+    auto keep = [&](const Mention& m) {
+        if (m.start >= cut) {
+            kept.push_back(m);
+            cut = m.end;
+        }
     };
-    auto code = recordedCodes.begin();
-    for (size_t k = 0; k < names.size() || code != recordedCodes.end();) {
-        const bool takeName =
-            k < names.size() && (code == recordedCodes.end() || names[k].start <= code->first);
-        if (takeName) {
+    auto code = recorded.cbegin();
+    for (size_t k = 0; k < names.size() || code != recorded.cend();) {
+        if (k < names.size() && (code == recorded.cend() || names[k].start <= code->start)) {
             const Hit& h = names[k];
-            keep(h.start, h.start + h.length, h.stock);
+            keep(Mention{h.start, h.start + h.length, h.stock});
             while (k < names.size() && names[k].start == h.start)
                 ++k;
         } else {
-            keep(code->first, code->second.first, code->second.second);
-            ++code;
+            keep(*code++);
         }
     }
-    if (cut < n || segments.isEmpty())
+    return kept;
+}
+
+QList<StockTextSegment> StockMentionMatcher::split(const QString& text) const {
+    QList<StockTextSegment> segments;
+    qsizetype cut = 0;
+    for (const Mention& m : mentions(text)) {
+        if (m.start > cut)
+            segments.append(StockTextSegment{text.mid(cut, m.start - cut), false, {}});
+        segments.append(StockTextSegment{text.mid(m.start, m.end - m.start), true, code(m.stock)});
+        cut = m.end;
+    }
+    if (cut < text.size() || segments.isEmpty())
         segments.append(StockTextSegment{text.mid(cut), false, {}});
     return segments;
+}
+
+const QString& StockMentionMatcher::code(int stock) const {
+    return d->stockCodes[stock];
 }
 
 } // namespace vantora

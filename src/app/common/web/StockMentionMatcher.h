@@ -29,6 +29,18 @@ public:
     StockMentionMatcher(const StockMentionMatcher&) = delete;
     StockMentionMatcher& operator=(const StockMentionMatcher&) = delete;
 
+    // A kept mention: [start, end) in UTF-16 units, and the index of its stock for code().
+    struct Mention {
+        int start;
+        int end;
+        int stock;
+    };
+
+    // The kept mentions of `text`, by start. The list is reused by the next call; a matcher is
+    // therefore used by one thread at a time.
+    const std::vector<Mention>& mentions(const QString& text) const;
+    const QString& code(int stock) const;
+
     QList<StockTextSegment> split(const QString& text) const;
 
     // `text` with every character replaced by its simple case folding; same length.
