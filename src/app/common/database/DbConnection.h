@@ -83,6 +83,15 @@ public:
         return st.exec();
     }
 
+    // The first column of the first row as an integer (0 when there is no row).
+    template <typename... A> qint64 scalar(const std::string& sql, const A&... args) {
+        auto& st = prepare(sql);
+        bindAll(st, args...);
+        const qint64 v = st.executeStep() ? st.getColumn(0).getInt64() : 0;
+        st.tryReset(); // release the read lock now, not at the next use
+        return v;
+    }
+
     // Rows of R's table: "SELECT <every column in record order> FROM <table> " + tail.
     template <typename R, typename... A>
     QList<R> select(const std::string& tail, const A&... args) {

@@ -150,8 +150,7 @@ QList<MessageItem> DbConnection::getMessages() {
 }
 
 qint64 DbConnection::getUnreadMessageCount() {
-    auto& st = prepare("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"is_read\" = 0");
-    return st.executeStep() ? st.getColumn(0).getInt64() : 0;
+    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"is_read\" = 0");
 }
 
 int DbConnection::markAllMessagesRead() {
@@ -162,15 +161,10 @@ bool DbConnection::hasMessageToday(qint64 condKind, qint64 msgType, const QStrin
     // Today is [local midnight, local midnight + 86400 s).
     const QDateTime midnight(clock::now().toLocalTime().date(), QTime(0, 0));
     const qint64 from = toStoredSeconds(midnight);
-    auto& st = prepare("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"stock_code\" = ? "
-                       "AND \"msg_type\" = ? AND \"cond_kind\" = ? "
-                       "AND \"created_at\" >= ? AND \"created_at\" < ?");
-    sqlbind::bind(st, 1, stockCode);
-    sqlbind::bind(st, 2, msgType);
-    sqlbind::bind(st, 3, condKind);
-    sqlbind::bind(st, 4, from);
-    sqlbind::bind(st, 5, from + 86400);
-    return st.executeStep() && st.getColumn(0).getInt64() > 0;
+    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"stock_code\" = ? "
+                  "AND \"msg_type\" = ? AND \"cond_kind\" = ? "
+                  "AND \"created_at\" >= ? AND \"created_at\" < ?",
+                  stockCode, msgType, condKind, from, from + 86400) > 0;
 }
 
 qint64 DbConnection::addMessage(const MessageItemsCompanion& changes) {

@@ -77,10 +77,8 @@ std::string definition(const char* tableName, const ColumnInfo& col) {
 }
 
 bool hasColumn(DbConnection& c, const std::string& tableName, const std::string& column) {
-    auto& st = c.prepare("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?");
-    st.bind(1, tableName);
-    st.bind(2, column);
-    return st.executeStep() && st.getColumn(0).getInt64() > 0;
+    return c.scalar("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?", tableName, column) >
+           0;
 }
 
 void create(DbConnection& c, const char* tableName) {
