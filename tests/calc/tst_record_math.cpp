@@ -273,10 +273,11 @@ private Q_SLOTS:
         QCOMPARE(DateTimeExtension::toDateTimeString(dt), QStringLiteral("2024-03-05 09:07:00"));
         QCOMPARE(DateTimeExtension::format(dt), QStringLiteral("03-05 09:07"));
         // The user's locale never changes the digits.
+        const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
         QCOMPARE(DateTimeExtension::dateFormat(dt, QStringLiteral("yyyy/MM/dd")),
                  QStringLiteral("2024/03/05"));
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(previous);
         // A UTC time is shown in local time (the tests run in Asia/Shanghai).
         const QDateTime utc(QDate(2024, 3, 4), QTime(16, 30, 0), Qt::UTC);
         QCOMPARE(DateTimeExtension::toDateTimeString(utc), QStringLiteral("2024-03-05 00:30:00"));

@@ -65,7 +65,10 @@ bool scanDecimal(QStringView s, std::string& ascii, long& magnitude) {
     }
     if (i != n)
         return false;
-    ascii = s.toLatin1().toStdString();
+    // Every character is ASCII by now; short texts stay in the string's own buffer.
+    ascii.resize(std::size_t(n));
+    for (qsizetype k = 0; k < n; ++k)
+        ascii[std::size_t(k)] = char(s[k].unicode());
     magnitude = exponent + (intDigits > 0 ? intDigits : -leadingFrac);
     return true;
 }
