@@ -76,7 +76,7 @@ AppDatabase::getStockItemsWithTagsByStockItems(QList<StockItem> stocks) {
     const QList<qint64> ids = idsOf(stocks);
     auto task = run([ids](DbConnection& c) { return c.stockTagsOf(ids); });
     const QHash<qint64, QList<StockItemTag>> groups = co_await task;
-    for (const auto& s : stocks)
+    for (const auto& s : std::as_const(stocks))
         stockItemExtra(s).tagList = groups.value(s.id);
     co_return stocks;
 }

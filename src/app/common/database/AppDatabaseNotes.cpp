@@ -10,7 +10,7 @@ namespace {
 QList<qint64> noteIds(const QList<NoteItem>& notes) {
     QList<qint64> ids;
     ids.reserve(notes.size());
-    for (const auto& n : notes)
+    for (const auto& n : std::as_const(notes))
         ids.append(n.id);
     return ids;
 }
@@ -52,7 +52,7 @@ QCoro::Task<QList<NoteItem>> AppDatabase::getNoteItemsWithTagsByNoteItems(QList<
     const QList<qint64> ids = noteIds(notes);
     auto task = run([ids](DbConnection& c) { return c.noteTagsOf(ids); });
     const QHash<qint64, QList<NoteItemTag>> groups = co_await task;
-    for (const auto& n : notes)
+    for (const auto& n : std::as_const(notes))
         noteItemExtra(n).tagList = groups.value(n.id);
     co_return notes;
 }
@@ -63,7 +63,7 @@ QCoro::Task<QList<NoteItem>> AppDatabase::getNoteItemsWithAssetsByNoteItems(QLis
     const QList<qint64> ids = noteIds(notes);
     auto task = run([ids](DbConnection& c) { return c.noteAssetsOf(ids); });
     const QHash<qint64, QList<NoteAsset>> groups = co_await task;
-    for (const auto& n : notes)
+    for (const auto& n : std::as_const(notes))
         noteItemExtra(n).assetList = groups.value(n.id);
     co_return notes;
 }
