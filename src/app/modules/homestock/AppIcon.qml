@@ -1,0 +1,79 @@
+import QtQuick
+
+// A one-colour line icon on a 24 x 24 grid, drawn from a path of our own icon set. Painted once
+// into an antialiased image and repainted only when the name, colour or size changes, so rows of
+// a long list can carry several of these cheaply. `filled` also fills the closed outlines
+// (the pinned pin, the collected star, the tag of a stock that has tags).
+Canvas {
+    id: icon
+
+    property string name
+    property color color: "black"
+    property real size: 24
+    property bool filled: false
+    property real lineWidth: 2
+
+    implicitWidth: size
+    implicitHeight: size
+    width: size
+    height: size
+    antialiasing: true
+
+    onNameChanged: requestPaint()
+    onColorChanged: requestPaint()
+    onFilledChanged: requestPaint()
+    onWidthChanged: requestPaint()
+    onHeightChanged: requestPaint()
+
+    onPaint: {
+        const ctx = getContext("2d")
+        ctx.reset()
+        const d = pathOf(name)
+        if (!d || width <= 0 || height <= 0)
+            return
+        ctx.scale(width / 24, height / 24)
+        ctx.lineWidth = lineWidth
+        ctx.lineCap = "round"
+        ctx.lineJoin = "round"
+        ctx.strokeStyle = icon.color
+        ctx.fillStyle = icon.color
+        ctx.fillRule = Qt.OddEvenFill
+        ctx.path = d
+        if (filled)
+            ctx.fill()
+        ctx.stroke()
+    }
+
+    // The icon set. Strokes of width 2 with round caps; closed sub-paths can be filled.
+    function pathOf(n) {
+        switch (n) {
+        case "add": return "M12 5V19M5 12H19"
+        case "close": return "M6.5 6.5L17.5 17.5M17.5 6.5L6.5 17.5"
+        case "delete": return "M4 7H20M9.5 7V4.5H14.5V7M6.5 7L7.5 20H16.5L17.5 7ZM10 11V16M14 11V16"
+        case "trendUp": return "M3 17L9 11L13 15L20.5 7.5M15 7H21V13"
+        case "trendFlat": return "M3 12H20M16 8L20 12L16 16"
+        case "chart": return "M4 4V20H20M7 15L11 11L14 14L20 8M16 8H20V12"
+        case "note": return "M6 3H14L19 8V21H6ZM14 3V8H19M9 13H16M9 17H14"
+        case "pin": return "M9 3.5H15M10 3.5V9.5L7 13.5H17L14 9.5V3.5M12 13.5V20.5"
+        case "star": return "M12 3L14.7 8.6L20.6 9.3L16.3 13.4L17.5 19.3L12 16.3L6.5 19.3L7.7 13.4"
+                            + "L3.4 9.3L9.3 8.6Z"
+        case "tag": return "M3.5 11.5V3.5H11.5L20.5 12.5L12.5 20.5ZM9 7.5A1.5 1.5 0 1 1 6 7.5"
+                           + "A1.5 1.5 0 1 1 9 7.5Z"
+        case "tags": return "M2.5 11V4H9.5L17.5 12L10.5 19ZM7.5 7.5A1 1 0 1 1 5.5 7.5"
+                            + "A1 1 0 1 1 7.5 7.5ZM13 4L21.5 12.5L14.5 19.5"
+        case "restore": return "M4 4V9H9M4.8 9A8 8 0 1 1 4 12.5M12 8V12L15 14"
+        case "refresh": return "M20 4V9H15M19.2 9A8 8 0 1 0 20 12.5"
+        case "search": return "M17 10.5A6.5 6.5 0 1 1 4 10.5A6.5 6.5 0 1 1 17 10.5ZM15.3 15.3L20 20"
+        case "filter": return "M3.5 5H20.5L14 12.5V18.5L10 20.5V12.5Z"
+        case "filterOff": return "M3.5 5H20.5L14 12.5V18.5L10 20.5V12.5ZM3 3L21 21"
+        case "menu": return "M4 6H20M4 12H20M4 18H20"
+        case "arrowUp": return "M12 19.5V4.5M6.5 10L12 4.5L17.5 10"
+        case "arrowDown": return "M12 4.5V19.5M6.5 14L12 19.5L17.5 14"
+        case "message": return "M4 5H20V16H10L6 20V16H4Z"
+        case "trade": return "M4 8H18M14.5 4.5L18 8L14.5 11.5M20 16H6M9.5 12.5L6 16L9.5 19.5"
+        case "dropDown": return "M7 10L12 15L17 10"
+        case "check": return "M5 12.5L10 17L19 7.5"
+        default: return ""
+        }
+    }
+}

@@ -1,0 +1,375 @@
+import QtQuick
+import QtQuick.Controls
+
+// One row of the stock list. Kept cheap for long lists: plain texts and a few small icons, the
+// condition lines and metrics as one styled text each, and swipe buttons that exist only while
+// the row is being swiped. The row holds no state of its own but its swipe position.
+SwipeDelegate {
+    id: cell
+
+    // Roles of the list model.
+    required property int index
+    required property var stockId
+    required property string name
+    required property string code
+    required property string alias
+    required property string displayName
+    required property string currentPrice
+    required property bool opTop
+    required property bool opCollect
+    required property bool opBuy
+    required property int rHoldStatus
+    required property string holdStatusKey
+    required property var metrics
+    required property var tagNames
+    required property var conditionLines
+    required property string timeText
+    required property bool selected
+
+    // Set by the page.
+    property bool operating: false
+    property bool deletedList: false
+    property real unit: 1
+
+    // The page tracks the row last touched (only one row is open at a time) and runs actions.
+    signal touched(var cell)
+    signal actionRequested(var stockId, string key)
+    signal cellClicked(var stockId)
+    signal cellLongPressed(var stockId)
+    signal contextMenuRequested(var cell, point scenePos)
+
+    readonly property bool hasAlias: alias !== ""
+    readonly property bool hasTags: tagNames.length > 0
+    // True while the swipe buttons are out, even partly.
+    readonly property bool swipeOpen: swipe.position !== 0
+    property bool instantSwipe: false
+
+    // Closes the swipe buttons; without animation when `instant`.
+    function closeSwipe(instant) {
+        if (swipe.position === 0)
+            return
+        instantSwipe = instant
+        swipe.close()
+        instantSwipe = false
+    }
+
+    // The swipe buttons of this row, in order: in the deleted list restore and delete for good,
+    // in the others hold, pin, tags, collect and delete.
+    function actions() {
+        if (deletedList) {
+            return [
+                { key: "restore", tint: "#43A047", icon: "restore", filled: false, tip: "huifu" },
+                { key: "delete", tint: "#E53935", icon: "delete", filled: false, tip: "delete" }
+            ]
+        }
+        return [
+            { key: "buy", tint: "#FF5252", icon: opBuy ? "trendFlat" : "trendUp", filled: false,
+              tip: "chiyou" },
+            { key: "top", tint: "#2196F3", icon: "pin", filled: opTop, tip: "" },
+            { key: "tags", tint: "#FF9800", icon: hasTags ? "tags" : "tag", filled: hasTags,
+              tip: "biaoqian" },
+            { key: "collect", tint: "#F9A825", icon: "star", filled: opCollect, tip: "collect" },
+            { key: "delete", tint: "#E53935", icon: "delete", filled: false, tip: "delete" }
+        ]
+    }
+
+    // Condition lines with every "B" red and bold and every "S" blue and bold.
+    function conditionMarkup(lines) {
+        if (!lines || lines.length === 0)
+            return ""
+        const buy = "<b><font color=\"" + appStyle.conditionBuyColor + "\">B</font></b>"
+        const sell = "<b><font color=\"" + appStyle.conditionSellColor + "\">S</font></b>"
+        const out = []
+        for (let i = 0; i < lines.length; ++i) {
+            let s = ""
+            const line = String(lines[i])
+            for (let j = 0; j < line.length; ++j) {
+                const c = line[j]
+                s += c === "B" ? buy : c === "S" ? sell
+                   : c === "<" ? "&lt;" : c === ">" ? "&gt;" : c === "&" ? "&amp;" : c
+            }
+            out.push(s)
+        }
+        return out.join("<br>")
+    }
+
+    function metricsMarkup(list) {
+        if (!list || list.length === 0)
+            return ""
+        const out = []
+        for (let i = 0; i < list.length; ++i) {
+            const text = String(list[i].text).replace(/&/g, "&amp;").replace(/</g, "&lt;")
+            out.push("<font color=\"" + list[i].color + "\">" + text + "</font>")
+        }
+        return out.join("&nbsp;&nbsp;")
+    }
+
+    width: ListView.view ? ListView.view.width : implicitWidth
+    padding: 0
+    topPadding: 10 * unit
+    bottomPadding: 10 * unit
+    leftPadding: 14 * unit
+    rightPadding: 12 * unit
+    hoverEnabled: true
+    focusPolicy: Qt.NoFocus
+    swipe.enabled: !operating
+    swipe.transition: instantSwipe ? null : swipeMotion
+
+    property Transition swipeMotion: Transition {
+        SmoothedAnimation { velocity: 3; easing.type: Easing.InOutCubic }
+    }
+
+    onPressed: touched(cell)
+    onClicked: {
+        if (swipeOpen)
+            closeSwipe(false)
+        else
+            cellClicked(stockId)
+    }
+    onPressAndHold: cellLongPressed(stockId)
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: (eventPoint) => {
+            cell.touched(cell)
+            cell.contextMenuRequested(cell, cell.mapToItem(null, eventPoint.position))
+        }
+    }
+
+    background: Rectangle {
+        color: cell.operating && cell.selected
+               ? Qt.tint(appStyle.surface, appStyle.dark ? "#33E53935" : "#14E53935")
+               : cell.down ? appStyle.surfaceContainerHigh
+               : cell.hovered ? appStyle.surfaceContainerLow : appStyle.surface
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: 14 * cell.unit
+            height: 1
+            color: appStyle.outlineVariant
+            opacity: 0.6
+        }
+    }
+
+    contentItem: Item {
+        implicitHeight: Math.max(left.implicitHeight, right.implicitHeight)
+
+        Column {
+            id: left
+            objectName: "cellLeft"
+            anchors.left: parent.left
+            anchors.right: right.left
+            anchors.rightMargin: 8 * cell.unit
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4 * cell.unit
+
+            // Line 1: display name and price.
+            Row {
+                width: parent.width
+                spacing: 8 * cell.unit
+                Text {
+                    objectName: "cellName"
+                    width: Math.min(implicitWidth, parent.width - price.implicitWidth - parent.spacing)
+                    elide: Text.ElideRight
+                    text: cell.displayName
+                    color: appStyle.onSurface
+                    font.pixelSize: 16 * cell.unit
+                }
+                Text {
+                    id: price
+                    objectName: "cellPrice"
+                    visible: cell.currentPrice !== ""
+                    text: cell.currentPrice
+                    color: appStyle.onSurface
+                    font.pixelSize: 16 * cell.unit
+                    font.bold: true
+                }
+            }
+
+            // Line 2: code, marks, hold status and metrics.
+            Row {
+                width: parent.width
+                spacing: 4 * cell.unit
+                clip: true
+                Text {
+                    objectName: "cellCode"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: cell.hasAlias ? cell.code + " " + cell.name : cell.code
+                    color: appStyle.outline
+                    font.pixelSize: 12 * cell.unit
+                }
+                AppIcon {
+                    objectName: "markTop"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: cell.opTop
+                    name: "pin"
+                    filled: true
+                    color: "#2196F3"
+                    size: 14 * cell.unit
+                }
+                AppIcon {
+                    objectName: "markCollect"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: cell.opCollect
+                    name: "star"
+                    filled: true
+                    color: "#FFB300"
+                    size: 14 * cell.unit
+                }
+                AppIcon {
+                    objectName: "markBuy"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: cell.opBuy
+                    name: "trendUp"
+                    color: appStyle.buyColor
+                    size: 14 * cell.unit
+                }
+                Rectangle {
+                    objectName: "holdStatusTag"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: cell.opBuy && cell.rHoldStatus !== 0 && cell.holdStatusKey !== ""
+                    width: holdText.implicitWidth + 8 * cell.unit
+                    height: holdText.implicitHeight + 2 * cell.unit
+                    radius: 3 * cell.unit
+                    color: "transparent"
+                    border.color: appStyle.buyColor
+                    border.width: 1
+                    Text {
+                        id: holdText
+                        anchors.centerIn: parent
+                        text: parent.visible ? texts.t(cell.holdStatusKey, texts.lang) : ""
+                        color: appStyle.buyColor
+                        font.pixelSize: 10 * cell.unit
+                    }
+                }
+                Text {
+                    objectName: "cellMetrics"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: text !== ""
+                    leftPadding: 2 * cell.unit
+                    textFormat: Text.StyledText
+                    text: cell.metricsMarkup(cell.metrics)
+                    font.pixelSize: 12 * cell.unit
+                }
+            }
+
+            // Line 3: the stock's tags.
+            Flow {
+                objectName: "cellTags"
+                width: parent.width
+                visible: cell.hasTags
+                spacing: 4 * cell.unit
+                Repeater {
+                    model: cell.hasTags ? cell.tagNames : 0
+                    delegate: Rectangle {
+                        required property string modelData
+                        width: tagText.implicitWidth + 10 * cell.unit
+                        height: tagText.implicitHeight + 3 * cell.unit
+                        radius: height / 2
+                        color: appStyle.secondaryContainer
+                        Text {
+                            id: tagText
+                            anchors.centerIn: parent
+                            text: modelData
+                            color: appStyle.onSecondaryContainer
+                            font.pixelSize: 10 * cell.unit
+                        }
+                    }
+                }
+            }
+        }
+
+        // Condition lines and the row time, right-aligned.
+        Column {
+            id: right
+            anchors.right: check.visible ? check.left : parent.right
+            anchors.rightMargin: check.visible ? 10 * cell.unit : 0
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.max(60 * cell.unit,
+                            Math.min(Math.max(conditions.implicitWidth, time.implicitWidth),
+                                     parent.width * 0.45))
+            spacing: 2 * cell.unit
+            Text {
+                id: conditions
+                objectName: "cellConditions"
+                width: parent.width
+                visible: text !== ""
+                horizontalAlignment: Text.AlignRight
+                textFormat: Text.StyledText
+                text: cell.conditionMarkup(cell.conditionLines)
+                color: appStyle.onSurfaceVariant
+                font.pixelSize: 12 * cell.unit
+                lineHeight: 1.1
+            }
+            Text {
+                id: time
+                objectName: "cellTime"
+                width: parent.width
+                horizontalAlignment: Text.AlignRight
+                text: cell.timeText
+                color: appStyle.outline
+                font.pixelSize: 11 * cell.unit
+            }
+        }
+
+        // Operation mode: whether the row is selected.
+        Rectangle {
+            id: check
+            objectName: "cellCheck"
+            visible: cell.operating
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: 20 * cell.unit
+            height: width
+            radius: 4 * cell.unit
+            color: cell.selected ? appStyle.chosenColor : "transparent"
+            border.width: cell.selected ? 0 : Math.max(1, 2 * cell.unit)
+            border.color: appStyle.outline
+            AppIcon {
+                anchors.centerIn: parent
+                visible: cell.selected
+                name: "check"
+                color: "white"
+                size: 16 * cell.unit
+                lineWidth: 3
+            }
+        }
+    }
+
+    // The swipe buttons, made only while the row is swiped open.
+    swipe.right: Item {
+        objectName: "swipeActions"
+        width: cell.width * (cell.deletedList ? 0.35 : 0.8)
+        height: cell.height
+        anchors.right: parent.right
+        Row {
+            id: buttons
+            anchors.fill: parent
+            anchors.margins: 6 * cell.unit
+            spacing: 6 * cell.unit
+            Repeater {
+                model: cell.actions()
+                delegate: SlideAction {
+                    required property var modelData
+                    objectName: "action_" + modelData.key
+                    width: (buttons.width - buttons.spacing * (cell.actions().length - 1))
+                           / cell.actions().length
+                    height: buttons.height
+                    tint: modelData.tint
+                    iconName: modelData.icon
+                    iconFilled: modelData.filled
+                    tip: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : ""
+                    // The row takes the mouse over its swipe buttons and reports the click
+                    // through the attached signal; a key or touch click comes as clicked().
+                    function run() {
+                        cell.closeSwipe(true)
+                        cell.actionRequested(cell.stockId, modelData.key)
+                    }
+                    SwipeDelegate.onClicked: run()
+                    onClicked: run()
+                }
+            }
+        }
+    }
+}

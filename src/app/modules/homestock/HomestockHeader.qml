@@ -1,0 +1,449 @@
+import QtQuick
+import QtQuick.Controls
+
+// The floating header of the stock list: list chooser, search and sort; condition chips,
+// direction segments and the filter buttons; the tag bar. Every control calls the controller and
+// every value comes from it.
+Rectangle {
+    id: header
+
+    required property QtObject controller
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property var selTags: controller ? controller.selTags : []
+    readonly property var tags: controller ? controller.tags : []
+    readonly property bool conditionChosen: controller ? controller.selCondition !== "" : false
+    readonly property bool filtered: conditionChosen || selTags.length > 0
+    property alias searchField: search
+
+    implicitHeight: column.implicitHeight + 8 * unit
+    color: appStyle.surface
+
+    function focusSearch() {
+        search.forceActiveFocus()
+        search.selectAll()
+    }
+
+    Column {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 10 * header.unit
+        anchors.rightMargin: 10 * header.unit
+        anchors.topMargin: 4 * header.unit
+        spacing: 6 * header.unit
+
+        // Row 1: list chooser, search, sort field and direction.
+        Item {
+            width: parent.width
+            height: 36 * header.unit
+
+            HeaderDropDown {
+                id: orderBox
+                objectName: "orderChooser"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                implicitContentWidthPolicy: ComboBox.WidestText
+                model: header.controller ? header.controller.orderTitles : []
+                currentIndex: header.controller ? header.controller.selectedOrderIndex : 0
+                enabled: header.controller ? !header.controller.isOperate : true
+                opacity: enabled ? 1 : 0.38
+                onActivated: (i) => header.controller.changeSelectedOrderIndex(i)
+            }
+
+            TextField {
+                id: search
+                objectName: "searchField"
+                anchors.left: orderBox.right
+                anchors.right: sortBox.left
+                anchors.leftMargin: 6 * header.unit
+                anchors.rightMargin: 6 * header.unit
+                anchors.verticalCenter: parent.verticalCenter
+                height: 34 * header.unit
+                topPadding: 0
+                bottomPadding: 0
+                leftPadding: 30 * header.unit
+                rightPadding: clearButton.visible ? 30 * header.unit : 10 * header.unit
+                verticalAlignment: TextInput.AlignVCenter
+                font.pixelSize: 14 * header.unit
+                color: appStyle.onSurface
+                placeholderText: texts.t("search", texts.lang) + " ..."
+                placeholderTextColor: appStyle.outline
+                selectByMouse: true
+                background: Rectangle {
+                    radius: height / 2
+                    color: appStyle.surfaceContainerHigh
+                    border.width: search.activeFocus ? 1 : 0
+                    border.color: appStyle.primary
+                }
+                onTextEdited: header.controller.filterItems(text)
+                Keys.onEscapePressed: (event) => {
+                    // Escape first leaves the field; the next one is the back command.
+                    if (search.text !== "")
+                        clearSearch()
+                    else
+                        event.accepted = false
+                    header.forceActiveFocus()
+                }
+
+                AppIcon {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 9 * header.unit
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "search"
+                    color: appStyle.onSurfaceVariant
+                    size: 16 * header.unit
+                }
+                ToolButton {
+                    id: clearButton
+                    objectName: "searchClear"
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30 * header.unit
+                    height: 30 * header.unit
+                    padding: 0
+                    focusPolicy: Qt.NoFocus
+                    visible: header.controller ? header.controller.searchKeyword !== "" : false
+                    contentItem: Item {
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: "close"
+                            color: appStyle.onSurfaceVariant
+                            size: 16 * header.unit
+                        }
+                    }
+                    onClicked: clearSearch()
+                }
+            }
+
+            HeaderDropDown {
+                id: sortBox
+                objectName: "sortChooser"
+                anchors.right: directionButton.left
+                anchors.verticalCenter: parent.verticalCenter
+                implicitContentWidthPolicy: ComboBox.WidestText
+                model: header.controller ? header.controller.sortTitles : []
+                currentIndex: header.controller ? header.controller.selectedSortIndex : 0
+                onActivated: (i) => header.controller.onSortChanged(i)
+            }
+
+            ToolButton {
+                id: directionButton
+                objectName: "sortDirection"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 30 * header.unit
+                height: 34 * header.unit
+                padding: 0
+                focusPolicy: Qt.NoFocus
+                readonly property bool ascending: header.controller ? header.controller.sortAscending
+                                                                    : false
+                contentItem: Item {
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: directionButton.ascending ? "arrowUp" : "arrowDown"
+                        color: appStyle.onSurface
+                        size: 20 * header.unit
+                    }
+                }
+                onClicked: header.controller.toggleSortDirection()
+            }
+        }
+
+        // Row 2: condition chips, direction segments, filter buttons.
+        Item {
+            width: parent.width
+            height: 32 * header.unit
+
+            Row {
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 6 * header.unit
+
+                Repeater {
+                    model: header.controller ? header.controller.conditionTitles : []
+                    delegate: AbstractButton {
+                        id: chip
+                        required property string modelData
+                        required property int index
+                        readonly property bool chosen: header.controller.selCondition === modelData
+                        objectName: "conditionChip" + index
+                        implicitWidth: chipText.implicitWidth + 20 * header.unit
+                        implicitHeight: 28 * header.unit
+                        focusPolicy: Qt.NoFocus
+                        opacity: header.conditionChosen && !chosen ? 0.45 : 1
+                        background: Rectangle {
+                            radius: 6 * header.unit
+                            color: appStyle.surfaceContainerHighest
+                        }
+                        contentItem: Text {
+                            id: chipText
+                            text: chip.modelData
+                            font.pixelSize: 13 * header.unit
+                            font.bold: true
+                            color: chip.chosen ? appStyle.chosenColor : appStyle.onSurface
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: header.controller.onTapSelCondition(modelData)
+                    }
+                }
+
+                // Direction within the chosen condition: all, buy, sale.
+                Rectangle {
+                    objectName: "conditionSegments"
+                    visible: header.conditionChosen
+                    width: segments.implicitWidth + 4 * header.unit
+                    height: 28 * header.unit
+                    radius: 6 * header.unit
+                    color: appStyle.surfaceContainerHighest
+                    Row {
+                        id: segments
+                        anchors.centerIn: parent
+                        Repeater {
+                            model: header.conditionChosen ? header.controller.conditionSegments : []
+                            delegate: AbstractButton {
+                                id: segment
+                                required property var modelData
+                                readonly property bool chosen:
+                                    header.controller.selConditionSegment === modelData.key
+                                objectName: "segment_" + modelData.key
+                                implicitWidth: segmentText.implicitWidth + 16 * header.unit
+                                implicitHeight: 24 * header.unit
+                                focusPolicy: Qt.NoFocus
+                                background: Rectangle {
+                                    radius: 5 * header.unit
+                                    color: segment.chosen ? appStyle.chosenColor : "transparent"
+                                }
+                                contentItem: Text {
+                                    id: segmentText
+                                    text: segment.modelData.title
+                                    font.pixelSize: 12 * header.unit
+                                    color: segment.chosen ? "white" : appStyle.onSurfaceVariant
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                }
+                                onClicked: header.controller.onTapSelConditionSegment(modelData.key)
+                            }
+                        }
+                    }
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                FilterCloseBtn {
+                    objectName: "filterClose"
+                    visible: header.filtered
+                    controller: header.controller
+                }
+                ToolButton {
+                    id: filterButton
+                    objectName: "filterButton"
+                    implicitWidth: 36 * header.unit
+                    implicitHeight: 36 * header.unit
+                    padding: 0
+                    focusPolicy: Qt.NoFocus
+                    contentItem: Item {
+                        AppIcon {
+                            anchors.centerIn: parent
+                            name: "filter"
+                            filled: header.selTags.length > 0
+                            color: header.selTags.length > 0 ? appStyle.chosenColor
+                                                             : appStyle.onSurface
+                            size: 22 * header.unit
+                        }
+                    }
+                    onClicked: header.controller.clickFilterPop()
+                }
+            }
+        }
+
+        // Row 3: the tag bar, only when tags exist.
+        Item {
+            objectName: "tagBar"
+            width: parent.width
+            height: 32 * header.unit
+            visible: header.tags.length > 0
+
+            ListView {
+                id: tagTabs
+                objectName: "tagTabs"
+                anchors.left: parent.left
+                anchors.right: manageButton.left
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                orientation: ListView.Horizontal
+                clip: true
+                spacing: 14 * header.unit
+                boundsBehavior: Flickable.StopAtBounds
+                model: header.tags.length > 0
+                       ? [{ id: -1, name: texts.t("all", texts.lang) }].concat(header.tags) : []
+                delegate: AbstractButton {
+                    id: tab
+                    required property var modelData
+                    required property int index
+                    readonly property bool highlighted: modelData.id < 0
+                        ? header.selTags.length !== 1
+                        : header.selTags.length === 1 && header.selTags[0] == modelData.id
+                    objectName: "tagTab_" + (modelData.id < 0 ? "all" : modelData.id)
+                    height: tagTabs.height
+                    implicitWidth: tabText.implicitWidth
+                    focusPolicy: Qt.NoFocus
+                    background: null
+                    contentItem: Item {
+                        Text {
+                            id: tabText
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.verticalCenterOffset: -2 * header.unit
+                            text: tab.modelData.name
+                            font.pixelSize: (tab.highlighted ? 15 : 13) * header.unit
+                            font.bold: tab.highlighted
+                            color: tab.highlighted ? appStyle.chosenColor : appStyle.onSurfaceVariant
+                        }
+                        Rectangle {
+                            visible: tab.highlighted
+                            anchors.horizontalCenter: tabText.horizontalCenter
+                            anchors.top: tabText.bottom
+                            anchors.topMargin: 2 * header.unit
+                            width: 14 * header.unit
+                            height: 3 * header.unit
+                            radius: height / 2
+                            color: appStyle.chosenColor
+                        }
+                    }
+                    onClicked: header.controller.onTapTagTab(modelData.id)
+                }
+
+                NumberAnimation {
+                    id: tagScroll
+                    target: tagTabs
+                    property: "contentX"
+                    duration: 300
+                    easing.type: Easing.InOutQuad
+                }
+                // Puts the tab with this key ("all" or a tag id) in the middle of the bar.
+                function scrollIntoView(key) {
+                    let row = 0
+                    if (key !== "all") {
+                        row = -1
+                        for (let i = 0; i < header.tags.length; ++i) {
+                            if (String(header.tags[i].id) === key) {
+                                row = i + 1
+                                break
+                            }
+                        }
+                    }
+                    const item = row >= 0 ? itemAtIndex(row) : null
+                    if (!item)
+                        return
+                    const max = Math.max(originX, originX + contentWidth - width)
+                    const target = Math.max(originX, Math.min(max, item.x + item.width / 2 - width / 2))
+                    tagScroll.stop()
+                    tagScroll.from = contentX
+                    tagScroll.to = target
+                    tagScroll.start()
+                }
+            }
+
+            ToolButton {
+                id: manageButton
+                objectName: "tagManage"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32 * header.unit
+                height: 32 * header.unit
+                padding: 0
+                focusPolicy: Qt.NoFocus
+                contentItem: Item {
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: "menu"
+                        color: appStyle.onSurfaceVariant
+                        size: 20 * header.unit
+                    }
+                }
+                onClicked: header.controller.openTagManager()
+            }
+        }
+    }
+
+    // The tag pop-up, attached to the filter button: every tag as a chip, chosen ones red.
+    Popup {
+        id: tagPop
+        objectName: "tagPop"
+        parent: filterButton
+        x: Math.min(0, -width + filterButton.width)
+        y: filterButton.height
+        width: Math.min(300 * header.unit, header.width - 20 * header.unit)
+        padding: 12 * header.unit
+        background: Rectangle {
+            radius: 12 * header.unit
+            color: appStyle.surfaceContainer
+            border.color: appStyle.outlineVariant
+        }
+        contentItem: Column {
+            spacing: 10 * header.unit
+            Text {
+                text: texts.t("biaoqian", texts.lang)
+                font.pixelSize: 15 * header.unit
+                font.bold: true
+                color: appStyle.onSurface
+            }
+            Flow {
+                width: tagPop.availableWidth
+                spacing: 8 * header.unit
+                Repeater {
+                    model: tagPop.visible ? header.tags : []
+                    delegate: AbstractButton {
+                        id: popChip
+                        required property var modelData
+                        readonly property bool chosen: header.selTags.indexOf(modelData.id) >= 0
+                        objectName: "popTag_" + modelData.id
+                        implicitWidth: popText.implicitWidth + 20 * header.unit
+                        implicitHeight: 28 * header.unit
+                        focusPolicy: Qt.NoFocus
+                        background: Rectangle {
+                            radius: height / 2
+                            color: popChip.chosen ? appStyle.chosenColor : appStyle.surfaceContainerHighest
+                        }
+                        contentItem: Text {
+                            id: popText
+                            text: popChip.modelData.name
+                            font.pixelSize: 13 * header.unit
+                            color: popChip.chosen ? "white" : appStyle.onSurface
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
+                        onClicked: header.controller.onTapSelTag(modelData.id)
+                    }
+                }
+            }
+        }
+    }
+
+    function clearSearch() {
+        search.clear()
+        controller.clickSearchClose()
+    }
+
+    Connections {
+        target: header.controller
+        function onSearchKeywordChanged() {
+            if (search.text !== header.controller.searchKeyword)
+                search.text = header.controller.searchKeyword
+        }
+        function onRequestClearSearch() { search.clear() }
+        function onRequestSearchFocus() { header.focusSearch() }
+        function onRequestSearchBlur() {
+            if (search.activeFocus)
+                header.forceActiveFocus()
+        }
+        function onRequestOpenTagPop() { tagPop.open() }
+        function onRequestCloseTagPop() { tagPop.close() }
+        function onRequestScrollTagIntoView(key) {
+            Qt.callLater(tagTabs.scrollIntoView, key)
+        }
+    }
+}

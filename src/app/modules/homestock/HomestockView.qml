@@ -1,0 +1,333 @@
+import QtQuick
+import QtQuick.Controls
+import "../../common/core"
+import "../../common/widget"
+
+// The stock list page: top bar, floating header, the rows, the empty view and the drawer. The
+// page draws the state of its controller and sends every action to it; the only state it keeps
+// is which row was touched last (its swipe buttons are the ones cancelUIoP closes).
+Item {
+    id: page
+    objectName: "homestockView"
+
+    property QtObject route
+    // False while another page of the tab frame is shown.
+    property bool shown: true
+    // Room to leave under the last row (the tab frame's bottom bar floats over the page).
+    property real bottomInset: 0
+    // The content of the drawer.
+    property url drawerSource: ""
+
+    readonly property QtObject controller: navigator.find("HomestockController", route)
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property bool active: shown && (route ? route.visibleFraction === 1 : true)
+    readonly property bool badgeShown: controller !== null && controller.unreadMessageCount >= 1
+                                       && globalService.msgRedDotEnabled
+    property var lastTouched: null
+
+    focus: true
+
+    function runAction(stockId, key) {
+        switch (key) {
+        case "buy": controller.clickOpBuy(stockId); break
+        case "top": controller.clickOpTop(stockId); break
+        case "tags": controller.openTagAssign(stockId); break
+        case "collect": controller.clickOpCollect(stockId); break
+        case "delete": controller.clickOpDelete(stockId); break
+        case "restore": controller.clickOpRestore(stockId); break
+        }
+    }
+
+    function rowTouched(cell) {
+        if (lastTouched && lastTouched !== cell)
+            lastTouched.closeSwipe(false)
+        lastTouched = cell
+    }
+
+    function scrollToTop() {
+        const from = list.contentY
+        list.positionViewAtBeginning()
+        const to = list.contentY
+        list.contentY = from
+        scrollAnimation.from = from
+        scrollAnimation.to = to
+        scrollAnimation.restart()
+    }
+
+    VisibilityReporter {
+        controller: page.controller
+        fraction: page.shown ? (page.route ? page.route.visibleFraction : 1) : 0
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: appStyle.surface
+    }
+
+    // A tap on the page outside the controls closes the open swipe buttons and leaves the search.
+    TapHandler {
+        onTapped: page.controller.cancelUIoP()
+    }
+
+    // ---- top bar ------------------------------------------------------------------------------
+    Rectangle {
+        id: topBar
+        objectName: "topBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 52 * page.unit
+        color: appStyle.surface
+        z: 2
+
+        ToolButton {
+            id: drawerButton
+            objectName: "drawerButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 4 * page.unit
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44 * page.unit
+            height: 44 * page.unit
+            focusPolicy: Qt.NoFocus
+            contentItem: Item {
+                AppIcon { anchors.centerIn: parent; name: "menu"; color: appStyle.onSurface; size: 22 * page.unit }
+            }
+            onClicked: page.controller.openDrawer()
+        }
+
+        Text {
+            objectName: "title"
+            anchors.centerIn: parent
+            text: texts.t("gupiao", texts.lang)
+            color: appStyle.onSurface
+            font.pixelSize: appStyle.appBarTitleSize
+            font.weight: appStyle.appBarTitleWeight
+        }
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 4 * page.unit
+            anchors.verticalCenter: parent.verticalCenter
+
+            ToolButton {
+                objectName: "tradeButton"
+                width: 40 * page.unit
+                height: 44 * page.unit
+                focusPolicy: Qt.NoFocus
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.t("jiaoyi", texts.lang)
+                contentItem: Item {
+                    AppIcon { anchors.centerIn: parent; name: "trade"; color: appStyle.onSurface; size: 22 * page.unit }
+                }
+                onClicked: {
+                    page.controller.cancelUIoP()
+                    navigator.toNamed("/tradelist")
+                }
+            }
+            ToolButton {
+                objectName: "messageButton"
+                width: 40 * page.unit
+                height: 44 * page.unit
+                focusPolicy: Qt.NoFocus
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.t("xiaoxi", texts.lang)
+                contentItem: Item {
+                    AppIcon {
+                        id: messageIcon
+                        anchors.centerIn: parent
+                        name: "message"
+                        color: appStyle.onSurface
+                        size: 22 * page.unit
+                    }
+                    Rectangle {
+                        objectName: "messageBadge"
+                        visible: page.badgeShown
+                        x: messageIcon.x + messageIcon.width - width / 2
+                        y: messageIcon.y - height / 3
+                        height: 15 * page.unit
+                        width: Math.max(height, badgeText.implicitWidth + 8 * page.unit)
+                        radius: height / 2
+                        color: appStyle.chosenColor
+                        Text {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: page.controller && page.controller.unreadMessageCount > 99
+                                  ? "99+" : page.controller ? page.controller.unreadMessageCount : ""
+                            color: "white"
+                            font.pixelSize: 10 * page.unit
+                            font.bold: true
+                        }
+                    }
+                }
+                onClicked: page.controller.clickMessage()
+            }
+            ToolButton {
+                objectName: "refreshButton"
+                width: 40 * page.unit
+                height: 44 * page.unit
+                focusPolicy: Qt.NoFocus
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.t("refresh", texts.lang) + " (F5)"
+                contentItem: Item {
+                    AppIcon { anchors.centerIn: parent; name: "refresh"; color: appStyle.onSurface; size: 22 * page.unit }
+                }
+                onClicked: page.controller.clickRefresh()
+            }
+        }
+    }
+
+    // ---- list ---------------------------------------------------------------------------------
+    ListView {
+        id: list
+        objectName: "stockList"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: topBar.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        reuseItems: true
+        cacheBuffer: 400 * page.unit
+        bottomMargin: page.bottomInset
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.controller ? page.controller.items : null
+
+        // The header scrolls away with the rows and comes back as soon as the list moves up.
+        headerPositioning: ListView.PullBackHeader
+        header: HomestockHeader {
+            z: 2
+            width: list.width
+            controller: page.controller
+        }
+
+        delegate: HomeStockCell {
+            unit: page.unit
+            operating: page.controller.isOperate
+            deletedList: page.controller.selectedOrderIndex === 3
+            onTouched: (cell) => page.rowTouched(cell)
+            onCellClicked: (id) => page.controller.clickCell(id)
+            onCellLongPressed: (id) => page.controller.longPressCell(id)
+            onActionRequested: (id, key) => page.runAction(id, key)
+            onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos)
+            ListView.onPooled: closeSwipe(true)
+        }
+
+        // The empty view takes the room under the header.
+        footer: Item {
+            width: list.width
+            height: list.count === 0
+                    ? Math.max(0, list.height - (list.headerItem ? list.headerItem.height : 0)
+                                  - page.bottomInset)
+                    : 0
+            LxEmptyView {
+                objectName: "emptyView"
+                anchors.centerIn: parent
+                visible: list.count === 0
+                text: texts.t("noData", texts.lang)
+            }
+        }
+
+        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+        TapHandler {
+            onTapped: page.controller.cancelUIoP()
+        }
+
+        NumberAnimation {
+            id: scrollAnimation
+            target: list
+            property: "contentY"
+            duration: 500
+            easing.type: Easing.InOutQuad
+        }
+    }
+
+    // ---- right-click menu: the row's swipe buttons ---------------------------------------------
+    Popup {
+        id: rowMenu
+        objectName: "rowMenu"
+        property var cell: null
+        padding: 6 * page.unit
+        modal: false
+        background: Rectangle {
+            radius: 12 * page.unit
+            color: appStyle.surfaceContainer
+            border.color: appStyle.outlineVariant
+        }
+        contentItem: Row {
+            spacing: 6 * page.unit
+            Repeater {
+                model: rowMenu.cell ? rowMenu.cell.actions() : []
+                delegate: SlideAction {
+                    required property var modelData
+                    objectName: "menu_" + modelData.key
+                    tint: modelData.tint
+                    iconName: modelData.icon
+                    iconFilled: modelData.filled
+                    tip: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : ""
+                    onClicked: {
+                        const id = rowMenu.cell.stockId
+                        rowMenu.close()
+                        page.runAction(id, modelData.key)
+                    }
+                }
+            }
+        }
+        function openFor(cell, scenePos) {
+            if (page.controller.isOperate)
+                return
+            rowMenu.cell = cell
+            const p = page.mapFromItem(null, scenePos.x, scenePos.y)
+            x = Math.max(0, Math.min(p.x, page.width - implicitWidth))
+            y = Math.max(0, Math.min(p.y, page.height - implicitHeight))
+            open()
+        }
+        onClosed: cell = null
+    }
+
+    // ---- drawer -------------------------------------------------------------------------------
+    Drawer {
+        id: drawer
+        objectName: "drawer"
+        edge: Qt.LeftEdge
+        width: Math.min(page.width * 0.8, 320 * page.unit)
+        height: page.height
+        interactive: page.active
+        Loader {
+            anchors.fill: parent
+            active: drawer.visible && page.drawerSource.toString() !== ""
+            source: page.drawerSource
+        }
+        onOpened: page.controller.drawerOpen = true
+        onClosed: page.controller.drawerOpen = false
+    }
+
+    Connections {
+        target: page.controller
+        function onRequestScrollToTop() { page.scrollToTop() }
+        function onRequestCloseSwipe() {
+            if (page.lastTouched)
+                page.lastTouched.closeSwipe(true)
+        }
+        function onRequestOpenDrawer() { drawer.open() }
+        function onRequestCloseDrawer() { drawer.close() }
+    }
+
+    // ---- desktop keys -------------------------------------------------------------------------
+    Shortcut {
+        sequence: "F5"
+        enabled: page.active
+        onActivated: page.controller.clickRefresh()
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        enabled: page.active
+        onActivated: {
+            list.positionViewAtBeginning()
+            if (list.headerItem)
+                list.headerItem.focusSearch()
+        }
+    }
+}

@@ -1,0 +1,206 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Window
+import "../homestock"
+
+// The main tab frame: the stock page and the note page, both kept alive while the other is shown
+// and switched only from the bottom bar; the bar with its notch and the central round button;
+// in operation mode the bar offers "select all" and "back" instead.
+Item {
+    id: frame
+    objectName: "tabsView"
+
+    property QtObject route
+
+    readonly property QtObject controller: navigator.find("TabsController", route)
+    readonly property QtObject stockController: navigator.find("HomestockController", route)
+    readonly property QtObject noteController: navigator.find("HomenoteController", route)
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property int currentIndex: controller ? controller.currentIndex : 0
+    readonly property bool operating: controller ? controller.isOperate : false
+    readonly property bool active: route ? route.visibleFraction === 1 : true
+
+    readonly property real barHeight: 60 * unit
+    readonly property real fabSize: 56 * unit
+    readonly property real notchMargin: 10 * unit
+    readonly property color idleColor: "#9E9E9E"
+
+    focus: true
+
+    // The pages; the body runs under the bar (the lists leave room under their last row).
+    StackLayout {
+        id: pages
+        objectName: "pages"
+        anchors.fill: parent
+        currentIndex: frame.currentIndex
+
+        HomestockView {
+            objectName: "stockPage"
+            route: frame.route
+            shown: frame.currentIndex === 0
+            bottomInset: bar.visible ? frame.barHeight + frame.fabSize / 4 : 0
+        }
+
+        // The note list lands here; until then an empty page.
+        Rectangle {
+            objectName: "notePage"
+            color: appStyle.surface
+            TapHandler {
+                onTapped: if (frame.noteController) frame.noteController.cancelUIoP()
+            }
+        }
+    }
+
+    // ---- bottom bar ---------------------------------------------------------------------------
+    Item {
+        id: bar
+        objectName: "bottomBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: frame.barHeight
+        // Out of the way while an on-screen keyboard takes the bottom of the window.
+        visible: !Qt.inputMethod.visible
+
+        // The bar's shape: a rectangle with a round notch around the central button.
+        Canvas {
+            id: barShape
+            anchors.fill: parent
+            antialiasing: true
+            property color fill: appStyle.surfaceContainer
+            property color edge: appStyle.outlineVariant
+            onFillChanged: requestPaint()
+            onEdgeChanged: requestPaint()
+            onWidthChanged: requestPaint()
+            onHeightChanged: requestPaint()
+            onPaint: {
+                const ctx = getContext("2d")
+                ctx.reset()
+                const cx = width / 2
+                const r = frame.fabSize / 2 + frame.notchMargin
+                const s = 6 * frame.unit
+                ctx.beginPath()
+                ctx.moveTo(0, 0.5)
+                ctx.lineTo(cx - r - s, 0.5)
+                ctx.quadraticCurveTo(cx - r, 0.5, cx - r + s * 0.2, s * 0.9)
+                ctx.arc(cx, 0, r - s * 0.05, Math.PI - 0.35, 0.35, true)
+                ctx.quadraticCurveTo(cx + r, 0.5, cx + r + s, 0.5)
+                ctx.lineTo(width, 0.5)
+                ctx.lineTo(width, height)
+                ctx.lineTo(0, height)
+                ctx.closePath()
+                ctx.fillStyle = fill
+                ctx.fill()
+                ctx.strokeStyle = edge
+                ctx.lineWidth = 1
+                ctx.stroke()
+            }
+        }
+
+        // Normal mode: the two page buttons, spread evenly around the notch.
+        Repeater {
+            model: frame.operating ? [] : [ { icon: "chart", tip: "gupiao" }, { icon: "note", tip: "biji" } ]
+            delegate: ToolButton {
+                required property var modelData
+                required property int index
+                objectName: "tab" + index
+                x: (index === 0 ? bar.width / 4 : bar.width * 3 / 4) - width / 2
+                anchors.verticalCenter: parent.verticalCenter
+                width: 56 * frame.unit
+                height: 48 * frame.unit
+                focusPolicy: Qt.NoFocus
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: texts.t(modelData.tip, texts.lang)
+                contentItem: Item {
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: modelData.icon
+                        size: 30 * frame.unit
+                        color: frame.currentIndex === index ? appStyle.chosenColor : frame.idleColor
+                    }
+                }
+                onClicked: frame.controller.clickTab(index)
+            }
+        }
+
+        // Operation mode: select all and back.
+        Repeater {
+            model: frame.operating ? ["allcheck", "back"] : []
+            delegate: ToolButton {
+                required property string modelData
+                required property int index
+                objectName: "opTab" + index
+                x: (index === 0 ? bar.width / 4 : bar.width * 3 / 4) - width / 2
+                anchors.verticalCenter: parent.verticalCenter
+                height: 44 * frame.unit
+                focusPolicy: Qt.NoFocus
+                font.pixelSize: 15 * frame.unit
+                text: texts.t(modelData, texts.lang)
+                onClicked: frame.controller.clickOpTab(index)
+            }
+        }
+    }
+
+    // The central button, docked in the notch: new stock or note; in operation mode, delete the
+    // selected rows.
+    AbstractButton {
+        id: createButton
+        objectName: "createButton"
+        visible: bar.visible
+        width: frame.fabSize
+        height: frame.fabSize
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: bar.top
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: frame.operating ? texts.t("delete", texts.lang) + " (Ctrl+N)"
+                                      : texts.t("xinjian", texts.lang) + " (Ctrl+N)"
+        background: Rectangle {
+            radius: width / 2
+            color: createButton.down ? Qt.darker(appStyle.chosenColor, 1.15)
+                 : createButton.hovered ? Qt.lighter(appStyle.chosenColor, 1.08)
+                 : appStyle.chosenColor
+            // A soft shadow under the button.
+            Rectangle {
+                z: -1
+                anchors.fill: parent
+                anchors.topMargin: 2 * frame.unit
+                anchors.bottomMargin: -2 * frame.unit
+                radius: width / 2
+                color: "#33000000"
+            }
+        }
+        contentItem: Item {
+            AppIcon {
+                objectName: "createIcon"
+                anchors.centerIn: parent
+                name: frame.operating ? "delete" : "add"
+                color: "white"
+                size: 36 * frame.unit
+                lineWidth: frame.operating ? 1.8 : 2.2
+            }
+        }
+        onClicked: frame.controller.pushCreatePage()
+    }
+
+    Shortcut {
+        sequence: StandardKey.New
+        enabled: frame.active
+        onActivated: frame.controller.pushCreatePage()
+    }
+
+    Component.onCompleted: {
+        // A desktop window too small for the bar and the header helps nobody.
+        const window = frame.Window.window
+        if (window) {
+            window.minimumWidth = Math.max(window.minimumWidth, 360)
+            window.minimumHeight = Math.max(window.minimumHeight, 560)
+        }
+        if (controller)
+            controller.onReady(route ? route.argument : undefined)
+    }
+}
