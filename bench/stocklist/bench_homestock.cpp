@@ -1,0 +1,341 @@
+// Stock list: a keystroke over 10,000 stocks, and a quote refresh of 5,000 stocks end to end
+// against a loopback quote server, beside a raw-SQL baseline of the same database work.
+//
+//   bench_homestock --benchmark_counters_tabular=true
+//
+// Arg 1 of the refresh benchmarks: 1 = the file carries indexes on stock_items(code) and
+// message_items(stock_code, msg_type, cond_kind, created_at), 0 = the schema as shipped.
+
+#include "common/core/Clock.h"
+#include "common/core/LxCache.h"
+#include "common/database/AppDatabase.h"
+#include "common/https/LxApi.h"
+#include "modules/homestock/HomeServices.h"
+#include "modules/homestock/HomestockController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHostAddress>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+using namespace vantora;
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+const QDateTime kNow(QDate(2026, 3, 2), QTime(10, 30));
+
+bool runTask(QCoro::Task<void> task) {
+    bool done = false;
+    bool failed = false;
+    auto wrapped = [](QCoro::Task<void> t, bool* d, bool* f) -> QCoro::Task<void> {
+        try {
+            co_await t;
+        } catch (...) {
+            *f = true;
+        }
+        *d = true;
+    }(std::move(task), &done, &failed);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return !failed;
+}
+
+// Answers every request with the same body.
+class QuoteServer : public QObject {
+public:
+    explicit QuoteServer(QByteArray body)
+        : m_body(std::move(body)) {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                s->setParent(this);
+                auto buffer = std::make_shared<QByteArray>();
+                connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
+                    buffer->append(s->readAll());
+                    if (!buffer->contains("\r\n\r\n"))
+                        return;
+                    buffer->clear();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                });
+            }
+        });
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
+
+QString codeOf(int i) {
+    return QStringLiteral("sh%1").arg(600000 + i);
+}
+
+// Every stock meets its buy point in all three dimensions: three once-a-day checks each.
+QByteArray replyFor(int count) {
+    QByteArray body;
+    for (int i = 0; i < count; ++i) {
+        QStringList f(50, QStringLiteral("0"));
+        f[1] = QStringLiteral("Stock%1").arg(i);
+        f[2] = codeOf(i).mid(2);
+        f[3] = QStringLiteral("%1.25").arg(10 + i % 90);
+        f[39] = QStringLiteral("12.5");
+        f[45] = QStringLiteral("830.4");
+        f[46] = QStringLiteral("1.3");
+        body += "v_" + codeOf(i).toLatin1() + "=\"" + f.join(QLatin1Char('~')).toLatin1() + "\";\n";
+    }
+    return body;
+}
+
+QString makeTemplate(int count, bool indexed) {
+    const QString path =
+        g_dir->filePath(QStringLiteral("template_%1_%2.sqlite").arg(count).arg(indexed));
+    if (QFile::exists(path))
+        return path;
+    {
+        AppDatabase db(path);
+        runTask(db.runInTransaction([count, indexed](DbConnection& c) {
+            for (int i = 0; i < count; ++i) {
+                c.addStock(stockItemsInsert(
+                    QStringLiteral("sh"), QStringLiteral("Stock%1").arg(i), codeOf(i),
+                    {.updateAt = kNow.addSecs(-i * 60),
+                     .alias = i % 7 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
+                                         : std::nullopt,
+                     .currentPrice = QStringLiteral("%1").arg(10 + i % 90),
+                     .opBuy = i % 3 == 0,
+                     .pPriceBuy = QStringLiteral("1000"),
+                     .pMarketCapBuy = QStringLiteral("100000"),
+                     .pPeTtmBuy = QStringLiteral("100"),
+                     .rBuyPrice = QStringLiteral("%1").arg(5 + i % 50),
+                     .rHoldShares = QStringLiteral("100")}));
+                // Today's messages exist already: the checks find them and nothing is added,
+                // like every refresh after the first of the day.
+                for (int kind = 1; kind <= 3; ++kind)
+                    c.addMessage(messageItemsInsert(codeOf(i), QStringLiteral("Stock%1").arg(i), 1,
+                                                    kind, {.createdAt = kNow.addSecs(-3600)}));
+            }
+            if (indexed) {
+                c.raw().exec("CREATE INDEX IF NOT EXISTS idx_stock_code ON stock_items(code)");
+                c.raw().exec("CREATE INDEX IF NOT EXISTS idx_message_day ON "
+                             "message_items(stock_code, msg_type, cond_kind, created_at)");
+            }
+        }));
+        runTask(db.close());
+    }
+    return path;
+}
+
+QString freshCopy(const QString& templ) {
+    static int n = 0;
+    const QString path = g_dir->filePath(QStringLiteral("run%1.sqlite").arg(++n));
+    QFile::copy(templ, path);
+    return path;
+}
+
+// --- keystroke --------------------------------------------------------------------------------
+
+void BM_KeystrokeFilterSortModel(benchmark::State& state) {
+    const int count = int(state.range(0));
+    auto db = std::make_shared<AppDatabase>(freshCopy(makeTemplate(count, false)));
+    homeservices::setDatabaseSource([db] { return db; });
+    HomestockController c;
+    c.onSortChanged(1); // by price: a real comparison on every step
+    runTask(c.getDatasTask());
+    const QStringList keys = {
+        QStringLiteral("6"),   QStringLiteral("60"), QStringLiteral("600"), QStringLiteral("6001"),
+        QStringLiteral("600"), QStringLiteral("60"), QStringLiteral("6"),   QString()};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        c.filterItems(keys[i++ % keys.size()]);
+        benchmark::DoNotOptimize(c.items()->count());
+    }
+    state.counters["rows"] = double(c.items()->count());
+    runTask(db->close());
+}
+BENCHMARK(BM_KeystrokeFilterSortModel)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// --- refresh ----------------------------------------------------------------------------------
+
+// Longest gap between ticks of a 2 ms timer on the UI thread.
+class StallMeter {
+public:
+    StallMeter() {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout,
+                         [this] { m_max = std::max(m_max, m_clock.restart()); });
+    }
+    void start() {
+        m_max = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop() {
+        m_timer.stop();
+        return std::max(m_max, m_clock.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_max = 0;
+};
+
+void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
+    const int count = 5000;
+    const bool indexed = state.range(0) != 0;
+    const QString templ = makeTemplate(count, indexed);
+    QuoteServer server(replyFor(count));
+    LxApi::setHost(server.url());
+    StallMeter stall;
+    double refreshMs = 0, netMs = 0, stallMs = 0;
+    QStringList codes;
+    for (int i = 0; i < count; ++i)
+        codes.append(codeOf(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_shared<AppDatabase>(freshCopy(templ));
+        homeservices::setDatabaseSource([db] { return db; });
+        auto c = std::make_unique<HomestockController>();
+        runTask(c->getDatasTask());
+        // The transfer and parse alone, to take out of the total.
+        QElapsedTimer net;
+        net.start();
+        runTask([](QStringList codes) -> QCoro::Task<void> {
+            auto request = LxApi::instance()->requestStockData(codes);
+            co_await request;
+        }(codes));
+        netMs += double(net.elapsed());
+        state.ResumeTiming();
+
+        QElapsedTimer total;
+        total.start();
+        stall.start();
+        runTask(c->dbSyncSerDataTask(false));
+        stallMs = std::max(stallMs, double(stall.stop()));
+        refreshMs += double(total.elapsed());
+
+        state.PauseTiming();
+        c.reset();
+        runTask(db->close());
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["refresh_ms"] = refreshMs / n;
+    state.counters["net_parse_ms"] = netMs / n;
+    state.counters["without_net_ms"] = (refreshMs - netMs) / n;
+    state.counters["max_ui_stall_ms"] = stallMs;
+}
+BENCHMARK(BM_QuoteRefreshEndToEnd)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuoteRefreshEndToEnd)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same database work in raw SQL on one connection: the 11-column update by code in one
+// transaction, the 15,000 once-a-day checks in one read transaction, the reload.
+void BM_RawSqlBaseline(benchmark::State& state) {
+    const int count = 5000;
+    const bool indexed = state.range(0) != 0;
+    const QString templ = makeTemplate(count, indexed);
+    const qint64 from = QDateTime(kNow.date(), QTime(0, 0)).toSecsSinceEpoch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = freshCopy(templ);
+        state.ResumeTiming();
+        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+        {
+            SQLite::Transaction tx(db);
+            SQLite::Statement up(
+                db, "UPDATE stock_items SET name = ?, code = ?, current_price = ?, "
+                    "pe_ratio_ttm = ?, total_market_cap = ?, pb_ratio = ?, c_meet_update_at = ?, "
+                    "c_near_update_at = ?, c_price_condition = ?, c_market_cap_condition = ?, "
+                    "c_pe_ttm_condition = ? WHERE code = ?");
+            for (int i = 0; i < count; ++i) {
+                const std::string code = codeOf(i).toStdString();
+                up.bind(1, "Stock");
+                up.bind(2, code);
+                up.bind(3, "10.25");
+                up.bind(4, "12.5");
+                up.bind(5, "830.4");
+                up.bind(6, "1.3");
+                up.bind(7, static_cast<int64_t>(kNow.toSecsSinceEpoch()));
+                up.bind(8, static_cast<int64_t>(kNow.toSecsSinceEpoch()));
+                up.bind(9, 4);
+                up.bind(10, 4);
+                up.bind(11, 4);
+                up.bind(12, code);
+                up.exec();
+                up.reset();
+            }
+            tx.commit();
+        }
+        {
+            SQLite::Transaction tx(db);
+            SQLite::Statement q(db, "SELECT COUNT(id) FROM message_items WHERE stock_code = ? "
+                                    "AND msg_type = ? AND cond_kind = ? AND created_at >= ? "
+                                    "AND created_at < ?");
+            qint64 hits = 0;
+            for (int i = 0; i < count; ++i) {
+                const std::string code = codeOf(i).toStdString();
+                for (int kind = 1; kind <= 3; ++kind) {
+                    q.bind(1, code);
+                    q.bind(2, 1);
+                    q.bind(3, kind);
+                    q.bind(4, static_cast<int64_t>(from));
+                    q.bind(5, static_cast<int64_t>(from + 86400));
+                    if (q.executeStep())
+                        hits += q.getColumn(0).getInt64();
+                    q.reset();
+                }
+            }
+            benchmark::DoNotOptimize(hits);
+            tx.commit();
+        }
+        {
+            SQLite::Statement all(db, "SELECT * FROM stock_items WHERE op_delete = 0 "
+                                      "ORDER BY op_top DESC, update_at DESC");
+            qint64 bytes = 0;
+            while (all.executeStep())
+                for (int col = 0; col < all.getColumnCount(); ++col)
+                    bytes += all.getColumn(col).getBytes();
+            SQLite::Statement tags(db, "SELECT stock_item_tags.*, stock_tags.stock_id FROM "
+                                       "stock_item_tags JOIN stock_tags ON stock_tags.tag_id = "
+                                       "stock_item_tags.id");
+            while (tags.executeStep())
+                ++bytes;
+            benchmark::DoNotOptimize(bytes);
+        }
+    }
+}
+BENCHMARK(BM_RawSqlBaseline)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSqlBaseline)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    g_dir = &dir;
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
+    qputenv("VANTORA_DATA_DIR", (dir.path() + QStringLiteral("/data")).toUtf8());
+    LxCache::preInit();
+    clock::setNowForTesting([] { return kNow; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    homeservices::setDatabaseSource({});
+    return 0;
+}

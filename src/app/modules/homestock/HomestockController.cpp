@@ -1,0 +1,879 @@
+#include "modules/homestock/HomestockController.h"
+
+#include "common/core/Clock.h"
+#include "common/core/EventBus.h"
+#include "common/core/GlobalService.h"
+#include "common/core/Logging.h"
+#include "common/core/LxCache.h"
+#include "common/database/AppDatabase.h"
+#include "common/database/DatabaseError.h"
+#include "common/extension/StockItemExt.h"
+#include "common/https/LxApi.h"
+#include "common/langs/TranslationLibrary.h"
+#include "common/plan/ConditionRules.h"
+#include "common/plan/StockConditions.h"
+#include "modules/homestock/HomeServices.h"
+#include "modules/homestock/QuoteRefresh.h"
+#include "routes/Navigator.h"
+#include "routes/RouteEntry.h"
+#include "utils/hud/LxHud.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QException>
+#include <QTimer>
+
+namespace vantora {
+
+namespace {
+
+constexpr auto kOrderIndexKey = "homestockSelectedOrderIndexKey";
+constexpr auto kSortIndexKey = "homestockSelectedSortIndexKeyV2";
+constexpr auto kSortAscendingKey = "homestockSortAscendingKey";
+constexpr auto kDateSourceKey = "selectedDateSourceKey";
+constexpr int kDeletedList = 3;
+
+void toast(const QString& text, int seconds = 2) {
+    if (LxHud* hud = LxHud::to())
+        hud->showToast(text, seconds);
+}
+
+void hideLoading() {
+    if (LxHud* hud = LxHud::to(); hud && hud->loadingVisible())
+        hud->dismiss();
+}
+
+// The message of a failure that may arrive wrapped by the future it crossed.
+QString failureText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& e) {
+        if (e.exception())
+            return failureText(e.exception());
+        return QStringLiteral("unknown error");
+    } catch (const DatabaseError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Awaits the operation; a failure becomes a toast and a debug line.
+QCoro::Task<void> toastOnFailure(QCoro::Task<void> task) {
+    std::exception_ptr error;
+    try {
+        co_await task;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        const QString text = failureText(error);
+        qCDebug(lcCore) << "stock list operation failed:" << text;
+        toast(text);
+    }
+}
+
+// Position of the record with this id, -1 when absent.
+template <typename R> qsizetype indexOfId(const QList<R>& list, qint64 id) {
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].id == id)
+            return i;
+    return -1;
+}
+
+QString cachedText(const char* key) {
+    return LxCache::getInstance()->getString(QLatin1String(key)).value_or(QString());
+}
+
+int cachedIndex(const char* key, int max) {
+    const qint64 v = LxCache::getInstance()->getInt(QLatin1String(key)).value_or(0);
+    return int(std::clamp<qint64>(v, 0, max));
+}
+
+} // namespace
+
+HomestockController::HomestockController(RouteEntry* route, QObject* parent)
+    : BaseController(parent)
+    , m_route(route)
+    , m_items(new HomestockListModel(this)) {
+    rebuildTitles();
+    loadSavedChoices();
+    m_items->setSortField(m_selectedSortIndex);
+}
+
+HomestockController::~HomestockController() = default;
+
+void HomestockController::loadSavedChoices() {
+    m_selectedOrderIndex = cachedIndex(kOrderIndexKey, 3);
+    m_selectedSortIndex = cachedIndex(kSortIndexKey, kSortFieldCount - 1);
+    m_sortAscending =
+        LxCache::getInstance()->getBool(QLatin1String(kSortAscendingKey)).value_or(false);
+}
+
+// ---- state helpers ------------------------------------------------------------------------------
+
+QVariantList HomestockController::operateItemIds() const {
+    QVariantList out;
+    for (const auto& s : m_operateItems)
+        out.append(s.id);
+    return out;
+}
+
+QVariantList HomestockController::conditionSegments() const {
+    const QStringList keys = {QStringLiteral("all"), QStringLiteral("bug"), QStringLiteral("sale")};
+    const QStringList texts = {QStringLiteral("all"), QStringLiteral("buy"),
+                               QStringLiteral("sale")};
+    QVariantList out;
+    for (int i = 0; i < keys.size(); ++i)
+        out.append(QVariantMap{{QStringLiteral("key"), keys[i]},
+                               {QStringLiteral("title"), vantora::tr(texts[i])}});
+    return out;
+}
+
+static QVariantList tagsToVariant(const QList<StockItemTag>& tags) {
+    QVariantList out;
+    for (const auto& t : tags)
+        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("name"), t.name}});
+    return out;
+}
+
+QVariantList HomestockController::tagsVariant() const {
+    return tagsToVariant(m_tags);
+}
+
+QVariantList HomestockController::selTagIds() const {
+    QVariantList out;
+    for (const auto& t : m_selTags)
+        out.append(t.id);
+    return out;
+}
+
+void HomestockController::setDrawerOpen(bool open) {
+    if (m_drawerOpen == open)
+        return;
+    m_drawerOpen = open;
+    Q_EMIT drawerOpenChanged();
+}
+
+void HomestockController::rebuildTitles() {
+    m_orderTitles = {vantora::tr(QStringLiteral("all")), vantora::tr(QStringLiteral("chiyou")),
+                     vantora::tr(QStringLiteral("collect")), vantora::tr(QStringLiteral("delete"))};
+    m_sortTitles.clear();
+    for (const QString& key : sortTitleKeys())
+        m_sortTitles.append(vantora::tr(key));
+    m_conditionTitles = {vantora::tr(QStringLiteral("mangzumaimai")),
+                         vantora::tr(QStringLiteral("lingjinmaimai"))};
+    Q_EMIT titlesChanged();
+}
+
+std::shared_ptr<AppDatabase> HomestockController::database() {
+    if (!m_db)
+        m_db = homeservices::currentDatabase();
+    return m_db;
+}
+
+void HomestockController::takeCurrentDatabase() {
+    m_db = homeservices::currentDatabase();
+}
+
+std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
+    for (const auto& row : m_dbItems)
+        if (row->stock.id == stockId)
+            return row->stock;
+    return std::nullopt;
+}
+
+void HomestockController::launch(QCoro::Task<void> task) {
+    if (++m_pending == 1)
+        Q_EMIT busyChanged();
+    auto wrapped = toastOnFailure(std::move(task));
+    QCoro::connect(std::move(wrapped), this, [this] {
+        if (--m_pending == 0)
+            Q_EMIT busyChanged();
+    });
+}
+
+// ---- loading ------------------------------------------------------------------------------------
+
+namespace {
+struct LoadedList {
+    QList<StockItem> stocks;
+    QHash<qint64, QList<StockItemTag>> tagsOf;
+    QList<StockItemTag> allTags;
+    qint64 unread = 0;
+};
+} // namespace
+
+QCoro::Task<void> HomestockController::getDatasTask() {
+    QPointer<HomestockController> self(this);
+    auto db = database();
+    const int order = m_selectedOrderIndex;
+    const bool byMeet = m_selConditionIndex == 0;
+    const bool byNear = m_selConditionIndex == 1;
+    // The list, its tags, all tags and the unread count in one round trip.
+    auto task = db->run([order, byMeet, byNear](DbConnection& c) {
+        LoadedList out;
+        switch (order) {
+        case 1:
+            out.stocks = c.getStockItemsOnHomeWithBuy(byMeet, byNear);
+            break;
+        case 2:
+            out.stocks = c.getStockItemsOnHomeWithCollect(byMeet, byNear);
+            break;
+        case 3:
+            out.stocks = c.getStockItemsOnHomeWithDelete(byMeet, byNear);
+            break;
+        default:
+            out.stocks = c.getStockItemsOnHome(byMeet, byNear);
+            break;
+        }
+        QList<qint64> ids;
+        ids.reserve(out.stocks.size());
+        for (const auto& s : out.stocks)
+            ids.append(s.id);
+        if (!ids.isEmpty())
+            out.tagsOf = c.stockTagsOf(ids);
+        out.allTags = c.getStockItemTags();
+        out.unread = c.getUnreadMessageCount();
+        return out;
+    });
+    LoadedList loaded = co_await task;
+    if (!self)
+        co_return;
+
+    QList<HomeRowPtr> rows;
+    rows.reserve(loaded.stocks.size());
+    for (auto& stock : loaded.stocks) {
+        QList<StockItemTag> tags = loaded.tagsOf.value(stock.id);
+        StockItemExt::setTagList(stock, tags);
+        rows.append(makeHomeRow(std::move(stock), std::move(tags)));
+    }
+    m_dbItems = std::move(rows);
+    if (loaded.allTags != m_tags) {
+        m_tags = loaded.allTags;
+        Q_EMIT tagsChanged();
+    }
+    if (loaded.unread != m_unreadMessageCount) {
+        m_unreadMessageCount = int(loaded.unread);
+        Q_EMIT unreadMessageCountChanged();
+    }
+    publish(true);
+}
+
+void HomestockController::getDatas() {
+    launch(getDatasTask());
+}
+
+void HomestockController::filterItems(const QString& text) {
+    if (text != m_searchKeyword) {
+        m_searchKeyword = text;
+        Q_EMIT searchKeywordChanged();
+    }
+    publish(false);
+}
+
+void HomestockController::publish(bool contentChanged) {
+    HomeFilter filter;
+    filter.keyword = m_searchKeyword;
+    // The chosen condition is recognised by its title in the current language.
+    const int conditionIndex = m_selCondition.isEmpty()                                        ? -1
+                               : m_selCondition == vantora::tr(QStringLiteral("mangzumaimai")) ? 0
+                               : m_selCondition == vantora::tr(QStringLiteral("lingjinmaimai"))
+                                   ? 1
+                                   : -1;
+    filter.conditionType = conditionFilterType(conditionIndex, m_selConditionSegment);
+    for (const auto& tag : m_selTags)
+        filter.tagIds.insert(tag.id);
+    QList<HomeRowPtr> shown = filterRows(m_dbItems, filter);
+    applySortToList(shown, m_selectedSortIndex, m_sortAscending);
+    m_items->setSortField(m_selectedSortIndex);
+    m_items->setConditionIndex(m_selConditionIndex);
+    m_items->setRows(std::move(shown), contentChanged);
+    syncSelection();
+    Q_EMIT datasLoaded();
+}
+
+void HomestockController::syncSelection() {
+    QSet<qint64> ids;
+    for (const auto& s : m_operateItems)
+        ids.insert(s.id);
+    m_items->setSelectedIds(ids);
+}
+
+QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
+    QPointer<HomestockController> self(this);
+    // The chosen list as read, before search and filters.
+    QList<StockItem> stocks;
+    QStringList codes;
+    stocks.reserve(m_dbItems.size());
+    for (const auto& row : m_dbItems) {
+        stocks.append(row->stock);
+        codes.append(row->stock.code);
+    }
+    if (codes.isEmpty()) {
+        if (showLoading)
+            toast(vantora::tr(QStringLiteral("noData")));
+        co_return;
+    }
+    auto db = database();
+    if (showLoading)
+        if (LxHud* hud = LxHud::to())
+            hud->showLoading();
+    try {
+        auto request = LxApi::instance()->requestStockData(codes);
+        const std::optional<QList<StockTxModel>> quotes = co_await request;
+        if (quotes && !quotes->isEmpty()) {
+            const QList<QuoteRefreshItem> items = matchQuotes(stocks, *quotes);
+            const GlobalService* settings = GlobalService::to();
+            const RefreshSettings refresh{currentNearBSPoint(),
+                                          settings ? settings->msgHoldFilterEnabled() : true,
+                                          clock::now()};
+            auto job = db->runInTransaction(
+                [items, refresh](DbConnection& c) { return applyQuoteRefresh(c, items, refresh); });
+            const QList<QuoteRefreshOutcome> outcomes = co_await job;
+            for (const auto& o : outcomes) {
+                auto& state = stockItemExtra(o.stockId);
+                state.priceCondition = o.flags.price;
+                state.marketCapCondition = o.flags.marketCap;
+                state.peTtmCondition = o.flags.peTtm;
+            }
+        }
+    } catch (...) {
+        if (showLoading)
+            hideLoading();
+        throw;
+    }
+    if (showLoading)
+        hideLoading();
+    if (!self)
+        co_return;
+    co_await getDatasTask();
+}
+
+void HomestockController::dbSyncSerData(bool showLoading) {
+    launch(dbSyncSerDataTask(showLoading));
+}
+
+// ---- filters and sort ---------------------------------------------------------------------------
+
+void HomestockController::changeSelectedOrderIndex(int index) {
+    index = std::clamp(index, 0, 3);
+    if (index != m_selectedOrderIndex) {
+        m_selectedOrderIndex = index;
+        Q_EMIT selectedOrderIndexChanged();
+    }
+    LxCache::getInstance()->set(QLatin1String(kOrderIndexKey), index);
+    getDatas();
+}
+
+void HomestockController::setCondition(int index) {
+    m_selConditionIndex = index;
+    m_selCondition =
+        index >= 0 && index < m_conditionTitles.size() ? m_conditionTitles[index] : QString();
+    Q_EMIT conditionChanged();
+}
+
+void HomestockController::onTapSelCondition(const QString& title) {
+    if (title == m_selCondition) {
+        m_selCondition.clear();
+        m_selConditionIndex = -1;
+    } else {
+        m_selCondition = title;
+        m_selConditionIndex = int(m_conditionTitles.indexOf(title));
+    }
+    m_selConditionSegment = QStringLiteral("all");
+    Q_EMIT conditionChanged();
+    getDatas();
+}
+
+void HomestockController::onTapSelConditionSegment(const QString& key) {
+    m_selConditionSegment = key;
+    Q_EMIT conditionChanged();
+    getDatas();
+}
+
+void HomestockController::setSelTags(QList<StockItemTag> tags) {
+    if (tags == m_selTags)
+        return;
+    m_selTags = std::move(tags);
+    Q_EMIT selTagsChanged();
+}
+
+void HomestockController::onTapTagTab(qint64 tagId) {
+    const qsizetype at = indexOfId(m_tags, tagId);
+    if (tagId < 0 || at < 0 || indexOfId(m_selTags, tagId) >= 0)
+        setSelTags({});
+    else
+        setSelTags({m_tags[at]});
+    filterItems(m_searchKeyword);
+    Q_EMIT requestScrollTagIntoView(tagId < 0 ? QStringLiteral("all") : QString::number(tagId));
+}
+
+void HomestockController::clickFilterPop() {
+    QPointer<HomestockController> self(this);
+    launch([](QPointer<HomestockController> self) -> QCoro::Task<void> {
+        auto reload = self->reloadTags();
+        co_await reload;
+        if (self)
+            Q_EMIT self->requestOpenTagPop();
+    }(self));
+}
+
+void HomestockController::onTapSelTag(qint64 tagId) {
+    QList<StockItemTag> sel = m_selTags;
+    if (const qsizetype at = indexOfId(sel, tagId); at >= 0)
+        sel.removeAt(at);
+    else if (const qsizetype tag = indexOfId(m_tags, tagId); tag >= 0)
+        sel.append(m_tags[tag]);
+    setSelTags(std::move(sel));
+    getDatas();
+    Q_EMIT requestCloseTagPop();
+    if (m_selTags.size() != 1)
+        Q_EMIT requestScrollTagIntoView(QStringLiteral("all"));
+}
+
+void HomestockController::clickFilterClose() {
+    m_selCondition.clear();
+    m_selConditionIndex = -1;
+    m_selConditionSegment = QStringLiteral("all");
+    Q_EMIT conditionChanged();
+    setSelTags({});
+    getDatas();
+    Q_EMIT requestCloseTagPop();
+    Q_EMIT requestScrollTagIntoView(QStringLiteral("all"));
+}
+
+void HomestockController::saveSort() {
+    LxCache* cache = LxCache::getInstance();
+    cache->set(QLatin1String(kSortIndexKey), m_selectedSortIndex);
+    cache->set(QLatin1String(kSortAscendingKey), m_sortAscending);
+}
+
+void HomestockController::onSortChanged(int index) {
+    index = std::clamp(index, 0, kSortFieldCount - 1);
+    m_selectedSortIndex = index;
+    m_sortAscending = sortDefaultAscending(index);
+    Q_EMIT sortChanged();
+    saveSort();
+    filterItems(m_searchKeyword);
+}
+
+void HomestockController::toggleSortDirection() {
+    m_sortAscending = !m_sortAscending;
+    Q_EMIT sortChanged();
+    saveSort();
+    filterItems(m_searchKeyword);
+}
+
+void HomestockController::clickSearchClose() {
+    Q_EMIT requestClearSearch();
+    if (!m_searchKeyword.isEmpty()) {
+        m_searchKeyword.clear();
+        Q_EMIT searchKeywordChanged();
+    }
+    getDatas();
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+void HomestockController::setOperateItems(QList<StockItem> items) {
+    m_operateItems = std::move(items);
+    Q_EMIT operateItemsChanged();
+    syncSelection();
+}
+
+void HomestockController::clickCell(qint64 stockId) {
+    if (!m_isOperate) {
+        pushDetailPage(stockId);
+        return;
+    }
+    QList<StockItem> sel = m_operateItems;
+    if (const qsizetype at = indexOfId(sel, stockId); at >= 0)
+        sel.removeAt(at);
+    else if (const auto stock = findStock(stockId))
+        sel.append(*stock);
+    setOperateItems(std::move(sel));
+}
+
+void HomestockController::longPressCell(qint64 stockId) {
+    QList<StockItem> sel = m_isOperate ? m_operateItems : QList<StockItem>();
+    dealUIisOperate(true);
+    if (indexOfId(sel, stockId) < 0)
+        if (const auto stock = findStock(stockId))
+            sel.append(*stock);
+    setOperateItems(std::move(sel));
+}
+
+void HomestockController::pushDetailPage(qint64 stockId) {
+    cancelUIoP();
+    const auto stock = findStock(stockId);
+    if (!stock)
+        return;
+    if (Navigator* nav = Navigator::to())
+        nav->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(*stock));
+}
+
+QCoro::Task<void> HomestockController::writeThenReload(StockItem stock) {
+    QPointer<HomestockController> self(this);
+    auto db = database();
+    auto write = db->updateStockWithOp(std::move(stock));
+    co_await write;
+    if (self)
+        co_await self->getDatasTask();
+}
+
+void HomestockController::clickOpTop(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        launch(writeThenReload(s->copyWith({.opTop = !s->opTop})));
+}
+
+void HomestockController::clickOpCollect(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        launch(writeThenReload(s->copyWith({.opCollect = !s->opCollect})));
+}
+
+void HomestockController::clickOpBuy(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        launch(writeThenReload(s->copyWith({.opBuy = !s->opBuy})));
+}
+
+QCoro::Task<void> HomestockController::clickOpDeleteTask(StockItem stock) {
+    QPointer<HomestockController> self(this);
+    auto db = database();
+    if (m_selectedOrderIndex == kDeletedList) {
+        auto remove = db->deleteStock(std::move(stock));
+        co_await remove;
+    } else {
+        auto write = db->updateStockWithOp(stock.copyWith({.opDelete = true}));
+        co_await write;
+    }
+    if (self)
+        co_await self->getDatasTask();
+}
+
+void HomestockController::clickOpDelete(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        launch(clickOpDeleteTask(*s));
+}
+
+void HomestockController::clickOpRestore(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        launch(writeThenReload(s->copyWith({.opDelete = false})));
+}
+
+void HomestockController::refreshItemTags(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        refreshItemTags(*s, StockItemExt::tagList(*s));
+}
+
+void HomestockController::refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags) {
+    for (auto& row : m_dbItems) {
+        if (row->stock.id != stock.id)
+            continue;
+        StockItemExt::setTagList(row->stock, tags);
+        row = makeHomeRow(row->stock, tags);
+        publish(true);
+        return;
+    }
+}
+
+QVariantList HomestockController::stockCellMetrics(qint64 stockId) const {
+    for (const auto& row : m_dbItems)
+        if (row->stock.id == stockId)
+            return vantora::stockCellMetrics(*row, m_selectedSortIndex);
+    return {};
+}
+
+// ---- operation mode -----------------------------------------------------------------------------
+
+void HomestockController::dealUIisOperate(bool on) {
+    if (m_isOperate != on) {
+        m_isOperate = on;
+        Q_EMIT isOperateChanged();
+    }
+    if (m_route)
+        if (QObject* tabs = m_route->controller(QStringLiteral("TabsController")))
+            tabs->setProperty("isOperate", on);
+    if (!on && !m_operateItems.isEmpty())
+        setOperateItems({});
+}
+
+void HomestockController::clickTabOpAllCheck() {
+    QList<StockItem> sel = m_operateItems;
+    for (const auto& row : m_items->rows())
+        if (indexOfId(sel, row->stock.id) < 0)
+            sel.append(row->stock);
+    setOperateItems(std::move(sel));
+}
+
+void HomestockController::clickTabOpBack() {
+    dealUIisOperate(false);
+}
+
+QCoro::Task<void> HomestockController::batchDeleteTask(QList<StockItem> stocks, bool forGood) {
+    QPointer<HomestockController> self(this);
+    auto db = database();
+    if (forGood) {
+        auto remove = db->deleteStockList(std::move(stocks));
+        co_await remove;
+    } else {
+        for (auto& s : stocks)
+            s = s.copyWith({.opDelete = true});
+        auto write = db->updateBatchStockWithOp(std::move(stocks));
+        co_await write;
+    }
+    if (!self)
+        co_return;
+    self->dealUIisOperate(false);
+    co_await self->getDatasTask();
+}
+
+void HomestockController::clickTabOpBatchDelete() {
+    launch(batchDeleteTask(m_operateItems, m_selectedOrderIndex == kDeletedList));
+}
+
+void HomestockController::cancelUIoP() {
+    Q_EMIT requestCloseSwipe();
+    Q_EMIT requestSearchBlur();
+}
+
+// ---- drawer and deep links ----------------------------------------------------------------------
+
+void HomestockController::openDrawer() {
+    if (m_drawerOpen)
+        return;
+    setDrawerOpen(true);
+    Q_EMIT requestOpenDrawer();
+}
+
+void HomestockController::closeDrawer() {
+    if (!m_drawerOpen)
+        return;
+    setDrawerOpen(false);
+    Q_EMIT requestCloseDrawer();
+}
+
+void HomestockController::deeplinkMeetBS() {
+    cancelUIoP();
+    rebuildTitles();
+    setCondition(0);
+}
+
+void HomestockController::deeplinkNearBS() {
+    cancelUIoP();
+    rebuildTitles();
+    setCondition(1);
+}
+
+void HomestockController::deeplinkSearch() {
+    cancelUIoP();
+    QTimer::singleShot(500, this, [this] { Q_EMIT requestSearchFocus(); });
+}
+
+// ---- tags ---------------------------------------------------------------------------------------
+
+QCoro::Task<void> HomestockController::reloadTags() {
+    QPointer<HomestockController> self(this);
+    auto db = database();
+    auto read = db->getStockItemTags();
+    QList<StockItemTag> tags = co_await read;
+    if (!self || tags == self->m_tags)
+        co_return;
+    self->m_tags = std::move(tags);
+    Q_EMIT self->tagsChanged();
+}
+
+QCoro::Task<void> HomestockController::reloadUnreadCount() {
+    QPointer<HomestockController> self(this);
+    auto db = database();
+    auto read = db->getUnreadMessageCount();
+    const qint64 count = co_await read;
+    if (!self || count == self->m_unreadMessageCount)
+        co_return;
+    self->m_unreadMessageCount = int(count);
+    Q_EMIT self->unreadMessageCountChanged();
+}
+
+QCoro::Task<void> HomestockController::createNewTagTask(QString name) {
+    QPointer<HomestockController> self(this);
+    name = name.trimmed();
+    if (name.isEmpty())
+        co_return;
+    auto db = database();
+    auto find = db->getStockItemTag(name);
+    const std::optional<StockItemTag> existing = co_await find;
+    if (existing) {
+        toast(vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    auto add = db->addStockItemTag(stockItemTagsInsert(name, {.sortOrder = self->m_tags.size()}));
+    co_await add;
+    if (self)
+        co_await self->reloadTags();
+}
+
+QCoro::Task<void> HomestockController::reorderTagTask(int oldIndex, int newIndex) {
+    QPointer<HomestockController> self(this);
+    if (oldIndex == newIndex || oldIndex < 0 || oldIndex >= m_tags.size() || newIndex < 0 ||
+        newIndex > m_tags.size())
+        co_return;
+    QList<StockItemTag> tags = m_tags;
+    const StockItemTag moved = tags.takeAt(oldIndex);
+    tags.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, moved);
+    auto db = database();
+    auto write = db->updateStockItemTagsSortOrder(std::move(tags));
+    co_await write;
+    if (self)
+        co_await self->reloadTags();
+}
+
+QCoro::Task<void> HomestockController::deleteTagTask(qint64 tagId) {
+    QPointer<HomestockController> self(this);
+    const qsizetype at = indexOfId(m_tags, tagId);
+    if (at < 0)
+        co_return;
+    auto db = database();
+    auto remove = db->deleteStockItemTag(m_tags[at]);
+    co_await remove;
+    if (!self)
+        co_return;
+    co_await self->reloadTags();
+    if (!self)
+        co_return;
+    QList<StockItemTag> sel = self->m_selTags;
+    if (const qsizetype s = indexOfId(sel, tagId); s >= 0)
+        sel.removeAt(s);
+    self->setSelTags(std::move(sel));
+    co_await self->getDatasTask();
+}
+
+QCoro::Task<void> HomestockController::renameTagTask(qint64 tagId, QString name) {
+    QPointer<HomestockController> self(this);
+    const qsizetype at = indexOfId(m_tags, tagId);
+    if (at < 0 || m_tags[at].name == name)
+        co_return;
+    const StockItemTag tag = m_tags[at];
+    auto db = database();
+    auto find = db->getStockItemTag(name);
+    const std::optional<StockItemTag> existing = co_await find;
+    if (existing) {
+        toast(vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
+        co_return;
+    }
+    auto write = db->addStockItemTagOnConflictUpdate(
+        StockItemTagsCompanion{.id = tag.id, .name = name, .sortOrder = tag.sortOrder});
+    co_await write;
+    if (!self)
+        co_return;
+    co_await self->reloadTags();
+    if (!self)
+        co_return;
+    QList<StockItemTag> sel = self->m_selTags;
+    if (const qsizetype s = indexOfId(sel, tagId); s >= 0)
+        if (const qsizetype fresh = indexOfId(self->m_tags, tagId); fresh >= 0)
+            sel[s] = self->m_tags[fresh];
+    self->setSelTags(std::move(sel));
+    co_await self->getDatasTask();
+}
+
+void HomestockController::createNewTag(const QString& name) {
+    launch(createNewTagTask(name));
+}
+void HomestockController::reorderTag(int oldIndex, int newIndex) {
+    launch(reorderTagTask(oldIndex, newIndex));
+}
+void HomestockController::deleteTag(qint64 tagId) {
+    launch(deleteTagTask(tagId));
+}
+void HomestockController::renameTag(qint64 tagId, const QString& name) {
+    launch(renameTagTask(tagId, name));
+}
+
+// ---- other screens and lifecycle ----------------------------------------------------------------
+
+void HomestockController::clickMessage() {
+    cancelUIoP();
+    Navigator* nav = Navigator::to();
+    if (!nav || !nav->toNamed(QStringLiteral("/messagelist")))
+        return;
+    RouteEntry* pushed = nav->top();
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection =
+        connect(nav, &Navigator::entryLeft, this, [this, pushed, connection](RouteEntry* entry) {
+            if (entry != pushed)
+                return;
+            disconnect(*connection);
+            launch(reloadUnreadCount());
+        });
+}
+
+QCoro::Task<void> HomestockController::firstRefresh() {
+    QPointer<HomestockController> self(this);
+    co_await getDatasTask();
+    if (!self)
+        co_return;
+    QTimer::singleShot(m_firstRefreshDelayMs, this, [this] { dbSyncSerData(false); });
+}
+
+void HomestockController::onInit() {
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    m_selectedDateSource = cachedText(kDateSourceKey);
+    Q_EMIT selectedDateSourceChanged();
+    m_famousText = homeservices::chosenFamousText();
+    Q_EMIT famousTextChanged();
+    launch(firstRefresh());
+
+    QPointer<HomestockController> self(this);
+    eventBus().on(QLatin1String(kEventBusFamous), [self](const QString&) {
+        if (!self)
+            return;
+        self->m_famousText = homeservices::chosenFamousText();
+        Q_EMIT self->famousTextChanged();
+    });
+    eventBus().on(QLatin1String(kEventBusDbChanged), [self](const QString&) {
+        if (!self)
+            return;
+        try {
+            self->takeCurrentDatabase();
+        } catch (const DatabaseError& e) {
+            toast(e.message());
+            return;
+        }
+        self->m_selectedDateSource = cachedText(kDateSourceKey);
+        Q_EMIT self->selectedDateSourceChanged();
+        self->getDatas();
+    });
+}
+
+void HomestockController::onResume() {
+    try {
+        takeCurrentDatabase();
+    } catch (const DatabaseError& e) {
+        qCDebug(lcCore) << "stock list:" << e.message();
+        toast(e.message());
+        return;
+    }
+    const QString source = cachedText(kDateSourceKey);
+    if (source != m_selectedDateSource) {
+        m_selectedDateSource = source;
+        Q_EMIT selectedDateSourceChanged();
+    }
+    rebuildTitles();
+    if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
+        setCondition(m_selConditionIndex);
+    BaseController::onResume();
+    getDatas();
+}
+
+void HomestockController::onPause() {
+    cancelUIoP();
+    BaseController::onPause();
+}
+
+} // namespace vantora

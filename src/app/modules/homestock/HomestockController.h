@@ -1,0 +1,237 @@
+#pragma once
+
+#include "common/core/BaseController.h"
+#include "common/database/Records.h"
+#include "modules/homestock/HomestockListModel.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+namespace vantora {
+
+class AppDatabase;
+class RouteEntry;
+
+// The stock list: which list is shown, search, condition and tag filters, sort, quote refresh,
+// row operations, operation (multi-select) mode and the tag operations of the tag manager.
+//
+// Rows, tags and stocks are named by their ids across the QML boundary. Operations that touch the
+// database start at once and finish later; `busy` is true while any is running, and a database
+// failure ends in a toast (and never leaves the loading indicator up).
+class HomestockController : public BaseController {
+    Q_OBJECT
+    Q_PROPERTY(vantora::HomestockListModel* items READ items CONSTANT)
+    Q_PROPERTY(QString searchKeyword READ searchKeyword NOTIFY searchKeywordChanged)
+    Q_PROPERTY(QStringList orderTitles READ orderTitles NOTIFY titlesChanged)
+    Q_PROPERTY(int selectedOrderIndex READ selectedOrderIndex NOTIFY selectedOrderIndexChanged)
+    Q_PROPERTY(QStringList sortTitles READ sortTitles NOTIFY titlesChanged)
+    Q_PROPERTY(int selectedSortIndex READ selectedSortIndex NOTIFY sortChanged)
+    Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY sortChanged)
+    Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)
+    Q_PROPERTY(int operateCount READ operateCount NOTIFY operateItemsChanged)
+    Q_PROPERTY(QVariantList operateItems READ operateItemIds NOTIFY operateItemsChanged)
+    Q_PROPERTY(QStringList conditionTitles READ conditionTitles NOTIFY titlesChanged)
+    Q_PROPERTY(QString selCondition READ selCondition NOTIFY conditionChanged)
+    Q_PROPERTY(int selConditionIndex READ selConditionIndex NOTIFY conditionChanged)
+    Q_PROPERTY(QString selConditionSegment READ selConditionSegment NOTIFY conditionChanged)
+    Q_PROPERTY(QVariantList conditionSegments READ conditionSegments NOTIFY titlesChanged)
+    Q_PROPERTY(QVariantList tags READ tagsVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariantList selTags READ selTagIds NOTIFY selTagsChanged)
+    Q_PROPERTY(int unreadMessageCount READ unreadMessageCount NOTIFY unreadMessageCountChanged)
+    Q_PROPERTY(QString selectedDateSource READ selectedDateSource NOTIFY selectedDateSourceChanged)
+    Q_PROPERTY(QString famousText READ famousText NOTIFY famousTextChanged)
+    Q_PROPERTY(bool drawerOpen READ drawerOpen WRITE setDrawerOpen NOTIFY drawerOpenChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+public:
+    explicit HomestockController(RouteEntry* route = nullptr, QObject* parent = nullptr);
+    ~HomestockController() override;
+
+    // --- state ---------------------------------------------------------------------------------
+    HomestockListModel* items() const { return m_items; }
+    QString searchKeyword() const { return m_searchKeyword; }
+    QStringList orderTitles() const { return m_orderTitles; }
+    int selectedOrderIndex() const { return m_selectedOrderIndex; }
+    QStringList sortTitles() const { return m_sortTitles; }
+    int selectedSortIndex() const { return m_selectedSortIndex; }
+    bool sortAscending() const { return m_sortAscending; }
+    bool isOperate() const { return m_isOperate; }
+    const QList<StockItem>& operateItems() const { return m_operateItems; }
+    int operateCount() const { return int(m_operateItems.size()); }
+    QVariantList operateItemIds() const;
+    QStringList conditionTitles() const { return m_conditionTitles; }
+    QString selCondition() const { return m_selCondition; }
+    int selConditionIndex() const { return m_selConditionIndex; }
+    QString selConditionSegment() const { return m_selConditionSegment; }
+    QVariantList conditionSegments() const;
+    const QList<StockItemTag>& tags() const { return m_tags; }
+    QVariantList tagsVariant() const;
+    const QList<StockItemTag>& selTags() const { return m_selTags; }
+    QVariantList selTagIds() const;
+    int unreadMessageCount() const { return m_unreadMessageCount; }
+    QString selectedDateSource() const { return m_selectedDateSource; }
+    QString famousText() const { return m_famousText; }
+    bool drawerOpen() const { return m_drawerOpen; }
+    void setDrawerOpen(bool open);
+    bool busy() const { return m_pending > 0; }
+    // The rows of the chosen list as read, before search and filters.
+    const QList<HomeRowPtr>& dbItems() const { return m_dbItems; }
+
+    // --- loading -------------------------------------------------------------------------------
+    QCoro::Task<void> getDatasTask();
+    QCoro::Task<void> dbSyncSerDataTask(bool showLoading);
+    Q_INVOKABLE void getDatas();
+    Q_INVOKABLE void filterItems(const QString& text);
+    Q_INVOKABLE void dbSyncSerData(bool showLoading);
+    Q_INVOKABLE void clickRefresh() { dbSyncSerData(true); }
+
+    // --- filters and sort ----------------------------------------------------------------------
+    Q_INVOKABLE void changeSelectedOrderIndex(int index);
+    Q_INVOKABLE void onTapSelCondition(const QString& title);
+    Q_INVOKABLE void onTapSelConditionSegment(const QString& key);
+    // tagId < 0: the "all" tab.
+    Q_INVOKABLE void onTapTagTab(qint64 tagId);
+    Q_INVOKABLE void clickFilterPop();
+    Q_INVOKABLE void onTapSelTag(qint64 tagId);
+    Q_INVOKABLE void clickFilterClose();
+    Q_INVOKABLE void onSortChanged(int index);
+    Q_INVOKABLE void toggleSortDirection();
+    Q_INVOKABLE void clickSearchClose();
+
+    // --- rows ----------------------------------------------------------------------------------
+    Q_INVOKABLE void clickCell(qint64 stockId);
+    Q_INVOKABLE void longPressCell(qint64 stockId);
+    Q_INVOKABLE void pushDetailPage(qint64 stockId);
+    Q_INVOKABLE void clickOpTop(qint64 stockId);
+    Q_INVOKABLE void clickOpCollect(qint64 stockId);
+    Q_INVOKABLE void clickOpBuy(qint64 stockId);
+    Q_INVOKABLE void clickOpDelete(qint64 stockId);
+    Q_INVOKABLE void clickOpRestore(qint64 stockId);
+    // After the tag assignment screen changed a stock's tags (its side state holds them).
+    Q_INVOKABLE void refreshItemTags(qint64 stockId);
+    void refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags);
+    Q_INVOKABLE QVariantList stockCellMetrics(qint64 stockId) const;
+    Q_INVOKABLE void openTagAssign(qint64 stockId) { Q_EMIT requestOpenTagAssign(stockId); }
+    Q_INVOKABLE void openTagManager() { Q_EMIT requestOpenTagManager(); }
+
+    // --- operation mode, called by the tab frame -----------------------------------------------
+    Q_INVOKABLE void dealUIisOperate(bool on);
+    Q_INVOKABLE void clickTabOpAllCheck();
+    Q_INVOKABLE void clickTabOpBack();
+    Q_INVOKABLE void clickTabOpBatchDelete();
+    Q_INVOKABLE void cancelUIoP();
+    Q_INVOKABLE void clickScrollToTop() { Q_EMIT requestScrollToTop(); }
+
+    // --- drawer and deep links -----------------------------------------------------------------
+    Q_INVOKABLE void openDrawer();
+    Q_INVOKABLE void closeDrawer();
+    Q_INVOKABLE void deeplinkMeetBS();
+    Q_INVOKABLE void deeplinkNearBS();
+    Q_INVOKABLE void deeplinkSearch();
+
+    // --- tags, for the tag manager -------------------------------------------------------------
+    QCoro::Task<void> createNewTagTask(QString name);
+    QCoro::Task<void> reorderTagTask(int oldIndex, int newIndex);
+    QCoro::Task<void> deleteTagTask(qint64 tagId);
+    QCoro::Task<void> renameTagTask(qint64 tagId, QString name);
+    Q_INVOKABLE void createNewTag(const QString& name);
+    Q_INVOKABLE void reorderTag(int oldIndex, int newIndex);
+    Q_INVOKABLE void deleteTag(qint64 tagId);
+    Q_INVOKABLE void renameTag(qint64 tagId, const QString& name);
+
+    // --- other screens and lifecycle -----------------------------------------------------------
+    Q_INVOKABLE void clickMessage();
+    Q_INVOKABLE void onInit();
+    void onResume() override;
+    void onPause() override;
+
+    // Delay between the first load and the first quote refresh (tests shorten it).
+    void setFirstRefreshDelayMs(int ms) { m_firstRefreshDelayMs = ms; }
+
+Q_SIGNALS:
+    void searchKeywordChanged();
+    void titlesChanged();
+    void selectedOrderIndexChanged();
+    void sortChanged();
+    void isOperateChanged();
+    void operateItemsChanged();
+    void conditionChanged();
+    void tagsChanged();
+    void selTagsChanged();
+    void unreadMessageCountChanged();
+    void selectedDateSourceChanged();
+    void famousTextChanged();
+    void drawerOpenChanged();
+    void busyChanged();
+    // A load published its rows.
+    void datasLoaded();
+
+    // Requests to the view.
+    void requestScrollToTop();
+    void requestCloseSwipe();
+    void requestSearchFocus();
+    void requestSearchBlur();
+    void requestClearSearch();
+    void requestOpenDrawer();
+    void requestCloseDrawer();
+    void requestScrollTagIntoView(const QString& key);
+    void requestOpenTagPop();
+    void requestCloseTagPop();
+    void requestOpenTagManager();
+    void requestOpenTagAssign(qint64 stockId);
+
+private:
+    // Runs an operation, counts it in `busy` and turns a failure into a toast.
+    void launch(QCoro::Task<void> task);
+    QCoro::Task<void> guarded(QCoro::Task<void> task);
+    QCoro::Task<void> writeThenReload(StockItem stock);
+    QCoro::Task<void> clickOpDeleteTask(StockItem stock);
+    QCoro::Task<void> batchDeleteTask(QList<StockItem> stocks, bool forGood);
+    QCoro::Task<void> reloadTags();
+    QCoro::Task<void> reloadUnreadCount();
+    QCoro::Task<void> firstRefresh();
+
+    std::shared_ptr<AppDatabase> database();
+    void takeCurrentDatabase();
+    void rebuildTitles();
+    void publish(bool contentChanged);
+    void syncSelection();
+    std::optional<StockItem> findStock(qint64 stockId) const;
+    void setOperateItems(QList<StockItem> items);
+    void setSelTags(QList<StockItemTag> tags);
+    void setCondition(int index);
+    void saveSort();
+    void loadSavedChoices();
+
+    RouteEntry* m_route = nullptr;
+    std::shared_ptr<AppDatabase> m_db;
+    HomestockListModel* m_items;
+    QList<HomeRowPtr> m_dbItems;
+    QString m_searchKeyword;
+    QStringList m_orderTitles;
+    int m_selectedOrderIndex = 0;
+    QStringList m_sortTitles;
+    int m_selectedSortIndex = 0;
+    bool m_sortAscending = false;
+    bool m_isOperate = false;
+    QList<StockItem> m_operateItems;
+    QStringList m_conditionTitles;
+    QString m_selCondition;
+    int m_selConditionIndex = -1;
+    QString m_selConditionSegment = QStringLiteral("all");
+    QList<StockItemTag> m_tags;
+    QList<StockItemTag> m_selTags;
+    int m_unreadMessageCount = 0;
+    QString m_selectedDateSource;
+    QString m_famousText;
+    bool m_drawerOpen = false;
+    int m_pending = 0;
+    int m_firstRefreshDelayMs = 500;
+    bool m_initialised = false;
+};
+
+} // namespace vantora

@@ -1,0 +1,257 @@
+#include "modules/homestock/HomestockListModel.h"
+
+#include "common/extension/StockItemExt.h"
+#include "common/plan/StockConditions.h"
+
+#include <algorithm>
+
+namespace vantora {
+
+namespace {
+// Beyond this many separate insert/remove ranges one reset is cheaper, for us and for the view.
+constexpr int kMaxRanges = 48;
+
+int countRuns(const QList<HomeRowPtr>& rows, const auto& isIn) {
+    int runs = 0;
+    bool inRun = false;
+    for (const auto& row : rows) {
+        const bool hit = isIn(row->stock.id);
+        if (hit && !inRun)
+            ++runs;
+        inRun = hit;
+    }
+    return runs;
+}
+} // namespace
+
+HomestockListModel::HomestockListModel(QObject* parent)
+    : QAbstractListModel(parent) {}
+
+int HomestockListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QHash<int, QByteArray> HomestockListModel::roleNames() const {
+    return {
+        {StockIdRole, "stockId"},
+        {NameRole, "name"},
+        {CodeRole, "code"},
+        {AliasRole, "alias"},
+        {DisplayNameRole, "displayName"},
+        {CurrentPriceRole, "currentPrice"},
+        {OpTopRole, "opTop"},
+        {OpCollectRole, "opCollect"},
+        {OpBuyRole, "opBuy"},
+        {OpDeleteRole, "opDelete"},
+        {RHoldStatusRole, "rHoldStatus"},
+        {HoldStatusKeyRole, "holdStatusKey"},
+        {MetricsRole, "metrics"},
+        {TagNamesRole, "tagNames"},
+        {ConditionLinesRole, "conditionLines"},
+        {TimeTextRole, "timeText"},
+        {SelectedRole, "selected"},
+    };
+}
+
+QVariant HomestockListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+        return {};
+    const HomeRow& row = *m_rows[index.row()];
+    const StockItem& s = row.stock;
+    switch (role) {
+    case StockIdRole:
+        return s.id;
+    case NameRole:
+        return s.name;
+    case CodeRole:
+        return s.code;
+    case AliasRole:
+        return s.alias.value_or(QString());
+    case DisplayNameRole:
+        return s.alias && !s.alias->isEmpty() ? *s.alias : s.name;
+    case CurrentPriceRole:
+        return s.currentPrice.value_or(QString());
+    case OpTopRole:
+        return s.opTop;
+    case OpCollectRole:
+        return s.opCollect;
+    case OpBuyRole:
+        return s.opBuy;
+    case OpDeleteRole:
+        return s.opDelete;
+    case RHoldStatusRole:
+        return s.rHoldStatus;
+    case HoldStatusKeyRole:
+        return holdStatusKey(s.rHoldStatus);
+    case MetricsRole:
+        return stockCellMetrics(row, m_sortField);
+    case TagNamesRole: {
+        QStringList names;
+        for (const auto& tag : row.tags)
+            names.append(tag.name);
+        return names;
+    }
+    case ConditionLinesRole: {
+        const QString info = StockItemExt::showCellConditionInfo(s);
+        return info.isEmpty() ? QStringList() : info.split(QLatin1Char('\n'));
+    }
+    case TimeTextRole:
+        return StockItemExt::homeCellShowTime(s, m_conditionIndex == 0, m_conditionIndex == 1);
+    case SelectedRole:
+        return m_selected.contains(s.id);
+    default:
+        return {};
+    }
+}
+
+QVariantMap HomestockListModel::get(int row) const {
+    QVariantMap out;
+    if (row < 0 || row >= m_rows.size())
+        return out;
+    const auto names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        out.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
+    return out;
+}
+
+int HomestockListModel::indexOfId(qint64 id) const {
+    return m_indexOfId.value(id, -1);
+}
+
+void HomestockListModel::rebuildIndex() {
+    m_indexOfId.clear();
+    m_indexOfId.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i)
+        m_indexOfId.insert(m_rows[i]->stock.id, i);
+}
+
+void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
+    const int oldCount = count();
+    QHash<qint64, int> nextPos;
+    nextPos.reserve(next.size());
+    for (int i = 0; i < next.size(); ++i)
+        nextPos.insert(next[i]->stock.id, i);
+
+    const int removeRuns = countRuns(m_rows, [&](qint64 id) { return !nextPos.contains(id); });
+    const int insertRuns = countRuns(next, [&](qint64 id) { return !m_indexOfId.contains(id); });
+    const bool uniqueIds = nextPos.size() == next.size();
+
+    if (m_rows.isEmpty() && next.isEmpty())
+        return;
+    if (!uniqueIds || removeRuns + insertRuns > kMaxRanges) {
+        beginResetModel();
+        m_rows = std::move(next);
+        rebuildIndex();
+        endResetModel();
+        if (count() != oldCount)
+            Q_EMIT countChanged();
+        return;
+    }
+
+    // 1. Rows that go, in ranges from the back.
+    for (int i = int(m_rows.size()) - 1; i >= 0;) {
+        if (nextPos.contains(m_rows[i]->stock.id)) {
+            --i;
+            continue;
+        }
+        const int last = i;
+        while (i >= 0 && !nextPos.contains(m_rows[i]->stock.id))
+            --i;
+        beginRemoveRows(QModelIndex(), i + 1, last);
+        m_rows.remove(i + 1, last - i);
+        endRemoveRows();
+    }
+
+    // 2. Kept rows in a new order.
+    const bool ordered =
+        std::is_sorted(m_rows.cbegin(), m_rows.cend(), [&](const auto& a, const auto& b) {
+            return nextPos.value(a->stock.id) < nextPos.value(b->stock.id);
+        });
+    if (!ordered) {
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const QList<HomeRowPtr> before = m_rows;
+        std::sort(m_rows.begin(), m_rows.end(), [&](const auto& a, const auto& b) {
+            return nextPos.value(a->stock.id) < nextPos.value(b->stock.id);
+        });
+        rebuildIndex();
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& idx : from)
+            to.append(index(m_indexOfId.value(before[idx.row()]->stock.id)));
+        changePersistentIndexList(from, to);
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    // 3. New rows, in ranges; kept rows take the new values.
+    QList<int> changed;
+    int j = 0;
+    for (int i = 0; i < next.size();) {
+        if (j < m_rows.size() && m_rows[j]->stock.id == next[i]->stock.id) {
+            if (m_rows[j] != next[i]) {
+                if (compareContent && !m_rows[j]->sameContent(*next[i]))
+                    changed.append(j);
+                m_rows[j] = next[i];
+            }
+            ++i;
+            ++j;
+            continue;
+        }
+        const int start = i;
+        while (i < next.size() && !(j < m_rows.size() && m_rows[j]->stock.id == next[i]->stock.id))
+            ++i;
+        const int n = i - start;
+        beginInsertRows(QModelIndex(), j, j + n - 1);
+        m_rows.insert(j, n, HomeRowPtr());
+        for (int k = 0; k < n; ++k)
+            m_rows[j + k] = next[start + k];
+        endInsertRows();
+        j += n;
+    }
+    rebuildIndex();
+
+    for (int k = 0; k < changed.size();) {
+        const int first = changed[k];
+        int last = first;
+        while (k + 1 < changed.size() && changed[k + 1] == last + 1)
+            last = changed[++k];
+        ++k;
+        Q_EMIT dataChanged(index(first), index(last));
+    }
+    if (count() != oldCount)
+        Q_EMIT countChanged();
+}
+
+void HomestockListModel::emitRoleChanged(const QList<int>& roles) {
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), roles);
+}
+
+void HomestockListModel::setSortField(int field) {
+    if (field == m_sortField)
+        return;
+    m_sortField = field;
+    emitRoleChanged({MetricsRole});
+}
+
+void HomestockListModel::setConditionIndex(int index) {
+    if (index == m_conditionIndex)
+        return;
+    m_conditionIndex = index;
+    emitRoleChanged({TimeTextRole});
+}
+
+void HomestockListModel::setSelectedIds(const QSet<qint64>& ids) {
+    if (ids == m_selected)
+        return;
+    QSet<qint64> touched = ids - m_selected;
+    touched.unite(m_selected - ids);
+    m_selected = ids;
+    for (qint64 id : std::as_const(touched)) {
+        const int row = indexOfId(id);
+        if (row >= 0)
+            Q_EMIT dataChanged(index(row), index(row), {SelectedRole});
+    }
+}
+
+} // namespace vantora

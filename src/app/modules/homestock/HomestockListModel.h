@@ -1,0 +1,75 @@
+#pragma once
+
+#include "modules/homestock/HomestockRows.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QSet>
+
+namespace vantora {
+
+// The shown rows of the stock list. setRows() moves the model to a new list with the smallest
+// signals it can: removals and insertions as ranges, a layout change when kept rows change
+// order, data changes only for rows whose stock or tags changed. Texts of a row are built when
+// the view asks for them, so only visible rows cost anything.
+class HomestockListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Role {
+        StockIdRole = Qt::UserRole + 1,
+        NameRole,
+        CodeRole,
+        AliasRole,
+        DisplayNameRole,
+        CurrentPriceRole,
+        OpTopRole,
+        OpCollectRole,
+        OpBuyRole,
+        OpDeleteRole,
+        RHoldStatusRole,
+        HoldStatusKeyRole,
+        MetricsRole,
+        TagNamesRole,
+        ConditionLinesRole,
+        TimeTextRole,
+        SelectedRole,
+    };
+    Q_ENUM(Role)
+
+    explicit HomestockListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return int(m_rows.size()); }
+    const QList<HomeRowPtr>& rows() const { return m_rows; }
+    // Row of a stock id, -1 when not shown.
+    int indexOfId(qint64 id) const;
+    Q_INVOKABLE QVariantMap get(int row) const;
+
+    // `compareContent` false skips looking for changed rows (the stored list did not change, only
+    // the filter or the sort did).
+    void setRows(QList<HomeRowPtr> rows, bool compareContent = true);
+
+    // Context that some texts depend on.
+    void setSortField(int field);      // metrics
+    void setConditionIndex(int index); // time text
+    void setSelectedIds(const QSet<qint64>& ids);
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    void emitRoleChanged(const QList<int>& roles);
+    void rebuildIndex();
+
+    QList<HomeRowPtr> m_rows;
+    QHash<qint64, int> m_indexOfId;
+    QSet<qint64> m_selected;
+    int m_sortField = 0;
+    int m_conditionIndex = -1;
+};
+
+} // namespace vantora

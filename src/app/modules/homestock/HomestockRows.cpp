@@ -1,0 +1,187 @@
+#include "modules/homestock/HomestockRows.h"
+
+#include "common/extension/NumberText.h"
+#include "common/extension/StockItemExt.h"
+#include "common/plan/ConditionRules.h"
+#include "common/plan/StockConditions.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantora {
+
+namespace {
+
+// A value that is not a number cannot be ordered: it counts as missing.
+std::optional<double> orderable(std::optional<double> v) {
+    if (v && std::isnan(*v))
+        return std::nullopt;
+    return v;
+}
+
+// -1: a first, 1: b first, 0: equal. Missing values go last whatever the direction.
+int compareOptional(const std::optional<double>& a, const std::optional<double>& b,
+                    bool ascending) {
+    if (!a && !b)
+        return 0;
+    if (!a)
+        return 1;
+    if (!b)
+        return -1;
+    const double x = ascending ? *a : *b;
+    const double y = ascending ? *b : *a;
+    return x < y ? -1 : (y < x ? 1 : 0);
+}
+
+int compareHeldFirst(const HomeRow& a, const HomeRow& b, const std::optional<double>& va,
+                     const std::optional<double>& vb, bool ascending) {
+    if (a.stock.opBuy != b.stock.opBuy)
+        return a.stock.opBuy ? -1 : 1;
+    return compareOptional(va, vb, ascending);
+}
+
+int compareRows(const HomeRow& a, const HomeRow& b, int field, bool ascending) {
+    switch (field) {
+    case kSortPrice:
+        return compareOptional(a.price, b.price, ascending);
+    case kSortHoldingAmount:
+        return compareHeldFirst(a, b, a.holdingAmount, b.holdingAmount, ascending);
+    case kSortYield:
+        return compareHeldFirst(a, b, a.holdingYield, b.holdingYield, ascending);
+    case kSortProfit:
+        return compareHeldFirst(a, b, a.holdingProfit, b.holdingProfit, ascending);
+    case kSortCode: {
+        const int c =
+            ascending ? a.stock.code.compare(b.stock.code) : b.stock.code.compare(a.stock.code);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case kSortEditDate:
+    default: {
+        const qint64 x = ascending ? a.updateAtMs : b.updateAtMs;
+        const qint64 y = ascending ? b.updateAtMs : a.updateAtMs;
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
+}
+
+QVariantMap metric(const QString& color, const QString& text) {
+    return {{QStringLiteral("color"), color}, {QStringLiteral("text"), text}};
+}
+
+const QString kLightGrey = QStringLiteral("#BDBDBD");
+
+} // namespace
+
+HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags) {
+    auto row = std::make_shared<HomeRow>();
+    const Holdings h = StockItemExt::holdings(stock);
+    row->updateAtMs = stock.updateAt.isValid() ? stock.updateAt.toMSecsSinceEpoch() : 0;
+    row->price = orderable(readNumber(stock.currentPrice));
+    row->holdingAmount = orderable(h.amount);
+    row->holdingYield = orderable(h.yieldRate);
+    row->holdingProfit = orderable(h.profit);
+    row->stock = std::move(stock);
+    row->tags = std::move(tags);
+    return row;
+}
+
+bool sortDefaultAscending(int field) {
+    return field == kSortCode;
+}
+
+QStringList sortTitleKeys() {
+    return {QStringLiteral("paixuBianjiRiqi"), QStringLiteral("paixuGupiaoJiage"),
+            QStringLiteral("paixuChiyouE"),    QStringLiteral("paixuShouyilv"),
+            QStringLiteral("paixuShouyie"),    QStringLiteral("paixuGupiaoDaima")};
+}
+
+void applySortToList(QList<HomeRowPtr>& rows, int field, bool ascending) {
+    std::stable_sort(rows.begin(), rows.end(), [&](const HomeRowPtr& a, const HomeRowPtr& b) {
+        return compareRows(*a, *b, field, ascending) < 0;
+    });
+}
+
+int conditionFilterType(int conditionIndex, const QString& segment) {
+    const bool buy = segment == QLatin1String("bug");
+    const bool sell = segment == QLatin1String("sale");
+    if (conditionIndex == 0)
+        return buy ? kMeetBuy : sell ? kMeetSell : kAnyMeet;
+    if (conditionIndex == 1)
+        return buy ? kNearBuy : sell ? kNearSell : kAnyNear;
+    return 0;
+}
+
+bool matchesFilter(const HomeRow& row, const HomeFilter& filter) {
+    const StockItem& s = row.stock;
+    if (!filter.keyword.isEmpty() && !s.name.contains(filter.keyword) &&
+        !s.code.contains(filter.keyword) && !(s.alias && s.alias->contains(filter.keyword)))
+        return false;
+    if (filter.conditionType != 0 && !StockItemExt::homeConditionTarget(s, filter.conditionType))
+        return false;
+    if (!filter.tagIds.isEmpty() &&
+        std::none_of(row.tags.cbegin(), row.tags.cend(),
+                     [&](const StockItemTag& t) { return filter.tagIds.contains(t.id); }))
+        return false;
+    return true;
+}
+
+QList<HomeRowPtr> filterRows(const QList<HomeRowPtr>& rows, const HomeFilter& filter) {
+    QList<HomeRowPtr> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows)
+        if (matchesFilter(*row, filter))
+            out.append(row);
+    return out;
+}
+
+QString signColor(const std::optional<double>& value) {
+    if (value && *value > 0)
+        return QStringLiteral("#E53935");
+    if (value && *value < 0)
+        return QStringLiteral("#43A047");
+    return QStringLiteral("#9E9E9E");
+}
+
+QVariantList stockCellMetrics(const HomeRow& row, int sortField) {
+    QVariantList out;
+    const auto add = [&](const std::optional<double>& value, const std::optional<QString>& text,
+                         const QString& color) {
+        if (value && text)
+            out.append(metric(color, *text));
+    };
+    const StockItem& s = row.stock;
+    const Holdings h = StockItemExt::holdings(s);
+    switch (sortField) {
+    case kSortHoldingAmount:
+        add(h.yieldRate, rateText(h.yieldRate), signColor(h.yieldRate));
+        add(h.amount, holdingAmountText(h.amount), kLightGrey);
+        break;
+    case kSortYield:
+        add(h.yieldRate, rateText(h.yieldRate), signColor(h.yieldRate));
+        add(h.profit, holdingProfitText(h.profit), kLightGrey);
+        break;
+    case kSortProfit:
+        add(h.profit, holdingProfitText(h.profit), signColor(h.profit));
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
+QString holdStatusKey(qint64 holdStatus) {
+    switch (holdStatus) {
+    case kHoldStatusLocked:
+        return QStringLiteral("suocang");
+    case kHoldStatusNoBuy:
+        return QStringLiteral("tingmai");
+    case kHoldStatusNoSell:
+        return QStringLiteral("tingmaichu");
+    default:
+        return {};
+    }
+}
+
+} // namespace vantora

@@ -1,0 +1,81 @@
+#pragma once
+
+// The rows of the stock list as plain values, and the pure steps that turn the stored list into
+// the shown one: search, condition filter, tag filter and sort. Everything a comparison needs is
+// read once per load (HomeRow), so a keystroke over ten thousand stocks only compares numbers.
+
+#include "common/database/Records.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vantora {
+
+struct HomeRow {
+    StockItem stock;
+    QList<StockItemTag> tags;
+
+    // Sort keys, read once.
+    qint64 updateAtMs = 0;
+    std::optional<double> price;
+    std::optional<double> holdingAmount;
+    std::optional<double> holdingYield;
+    std::optional<double> holdingProfit;
+
+    bool sameContent(const HomeRow& other) const {
+        return stock == other.stock && tags == other.tags;
+    }
+};
+using HomeRowPtr = std::shared_ptr<const HomeRow>;
+
+HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags);
+
+// Sort fields, in the order of the sort chooser.
+enum HomeSortField {
+    kSortEditDate = 0,
+    kSortPrice = 1,
+    kSortHoldingAmount = 2,
+    kSortYield = 3,
+    kSortProfit = 4,
+    kSortCode = 5,
+};
+inline constexpr int kSortFieldCount = 6;
+// Direction taken when a sort field is chosen.
+bool sortDefaultAscending(int field);
+// Text keys of the sort fields.
+QStringList sortTitleKeys();
+
+// Sorts in place. Descending is the default; ascending swaps the operands of the final
+// comparison, so stocks without a value (and, for the holding fields, stocks not held) stay last
+// in both directions. Equal stocks keep the database order.
+void applySortToList(QList<HomeRowPtr>& rows, int field, bool ascending);
+
+// Filter settings of the shown list.
+struct HomeFilter {
+    QString keyword;       // plain, case-sensitive substring of name, code or alias
+    int conditionType = 0; // 0 none, else a homeConditionTarget type (12, 4, 8, 3, 1, 2)
+    QSet<qint64> tagIds;   // stocks with at least one of these tags; empty: no tag filter
+};
+
+// The condition type of a filter: meet (index 0) gives 12/4/8, near (index 1) 3/1/2, by the
+// segment "all", "bug" or "sale"; no filter gives 0.
+int conditionFilterType(int conditionIndex, const QString& segment);
+
+bool matchesFilter(const HomeRow& row, const HomeFilter& filter);
+QList<HomeRowPtr> filterRows(const QList<HomeRowPtr>& rows, const HomeFilter& filter);
+
+// Second-line metrics of a row for the chosen sort field: a list of {color, text} maps.
+QVariantList stockCellMetrics(const HomeRow& row, int sortField);
+// Colour of a value by its sign: red above 0, green below, grey for 0 or no number.
+QString signColor(const std::optional<double>& value);
+
+// Text key of a hold status, empty for none.
+QString holdStatusKey(qint64 holdStatus);
+
+} // namespace vantora

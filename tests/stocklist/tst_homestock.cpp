@@ -1,0 +1,561 @@
+// The stock list controller against a real database file and a loopback quote server.
+
+#include "StocklistSupport.h"
+
+#include "common/database/DbConnection.h"
+#include "common/langs/TranslationLibrary.h"
+#include "modules/homestock/HomestockController.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace vantora;
+using namespace stocklisttest;
+
+namespace {
+
+const QDateTime kT0(QDate(2026, 1, 5), QTime(9, 0));
+const QDateTime kToday(QDate(2026, 3, 2), QTime(10, 30));
+
+qint64 addStock(AppDatabase& db, const QString& code, StockItemsCompanion rest = {}) {
+    if (!rest.createdAt.present())
+        rest.createdAt = kT0;
+    if (!rest.updateAt.present())
+        rest.updateAt = kT0;
+    if (!rest.cMeetUpdateAt.present())
+        rest.cMeetUpdateAt = kT0;
+    if (!rest.cNearUpdateAt.present())
+        rest.cNearUpdateAt = kT0;
+    const QString name = rest.name.present() ? rest.name.value() : code;
+    auto task = db.addStock(stockItemsInsert(QStringLiteral("sh"), name, code, rest));
+    return runValue(std::move(task));
+}
+
+QHash<QString, StockItem> storedByCode(AppDatabase& db) {
+    QHash<QString, StockItem> out;
+    for (const auto& s : runValue(db.getAllStockItems()))
+        out.insert(s.code, s);
+    return out;
+}
+
+QList<MessageItem> messages(AppDatabase& db) {
+    return runValue(db.getMessages());
+}
+
+QStringList shownCodes(const HomestockController& c) {
+    QStringList out;
+    for (const auto& row : c.items()->rows())
+        out.append(row->stock.code);
+    return out;
+}
+
+QList<qint64> operateIds(const HomestockController& c) {
+    QList<qint64> out;
+    for (const auto& s : c.operateItems())
+        out.append(s.id);
+    return out;
+}
+
+bool settle(HomestockController& c) {
+    return waitUntil([&] { return !c.busy(); });
+}
+
+} // namespace
+
+class TestHomestock : public QObject {
+    Q_OBJECT
+
+    Environment* env = nullptr;
+
+    void load(HomestockController& c) { QVERIFY(runTask(c.getDatasTask())); }
+    void refresh(HomestockController& c, bool loading = false) {
+        QString error;
+        QVERIFY2(runTask(c.dbSyncSerDataTask(loading), &error), qPrintable(error));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        env = new Environment;
+        setCurrentLanguage(QStringLiteral("zh_CN"));
+    }
+    void cleanupTestCase() { delete env; }
+    void init() {
+        env->newDatabase();
+        env->setNow(kToday);
+        env->reply.clear();
+        LxCache::getInstance()->remove(QStringLiteral("homestockSelectedOrderIndexKey"));
+        LxCache::getInstance()->remove(QStringLiteral("homestockSelectedSortIndexKeyV2"));
+        LxCache::getInstance()->remove(QStringLiteral("homestockSortAscendingKey"));
+    }
+
+    // A refresh writes the quote columns, flags and change times, and nothing else: not the
+    // edit time, not the plan or the user's own fields. A quote is applied only to the stock
+    // whose stored code equals the quote's code.
+    void refreshWritesOnlyQuoteColumns() {
+        AppDatabase& db = *env->db;
+        addStock(db, QStringLiteral("sh600519"),
+                 {.name = QStringLiteral("Old name"),
+                  .alias = QStringLiteral("MT"),
+                  .currentPrice = QStringLiteral("1"),
+                  .dividendRatio = QStringLiteral("1.5"),
+                  .opTop = true,
+                  .pPriceBuy = QStringLiteral("2000"),
+                  .pPriceRemark = QStringLiteral("cheap"),
+                  .rAllRemark = QStringLiteral("keep"),
+                  .rHoldStatus = 1});
+        // Stored without the market prefix: requested as sh600000, but the reply's code differs.
+        addStock(db, QStringLiteral("600000"), {.currentPrice = QStringLiteral("7")});
+        env->reply = quoteReply({
+            {QStringLiteral("sh600519"), {"Moutai", "1309.88", "20.11", "16374.57", "6.52"}},
+            {QStringLiteral("sh600000"), {"Bank", "9.99", "5.5", "2000", "0.6"}},
+        });
+        const auto before = storedByCode(db);
+
+        HomestockController c;
+        load(c);
+        refresh(c);
+
+        const auto after = storedByCode(db);
+        const StockItem& old = before[QStringLiteral("sh600519")];
+        const StockItem expected = old.copyWith({
+            .name = QStringLiteral("Moutai"),
+            .currentPrice = QStringLiteral("1309.88"),
+            .peRatioTtm = QStringLiteral("20.11"),
+            .totalMarketCap = QStringLiteral("16374.57"),
+            .pbRatio = QStringLiteral("6.52"),
+            .cMeetUpdateAt = kToday,
+            .cPriceCondition = 4,
+        });
+        QCOMPARE(after[QStringLiteral("sh600519")], expected);
+        QCOMPARE(after[QStringLiteral("600000")], before[QStringLiteral("600000")]);
+        QVERIFY(env->server->targets().last().contains("sh600519"));
+
+        // The reload shows the new values and the condition text.
+        const int row = c.items()->indexOfId(old.id);
+        QVERIFY(row >= 0);
+        QCOMPARE(c.items()->get(row).value(QStringLiteral("currentPrice")).toString(),
+                 QStringLiteral("1309.88"));
+        QCOMPARE(c.items()->get(row).value(QStringLiteral("conditionLines")).toStringList(),
+                 QStringList{QStringLiteral("价格:满足B")});
+    }
+
+    // Met points write one message per stock, dimension and direction per day; sell reminders
+    // need a held stock (hold filter on by default), "no buying" silences buy reminders.
+    void messagesOncePerDayPerPoint() {
+        AppDatabase& db = *env->db;
+        addStock(db, QStringLiteral("sh600519"),
+                 {.pPriceBuy = QStringLiteral("2000"),
+                  .pPriceSale = QStringLiteral("1000"),
+                  .pMarketCapBuy = QStringLiteral("20000"),
+                  .rHoldShares = QStringLiteral("100")});
+        addStock(db, QStringLiteral("sh600000"), {.pPriceSale = QStringLiteral("5")});
+        addStock(db, QStringLiteral("sh601318"),
+                 {.pPriceBuy = QStringLiteral("100"), .rHoldStatus = 2});
+        env->reply = quoteReply({
+            {QStringLiteral("sh600519"), {"Moutai", "1309.88", "20.11", "16374.57", "6.52"}},
+            {QStringLiteral("sh600000"), {"Bank", "9.99", "5.5", "2000", "0.6"}},
+            {QStringLiteral("sh601318"), {"Ping", "50", "8", "9000", "1"}},
+        });
+        HomestockController c;
+        load(c);
+        refresh(c);
+
+        QList<MessageItem> first = messages(db);
+        QCOMPARE(first.size(), 3);
+        QSet<QString> seen;
+        for (const auto& m : first) {
+            QCOMPARE(m.stockCode, QStringLiteral("sh600519"));
+            QCOMPARE(m.stockName, QStringLiteral("Moutai"));
+            QVERIFY(!m.isRead);
+            seen.insert(
+                QStringLiteral("%1/%2/%3/%4")
+                    .arg(m.condKind)
+                    .arg(m.msgType)
+                    .arg(m.currentValue.value_or(QString()), m.targetValue.value_or(QString())));
+        }
+        QCOMPARE(seen, (QSet<QString>{QStringLiteral("1/1/1309.88/2000"),
+                                      QStringLiteral("1/2/1309.88/1000"),
+                                      QStringLiteral("2/1/16374.57/20000")}));
+        QCOMPARE(c.unreadMessageCount(), 3);
+
+        refresh(c); // same day: nothing new
+        QCOMPARE(messages(db).size(), 3);
+
+        env->setNow(kToday.addDays(1));
+        refresh(c); // next day: the same points again
+        QCOMPARE(messages(db).size(), 6);
+        QCOMPARE(c.unreadMessageCount(), 6);
+    }
+
+    // Change times move only when a dimension newly becomes met (or near).
+    void changeTimesMoveOnTransitions() {
+        AppDatabase& db = *env->db;
+        const qint64 id =
+            addStock(db, QStringLiteral("sh600036"), {.pPriceBuy = QStringLiteral("10")});
+        HomestockController c;
+        load(c);
+
+        struct Step {
+            const char* price;
+            int flags;
+            int meetDay; // day offset of the expected times, -1: still the initial time
+            int nearDay;
+        };
+        const Step steps[] = {
+            {"10.2", 1, -1, 0},  // near: near time moves
+            {"10.25", 1, -1, 0}, // still near: nothing moves
+            {"9.9", 4, 2, 0},    // met: meet time moves, near time stays
+            {"9.8", 4, 2, 0},    // still met
+            {"10.2", 1, 2, 4},   // near again after met: near time moves
+            {"12", 0, 2, 4},     // nothing: nothing moves
+        };
+        int day = 0;
+        for (const Step& step : steps) {
+            env->setNow(kToday.addDays(day));
+            env->reply =
+                quoteReply({{QStringLiteral("sh600036"), {"CMB", step.price, "6", "9000", "1"}}});
+            refresh(c);
+            const StockItem s = storedByCode(db)[QStringLiteral("sh600036")];
+            QCOMPARE(s.id, id);
+            QCOMPARE(int(s.cPriceCondition), step.flags);
+            QCOMPARE(s.cMeetUpdateAt, step.meetDay < 0 ? kT0 : kToday.addDays(step.meetDay));
+            QCOMPARE(s.cNearUpdateAt, step.nearDay < 0 ? kT0 : kToday.addDays(step.nearDay));
+            ++day;
+        }
+    }
+
+    // Search is a plain case-sensitive substring of name, code or alias; the model follows
+    // with range signals, not resets.
+    void search_data() {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addRow("alias only") << "MT" << QStringList{"sh600519"};
+        QTest::addRow("alias lower case") << "mt" << QStringList{};
+        QTest::addRow("code part") << "600" << QStringList{"sh600519", "sh600000"};
+        QTest::addRow("name, case differs") << "apple" << QStringList{};
+        QTest::addRow("name") << "Apple" << QStringList{"usAAPL"};
+        QTest::addRow("empty") << "" << QStringList{"sh600519", "sh600000", "usAAPL"};
+    }
+    void search() {
+        QFETCH(QString, keyword);
+        QFETCH(QStringList, codes);
+        AppDatabase& db = *env->db;
+        addStock(db, QStringLiteral("usAAPL"),
+                 {.name = QStringLiteral("Apple"), .alias = QStringLiteral("fruit")});
+        addStock(db, QStringLiteral("sh600000"),
+                 {.updateAt = kT0.addDays(1), .name = QStringLiteral("bank")});
+        addStock(db, QStringLiteral("sh600519"),
+                 {.updateAt = kT0.addDays(2),
+                  .name = QStringLiteral("Moutai"),
+                  .alias = QStringLiteral("MT")});
+        HomestockController c;
+        QAbstractItemModelTester tester(c.items(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        load(c);
+        QSignalSpy resets(c.items(), &QAbstractItemModel::modelReset);
+        c.filterItems(keyword);
+        QCOMPARE(shownCodes(c), codes);
+        QCOMPARE(c.searchKeyword(), keyword);
+        QCOMPARE(resets.size(), 0);
+        // Back to everything, still without a reset.
+        c.filterItems(QString());
+        QCOMPARE(c.items()->count(), 3);
+        QCOMPARE(resets.size(), 0);
+    }
+
+    // The six sorts through the controller, each direction: missing values and stocks not held
+    // stay last.
+    void sorts_data() {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<QStringList>("codes");
+        // a: held, price 10, cost 8, 100 shares (1000, +200, +25%), edited day 1
+        // b: price 5, edited day 3;  c: held, no price, edited day 2
+        // d: unreadable price, edited day 4;  e: held, price 30, cost 40, 10 shares (300, -100)
+        QTest::addRow("date desc") << 0 << false << QStringList{"d", "b", "c", "a", "e"};
+        QTest::addRow("date asc") << 0 << true << QStringList{"e", "a", "c", "b", "d"};
+        QTest::addRow("price desc") << 1 << false << QStringList{"e", "a", "b", "d", "c"};
+        QTest::addRow("price asc") << 1 << true << QStringList{"b", "a", "e", "d", "c"};
+        QTest::addRow("amount desc") << 2 << false << QStringList{"a", "e", "c", "d", "b"};
+        QTest::addRow("amount asc") << 2 << true << QStringList{"e", "a", "c", "d", "b"};
+        QTest::addRow("yield desc") << 3 << false << QStringList{"a", "e", "c", "d", "b"};
+        QTest::addRow("yield asc") << 3 << true << QStringList{"e", "a", "c", "d", "b"};
+        QTest::addRow("profit desc") << 4 << false << QStringList{"a", "e", "c", "d", "b"};
+        QTest::addRow("profit asc") << 4 << true << QStringList{"e", "a", "c", "d", "b"};
+        QTest::addRow("code asc") << 5 << true << QStringList{"a", "b", "c", "d", "e"};
+        QTest::addRow("code desc") << 5 << false << QStringList{"e", "d", "c", "b", "a"};
+    }
+    void sorts() {
+        QFETCH(int, field);
+        QFETCH(bool, ascending);
+        QFETCH(QStringList, codes);
+        AppDatabase& db = *env->db;
+        const auto day = [](int d) { return kT0.addDays(d); };
+        addStock(db, "a",
+                 {.updateAt = day(1),
+                  .currentPrice = QStringLiteral("10"),
+                  .opBuy = true,
+                  .rBuyPrice = QStringLiteral("8"),
+                  .rHoldShares = QStringLiteral("100")});
+        addStock(db, "b", {.updateAt = day(3), .currentPrice = QStringLiteral("5")});
+        addStock(db, "c",
+                 {.updateAt = day(2),
+                  .opBuy = true,
+                  .rBuyPrice = QStringLiteral("20"),
+                  .rHoldShares = QStringLiteral("10")});
+        addStock(db, "d", {.updateAt = day(4), .currentPrice = QStringLiteral("abc")});
+        addStock(db, "e",
+                 {.updateAt = day(0),
+                  .currentPrice = QStringLiteral("30"),
+                  .opBuy = true,
+                  .rBuyPrice = QStringLiteral("40"),
+                  .rHoldShares = QStringLiteral("10")});
+        HomestockController c;
+        load(c);
+        c.onSortChanged(field);
+        QCOMPARE(c.sortAscending(), field == 5); // only "Code" starts ascending
+        if (c.sortAscending() != ascending)
+            c.toggleSortDirection();
+        QCOMPARE(shownCodes(c), codes);
+        // The choice survives a new controller.
+        HomestockController again;
+        QCOMPARE(again.selectedSortIndex(), field);
+        QCOMPARE(again.sortAscending(), ascending);
+    }
+
+    // Each direction of both condition filters over the stored flags; switching the filter
+    // resets the direction.
+    void conditionFilter_data() {
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QString>("segment");
+        QTest::addColumn<QStringList>("codes");
+        // flags: p4 price 4, m8 market cap 8, e1 P/E 1, p2 price 2, p12 price 12, z none,
+        // p9 price 9 (near buy and met sell)
+        QTest::addRow("meet all") << 0 << "all" << QStringList{"m8", "p12", "p4", "p9"};
+        QTest::addRow("meet buy") << 0 << "bug" << QStringList{"p12", "p4"};
+        QTest::addRow("meet sell") << 0 << "sale" << QStringList{"m8", "p12", "p9"};
+        QTest::addRow("near all") << 1 << "all" << QStringList{"e1", "p2", "p9"};
+        QTest::addRow("near buy") << 1 << "bug" << QStringList{"e1", "p9"};
+        QTest::addRow("near sell") << 1 << "sale" << QStringList{"p2"};
+    }
+    void conditionFilter() {
+        QFETCH(int, condition);
+        QFETCH(QString, segment);
+        QFETCH(QStringList, codes);
+        AppDatabase& db = *env->db;
+        addStock(db, "p4", {.cPriceCondition = 4});
+        addStock(db, "m8", {.cMarketCapCondition = 8});
+        addStock(db, "e1", {.cPeTtmCondition = 1});
+        addStock(db, "p2", {.cPriceCondition = 2});
+        addStock(db, "p12", {.cPriceCondition = 12});
+        addStock(db, "z", {});
+        addStock(db, "p9", {.cPriceCondition = 9});
+        HomestockController c;
+        c.onSortChanged(5); // by code, for a stable expectation
+        c.onTapSelCondition(c.conditionTitles()[condition]);
+        QVERIFY(settle(c));
+        c.onTapSelConditionSegment(segment);
+        QVERIFY(settle(c));
+        QCOMPARE(shownCodes(c), codes);
+        QCOMPARE(c.selConditionIndex(), condition);
+
+        c.onTapSelCondition(c.conditionTitles()[1 - condition]);
+        QCOMPARE(c.selConditionSegment(), QStringLiteral("all"));
+        c.onTapSelCondition(c.conditionTitles()[1 - condition]); // same title again: off
+        QVERIFY(settle(c));
+        QCOMPARE(c.selConditionIndex(), -1);
+        QCOMPARE(c.items()->count(), 7);
+    }
+
+    // The tag bar chooses one tag (again: none); the pop-up chooses several, shown with either.
+    void tagFilter() {
+        AppDatabase& db = *env->db;
+        const qint64 a = addStock(db, "a"), b = addStock(db, "b"), cc = addStock(db, "c");
+        addStock(db, "d");
+        QList<StockItemTag> tags;
+        for (const char* name : {"t1", "t2", "t3"}) {
+            const qint64 id = runValue(db.addStockItemTag(stockItemTagsInsert(name)));
+            tags.append({.id = id, .name = QString::fromLatin1(name)});
+        }
+        QVERIFY(runTask(db.updateStockTagsByStockItemId(a, {tags[0]})));
+        QVERIFY(runTask(db.updateStockTagsByStockItemId(b, {tags[1]})));
+        QVERIFY(runTask(db.updateStockTagsByStockItemId(cc, {tags[0], tags[2]})));
+
+        HomestockController c;
+        c.onSortChanged(5);
+        load(c);
+        QSignalSpy scrolls(&c, &HomestockController::requestScrollTagIntoView);
+
+        c.onTapTagTab(tags[0].id);
+        QCOMPARE(shownCodes(c), (QStringList{"a", "c"}));
+        QCOMPARE(scrolls.last().at(0).toString(), QString::number(tags[0].id));
+        c.onTapTagTab(tags[0].id); // chosen already: back to all
+        QCOMPARE(c.items()->count(), 4);
+
+        c.onTapSelTag(tags[0].id);
+        c.onTapSelTag(tags[1].id);
+        QVERIFY(settle(c));
+        QCOMPARE(c.selTags().size(), 2);
+        QCOMPARE(shownCodes(c), (QStringList{"a", "b", "c"}));
+        QCOMPARE(scrolls.last().at(0).toString(), QStringLiteral("all"));
+        QCOMPARE(c.items()->get(0).value(QStringLiteral("tagNames")).toStringList(),
+                 QStringList{QStringLiteral("t1")});
+
+        c.clickFilterClose();
+        QVERIFY(settle(c));
+        QVERIFY(c.selTags().isEmpty());
+        QCOMPARE(c.items()->count(), 4);
+    }
+
+    // Long press enters operation mode with that row; taps toggle; "all" adds only the rows not
+    // chosen yet; leaving empties the choice.
+    void operationModeSelection() {
+        AppDatabase& db = *env->db;
+        const qint64 a = addStock(db, "a"), b = addStock(db, "b"), cc = addStock(db, "c");
+        HomestockController c;
+        c.onSortChanged(5);
+        load(c);
+        const auto selectedRole = [&](qint64 id) {
+            return c.items()
+                ->get(c.items()->indexOfId(id))
+                .value(QStringLiteral("selected"))
+                .toBool();
+        };
+
+        c.longPressCell(b);
+        QVERIFY(c.isOperate());
+        QCOMPARE(operateIds(c), QList<qint64>{b});
+        QVERIFY(selectedRole(b));
+        c.longPressCell(b); // already chosen: stays once
+        QCOMPARE(operateIds(c), QList<qint64>{b});
+        c.clickCell(a);
+        QCOMPARE(operateIds(c), (QList<qint64>{b, a}));
+        c.clickCell(a);
+        QCOMPARE(operateIds(c), QList<qint64>{b});
+        QVERIFY(!selectedRole(a));
+
+        c.clickTabOpAllCheck();
+        QCOMPARE(operateIds(c), (QList<qint64>{b, a, cc}));
+        c.clickCell(b);
+        QCOMPARE(operateIds(c), (QList<qint64>{a, cc}));
+
+        c.clickTabOpBack();
+        QVERIFY(!c.isOperate());
+        QVERIFY(c.operateItems().isEmpty());
+        QVERIFY(!selectedRole(a));
+        // Out of operation mode a long press starts from an empty choice.
+        c.longPressCell(cc);
+        QCOMPARE(operateIds(c), QList<qint64>{cc});
+    }
+
+    // Deleting outside the deleted list only marks; inside it removes rows for good.
+    void batchDelete() {
+        AppDatabase& db = *env->db;
+        const qint64 a = addStock(db, "a"), b = addStock(db, "b");
+        addStock(db, "c");
+        HomestockController c;
+        load(c);
+        c.longPressCell(a);
+        c.clickCell(b);
+        c.clickTabOpBatchDelete();
+        QVERIFY(settle(c));
+        QVERIFY(!c.isOperate());
+        QCOMPARE(shownCodes(c), QStringList{"c"});
+        auto stored = storedByCode(db);
+        QCOMPARE(stored.size(), 3);
+        QVERIFY(stored["a"].opDelete && stored["b"].opDelete);
+
+        c.changeSelectedOrderIndex(3);
+        QVERIFY(settle(c));
+        QCOMPARE(c.items()->count(), 2);
+        c.longPressCell(a);
+        c.clickTabOpBatchDelete();
+        QVERIFY(settle(c));
+        stored = storedByCode(db);
+        QVERIFY(!stored.contains("a"));
+        QVERIFY(stored.contains("b"));
+
+        c.clickOpDelete(b); // a single row, also for good
+        QVERIFY(settle(c));
+        QCOMPARE(storedByCode(db).keys(), QList<QString>{"c"});
+        QCOMPARE(c.items()->count(), 0);
+    }
+
+    // Row switches write the whole row without touching the edit time.
+    void rowSwitchesKeepEditTime() {
+        AppDatabase& db = *env->db;
+        const qint64 a = addStock(db, "a");
+        HomestockController c;
+        load(c);
+        c.clickOpTop(a);
+        QVERIFY(settle(c));
+        c.clickOpCollect(a);
+        QVERIFY(settle(c));
+        const StockItem s = storedByCode(db)["a"];
+        QVERIFY(s.opTop && s.opCollect && !s.opBuy);
+        QCOMPARE(s.updateAt, kT0);
+        QVERIFY(c.items()->get(0).value(QStringLiteral("opTop")).toBool());
+    }
+
+    // Tag names are unique; new tags go last; a move to a later place lands before it.
+    void tagManager() {
+        HomestockController c;
+        load(c);
+        const int n0 = int(c.tags().size()); // a new file comes with a few tags
+        const auto lastNames = [&] {
+            QStringList names;
+            for (const auto& t : c.tags().mid(n0))
+                names.append(t.name);
+            return names;
+        };
+        QVERIFY(runTask(c.createNewTagTask(QStringLiteral("  x "))));
+        QVERIFY(runTask(c.createNewTagTask(QStringLiteral("y"))));
+        QVERIFY(runTask(c.createNewTagTask(QStringLiteral("z"))));
+        QVERIFY(runTask(c.createNewTagTask(QStringLiteral("   "))));
+        QCOMPARE(lastNames(), (QStringList{"x", "y", "z"}));
+
+        QVERIFY(runTask(c.createNewTagTask(QStringLiteral("y"))));
+        QCOMPARE(env->hud.toastText(), vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
+        QCOMPARE(c.tags().size(), n0 + 3);
+
+        QVERIFY(runTask(c.reorderTagTask(n0, n0 + 2)));
+        QCOMPARE(lastNames(), (QStringList{"y", "x", "z"}));
+
+        const qint64 x = c.tags()[n0 + 1].id;
+        c.onTapSelTag(x);
+        QVERIFY(settle(c));
+        QVERIFY(runTask(c.renameTagTask(x, QStringLiteral("z")))); // taken
+        QCOMPARE(lastNames(), (QStringList{"y", "x", "z"}));
+        QVERIFY(runTask(c.renameTagTask(x, QStringLiteral("w"))));
+        QCOMPARE(lastNames(), (QStringList{"y", "w", "z"}));
+        QCOMPARE(c.selTags().first().name, QStringLiteral("w"));
+        QVERIFY(runTask(c.deleteTagTask(x)));
+        QCOMPARE(lastNames(), (QStringList{"y", "z"}));
+        QVERIFY(c.selTags().isEmpty());
+    }
+
+    // An empty list with the loading indicator asks nothing and says so; a database failure
+    // during a refresh shows a toast and takes the loading indicator down.
+    void refreshFailures() {
+        HomestockController c;
+        load(c);
+        const int requests = int(env->server->targets().size());
+        QVERIFY(runTask(c.dbSyncSerDataTask(true)));
+        QCOMPARE(env->hud.toastText(), vantora::tr(QStringLiteral("noData")));
+        QCOMPARE(env->server->targets().size(), requests);
+
+        addStock(*env->db, QStringLiteral("sh600519"));
+        load(c);
+        env->reply = quoteReply(
+            {{QStringLiteral("sh600519"), {"Moutai", "1309.88", "20.11", "16374.57", "6.52"}}});
+        QVERIFY(runTask(env->db->close()));
+        c.clickRefresh();
+        QVERIFY(settle(c));
+        QVERIFY(!env->hud.loadingVisible());
+        QVERIFY(env->hud.toastVisible());
+        QVERIFY(env->hud.toastText().contains(QStringLiteral("closed")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomestock)
+#include "tst_homestock.moc"
