@@ -190,7 +190,10 @@ public:
     Q_INVOKABLE void clickOpTab(int i) { record("clickOpTab", {i}); }
     Q_INVOKABLE void pushCreatePage() { record("pushCreatePage"); }
     Q_INVOKABLE void cancelUIoP() { record("cancelUIoP"); }
-    Q_INVOKABLE void onReady(const QVariant&) { record("onReady"); }
+    Q_INVOKABLE void onReady() { record("onReady"); }
+
+Q_SIGNALS:
+    void closeRequested();
 };
 
 class Navigator : public Recorder {

@@ -348,6 +348,10 @@ private Q_SLOTS:
         h->stock.calls.clear();
         QTest::keyClick(h->view.get(), Qt::Key_F5);
         QVERIFY(h->stock.calls.isEmpty());
+
+        // The double-back rule's verdict closes the window.
+        Q_EMIT h->tabs.closeRequested();
+        QTRY_VERIFY(!h->view->isVisible());
     }
 };
 

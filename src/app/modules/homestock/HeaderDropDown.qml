@@ -7,6 +7,27 @@ ComboBox {
     id: box
 
     readonly property real unit: appStyle.u(1, appStyle.scale)
+    // Never wider than this; longer titles are elided.
+    property real maxWidth: 130 * unit
+    // Sized to the chosen title only (leaves more room to its neighbours) or to the longest.
+    property bool fitCurrent: false
+    // Wide enough for the longest choice.
+    readonly property real widestText: {
+        if (fitCurrent)
+            return Math.ceil(metrics.advanceWidth(displayText))
+        const titles = model || []
+        let w = 0
+        for (let i = 0; i < titles.length; ++i)
+            w = Math.max(w, metrics.advanceWidth(titles[i]))
+        return Math.ceil(w)
+    }
+
+    FontMetrics {
+        id: metrics
+        font: box.font
+    }
+
+    implicitWidth: Math.min(maxWidth, leftPadding + widestText + rightPadding)
 
     implicitHeight: 34 * unit
     leftPadding: 8 * unit

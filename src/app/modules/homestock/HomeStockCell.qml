@@ -169,6 +169,7 @@ SwipeDelegate {
                 width: parent.width
                 spacing: 8 * cell.unit
                 Text {
+                    id: nameText
                     objectName: "cellName"
                     width: Math.min(implicitWidth, parent.width - price.implicitWidth - parent.spacing)
                     elide: Text.ElideRight
@@ -179,6 +180,7 @@ SwipeDelegate {
                 Text {
                     id: price
                     objectName: "cellPrice"
+                    anchors.baseline: nameText.baseline
                     visible: cell.currentPrice !== ""
                     text: cell.currentPrice
                     color: appStyle.onSurface

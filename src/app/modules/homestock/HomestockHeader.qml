@@ -43,7 +43,6 @@ Rectangle {
                 objectName: "orderChooser"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                implicitContentWidthPolicy: ComboBox.WidestText
                 model: header.controller ? header.controller.orderTitles : []
                 currentIndex: header.controller ? header.controller.selectedOrderIndex : 0
                 enabled: header.controller ? !header.controller.isOperate : true
@@ -119,9 +118,9 @@ Rectangle {
             HeaderDropDown {
                 id: sortBox
                 objectName: "sortChooser"
+                fitCurrent: true
                 anchors.right: directionButton.left
                 anchors.verticalCenter: parent.verticalCenter
-                implicitContentWidthPolicy: ComboBox.WidestText
                 model: header.controller ? header.controller.sortTitles : []
                 currentIndex: header.controller ? header.controller.selectedSortIndex : 0
                 onActivated: (i) => header.controller.onSortChanged(i)

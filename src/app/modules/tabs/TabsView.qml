@@ -201,6 +201,16 @@ Item {
             window.minimumHeight = Math.max(window.minimumHeight, 560)
         }
         if (controller)
-            controller.onReady(route ? route.argument : undefined)
+            controller.onReady()
+    }
+
+    Connections {
+        target: frame.controller
+        // The second back command within the time limit closes the window, and with it the app.
+        function onCloseRequested() {
+            const window = frame.Window.window
+            if (window)
+                window.close()
+        }
     }
 }
