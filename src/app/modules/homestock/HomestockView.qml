@@ -17,6 +17,10 @@ Item {
     property real bottomInset: 0
     // The content of the drawer.
     property url drawerSource: ""
+    // The tag manager and the tag assignment of one stock, opened as dialogs over the page; each
+    // gets the controller (and the stock id) as properties.
+    property url tagManagerSource: ""
+    property url tagAssignSource: ""
 
     readonly property QtObject controller: navigator.find("HomestockController", route)
     readonly property real unit: appStyle.u(1, appStyle.scale)
@@ -312,6 +316,17 @@ Item {
                 page.lastTouched.closeSwipe(true)
         }
         function onRequestOpenDrawer() { drawer.open() }
+        function onRequestOpenTagManager() {
+            if (page.tagManagerSource.toString() !== "")
+                lxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
+                                   { alignment: Qt.AlignBottom })
+        }
+        function onRequestOpenTagAssign(stockId) {
+            if (page.tagAssignSource.toString() !== "")
+                lxHud.showDialogJs(page.tagAssignSource,
+                                   { controller: page.controller, stockId: stockId },
+                                   { alignment: Qt.AlignBottom })
+        }
         function onRequestCloseDrawer() { drawer.close() }
     }
 
