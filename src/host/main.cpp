@@ -1,15 +1,132 @@
+// The desktop host: one application, one window, the native services, then the App's entry.
+#include "DesktopServices.h"
+#include "SingleInstance.h"
+
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
 #include "main/AppEntry.h"
+#include "platform/NativeServiceRegistrar.h"
+#include "routes/Navigator.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QQuickView>
+#include <QTimer>
 
-int main(int argc, char* argv[])
-{
-    QGuiApplication app(argc, argv);
+#include <cstdio>
+
+namespace {
+
+// Hidden options for checks and pictures of the running program.
+struct Diagnostics {
+    bool selfTest = false;
+    QString screenshot;
+    bool reportStartup = false;
+};
+
+Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
+    Diagnostics d;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (arg == QLatin1String("--self-test"))
+            d.selfTest = true;
+        else if (arg == QLatin1String("--startup-time"))
+            d.reportStartup = true;
+        else if (arg == QLatin1String("--screenshot") && i + 1 < args.size())
+            d.screenshot = args.at(++i);
+        else
+            rest->append(arg);
+    }
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantora"));
+    QApplication::setOrganizationName(QStringLiteral("vantora"));
+    QApplication::setApplicationVersion(QStringLiteral(VANTORA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    QStringList arguments;
+    const Diagnostics diagnostics = parseDiagnostics(QApplication::arguments(), &arguments);
+
+    // One instance per user and data directory; a second start hands its links over and quits.
+    auto* deepLinks = new SingleInstance(vantora::appDataDir(), &app);
+    const QStringList links = SingleInstance::linksFromArguments(arguments);
+    if (!diagnostics.selfTest && diagnostics.screenshot.isEmpty() &&
+        deepLinks->forwardOrListen(links))
+        return 0;
+
     QQuickView view;
+    view.setTitle(QStringLiteral("vantora"));
     view.resize(460, 860);
-    if (!vantora::startApp(&view))
-        return 1;
-    view.show();
-    return app.exec();
+    view.setMinimumSize(QSize(360, 560));
+    QObject::connect(deepLinks, &SingleInstance::activationRequested, &view, [&view] {
+        view.show();
+        view.raise();
+        view.requestActivate();
+    });
+
+    DesktopConnectivity connectivity;
+    DesktopDeviceInfo deviceInfo;
+    DesktopDialogs dialogs;
+    dialogs.setParentWindow(&view);
+    DesktopPhotoLibrary photos;
+    DesktopPackageInfo packageInfo;
+    DesktopClipboard clipboard;
+    DesktopPreferences preferences;
+    DesktopUrlLauncher urlLauncher;
+    DesktopVideoPlayer videoPlayer;
+    DesktopWebView webView;
+    vantora::registerNativeServices(
+        {
+            .deepLinks = deepLinks,
+            .connectivity = &connectivity,
+            .deviceInfo = &deviceInfo,
+            .filePicker = &dialogs,
+            .fileSelector = &dialogs,
+            .photoLibrary = &photos,
+            .packageInfo = &packageInfo,
+            .richTextClipboard = &clipboard,
+            .shareSheet = &dialogs,
+            .preferences = &preferences,
+            .urlLauncher = &urlLauncher,
+            .videoPlayer = &videoPlayer,
+            .webView = &webView,
+        },
+        vantora::services());
+
+    vantora::EntryOptions options;
+    if (diagnostics.selfTest || !diagnostics.screenshot.isEmpty() || diagnostics.reportStartup) {
+        options.onFirstFrame = [diagnostics, elapsed = sinceStart](QQuickWindow* window) {
+            if (diagnostics.reportStartup)
+                std::fprintf(stderr, "first frame after %lld ms\n",
+                             static_cast<long long>(elapsed.elapsed()));
+            auto* navigator = vantora::Navigator::to();
+            const bool onFirstRoute =
+                navigator && navigator->currentRoute() == QLatin1String("/tabs");
+            if (diagnostics.selfTest) {
+                QTimer::singleShot(
+                    0, [onFirstRoute] { QCoreApplication::exit(onFirstRoute ? 0 : 2); });
+            } else if (!diagnostics.screenshot.isEmpty()) {
+                // Let the first layout settle (fonts, late bindings) before the picture.
+                QTimer::singleShot(400, window, [window, path = diagnostics.screenshot] {
+                    const bool saved = window->grabWindow().save(path);
+                    QCoreApplication::exit(saved ? 0 : 3);
+                });
+            }
+        };
+    }
+    vantora::startApp(&view, std::move(options));
+    const int code = app.exec();
+    // Unsaved cache writes reach the disk before the process ends.
+    if (auto* cache = vantora::services().get<vantora::LxCache>())
+        cache->flush();
+    return code;
 }

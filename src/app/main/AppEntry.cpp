@@ -1,16 +1,90 @@
 #include "main/AppEntry.h"
 
-#include <QQmlEngine>
+#include "common/core/Clock.h"
+#include "common/core/GlobalService.h"
+#include "common/core/Logging.h"
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "main/MyApp.h"
+#include "platform/NativeServices.h"
+
+#include <QCoreApplication>
+#include <QQuickStyle>
 #include <QQuickView>
+#include <QTimer>
+
+#include <memory>
 
 namespace vantora {
 
-bool startApp(QQuickView* view)
-{
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Vantora/main/Main.qml")));
-    return view->status() == QQuickView::Ready;
+namespace {
+
+constexpr int kFirstFrameDelayMs = 500;
+
+QCoro::Task<void> openCacheAndSettings() {
+    // Both stores are small local files, read once before the first frame.
+    services().put(LxCache::preInit());
+    auto* settings = new GlobalService(QCoreApplication::instance());
+    settings->init();
+    services().put(settings);
+    co_return;
+}
+
+void subscribeDeepLinks(const std::function<void(const QString&)>& handle) {
+    auto* source = services().get<DeepLinkSource>();
+    if (!source || !handle)
+        return;
+    auto deliver = [handle](const QString& link) {
+        if (!link.isEmpty())
+            handle(link);
+    };
+    QObject::connect(source, &DeepLinkSource::linkReceived, source, deliver);
+    for (const QString& link : source->takePendingLinks())
+        deliver(link);
+}
+
+QCoro::Task<void> afterFirstFrame(StartupHooks hooks) {
+    auto refresh = refreshStockDirectoryIfDue(hooks.stockDirectory, &clock::now);
+    co_await refresh;
+    if (hooks.afterFirstFrame)
+        hooks.afterFirstFrame();
+}
+
+} // namespace
+
+void startApp(QQuickView* view, EntryOptions options) {
+    const StartupHooks hooks = options.hooks ? *options.hooks : appStartupHooks();
+    auto onFirstFrame = options.onFirstFrame;
+
+    StartupSteps steps;
+    steps.bringUpToolkit = [] { QQuickStyle::setStyle(QStringLiteral("Material")); };
+    // A desktop window has no orientation to lock.
+    steps.requestPortraitOrientation = {};
+    steps.openCacheAndSettings = &openCacheAndSettings;
+    steps.createDatabaseManager = hooks.createDatabaseManager;
+    steps.createLofService = hooks.createLofService;
+    steps.startLoadingSayings = hooks.startLoadingSayings;
+    steps.subscribeDeepLinks = [handle = hooks.handleDeepLink] { subscribeDeepLinks(handle); };
+    steps.showApp = [view] {
+        auto* app = new MyApp(view, GlobalService::to());
+        if (!app->build()) {
+            qCCritical(lcCore) << "the first screen could not be loaded";
+            QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
+        }
+    };
+    steps.registerFirstFrameCallback = [view, hooks, onFirstFrame] {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(view, &QQuickWindow::frameSwapped, view, [=] {
+            QObject::disconnect(*connection);
+            if (onFirstFrame)
+                onFirstFrame(view);
+            QTimer::singleShot(kFirstFrameDelayMs, view, [hooks] {
+                QCoro::connect(afterFirstFrame(hooks), QCoreApplication::instance(), [] {});
+            });
+        });
+    };
+
+    QCoro::connect(runStartup(std::move(steps)), view, [] {});
 }
 
 } // namespace vantora

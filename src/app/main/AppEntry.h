@@ -1,13 +1,46 @@
 #pragma once
 
+#include "common/core/StartupSequence.h"
+
+#include <QString>
 #include <QtCore/qglobal.h>
 
+#include <functional>
+
 class QQuickView;
+class QQuickWindow;
 
 namespace vantora {
 
-// Runs the application's entry inside the window the host created. Returns false when the
-// first screen could not be loaded.
-Q_DECL_EXPORT bool startApp(QQuickView* view);
+// The parts of the start that belong to other subsystems. appStartupHooks() (StartupWiring.cpp)
+// connects them; an empty hook is skipped.
+struct StartupHooks {
+    // Step 4: create the database manager, wait for its init(), register it.
+    std::function<QCoro::Task<void>()> createDatabaseManager;
+    // Step 5: create the LOF service and register it.
+    std::function<void()> createLofService;
+    // Step 6: start loading the sayings, without waiting.
+    std::function<void()> startLoadingSayings;
+    // Step 7: where every non-empty incoming link goes (the route table's deep-link handler).
+    std::function<void(const QString& link)> handleDeepLink;
+    // Step 9: the stock name directory, refreshed 500 ms after the first frame when due.
+    StockDirectorySource stockDirectory;
+    // Step 9: other work 500 ms after the first frame (the stock list's first quote fetch).
+    std::function<void()> afterFirstFrame;
+};
+
+StartupHooks appStartupHooks();
+
+struct EntryOptions {
+    // Called once, at the end of the first frame of the first route (host diagnostics).
+    std::function<void(QQuickWindow* window)> onFirstFrame;
+    // Replaces appStartupHooks() (tests).
+    std::optional<StartupHooks> hooks;
+};
+
+// The application's entry: runs the start-up sequence inside the window the host created, then
+// shows the first route. Returns at once; the start goes on in the event loop. When the first
+// screen cannot be loaded the application quits with exit code 1.
+Q_DECL_EXPORT void startApp(QQuickView* view, EntryOptions options = {});
 
 } // namespace vantora

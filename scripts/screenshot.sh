@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Takes a picture of vantora's first screen.
+#   scripts/screenshot.sh OUT.png [LANG] [THEME]    LANG: zh | en, THEME: dark | light | system
+# Runs under xvfb-run when it is installed (a real X window), else offscreen. Uses fresh data and
+# settings folders with the chosen language and theme. VANTORA_BIN overrides the program path.
+set -euo pipefail
+out=$(realpath -m "${1:?usage: screenshot.sh OUT.png [zh|en] [dark|light|system]}")
+lang=${2:-${VANTORA_LANG:-zh}}
+theme=${3:-${VANTORA_THEME:-dark}}
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${VANTORA_BIN:-$root/build/dev/vantora}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/config"
+printf '[General]\nlanguageCodeKey=%s\nthemeCodeKey=%s\n' "$lang" "$theme" > "$tmp/config/preferences.ini"
+
+export VANTORA_DATA_DIR="$tmp/data" VANTORA_CONFIG_DIR="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
+if command -v xvfb-run >/dev/null && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$out"
+else
+    QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$bin" --screenshot "$out"
+fi
+echo "$out"

@@ -1,0 +1,102 @@
+#include "main/MyApp.h"
+
+#include "common/core/GlobalService.h"
+#include "common/core/Logging.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/langs/TranslationLibrary.h"
+#include "routes/AppRoutes.h"
+#include "routes/Navigator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
+
+#if __has_include("utils/hud/HudQml.h") && __has_include("common/styles/AppStyle.h")
+#include "common/styles/AppStyle.h"
+#include "utils/hud/HudQml.h"
+#include "utils/hud/LxHud.h"
+#define VANTORA_HAS_OVERLAY 1
+#endif
+
+namespace vantora {
+
+namespace {
+constexpr auto kOverlayHost = "utils/hud/OverlayHost.qml";
+}
+
+MyApp::MyApp(QQuickView* view, GlobalService* settings)
+    : QObject(view)
+    , m_view(view)
+    , m_settings(settings)
+    , m_navigator(new Navigator(this)) {
+    services().put(m_navigator);
+    registerAppRoutes(*m_navigator);
+}
+
+bool MyApp::build() {
+    QQmlEngine* engine = m_view->engine();
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlContext* context = engine->rootContext();
+    context->setContextProperty(QStringLiteral("navigator"), m_navigator);
+    context->setContextProperty(QStringLiteral("globalService"), m_settings);
+    context->setContextProperty(QStringLiteral("texts"), TextsBridge::instance());
+
+    // Toasts, dialogs and the loading indicator over every page, in the colours of the theme.
+    QUrl overlay;
+#ifdef VANTORA_HAS_OVERLAY
+    auto* style = services().get<AppStyle>();
+    if (!style) {
+        style = new AppStyle(this);
+        style->followGlobalService(m_settings);
+        services().put(style);
+    }
+    auto* hud = services().get<LxHud>();
+    if (!hud) {
+        hud = new LxHud(this);
+        services().put(hud);
+    }
+    registerHudQml(engine, hud, style);
+    if (QFile::exists(QStringLiteral(":/qt/qml/Vantora/") + QLatin1String(kOverlayHost)))
+        overlay = appViewUrl(QLatin1String(kOverlayHost));
+#else
+    context->setContextProperty(QStringLiteral("lxHud"), QVariant());
+    context->setContextProperty(QStringLiteral("appStyle"), QVariant());
+#endif
+    context->setContextProperty(QStringLiteral("overlayHostUrl"), overlay);
+
+    applyLanguage();
+    connect(m_settings, &GlobalService::localeChanged, this, &MyApp::applyLanguage);
+
+    m_view->setTitle(QString::fromLatin1(kTitle));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->setSource(appViewUrl(QStringLiteral("main/Main.qml")));
+    if (m_view->status() != QQuickView::Ready) {
+        for (const auto& error : m_view->errors())
+            qCCritical(lcCore) << error.toString();
+        return false;
+    }
+    m_navigator->offAllNamed(QString::fromLatin1(kFirstRoute));
+    m_view->show();
+    return true;
+}
+
+// The toolkit's own texts (menus, dialogs) follow the chosen language; Chinese is the fallback.
+void MyApp::applyLanguage() {
+    QLocale::setDefault(m_settings->locale());
+    const QString code = m_settings->languageCode();
+    const QString file =
+        code == QLatin1String("en") ? QStringLiteral("qt_en") : QStringLiteral("qt_zh_CN");
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+    m_qtTexts = std::make_unique<QTranslator>();
+    if (m_qtTexts->load(file, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTexts.get());
+    else
+        qCDebug(lcCore) << "no toolkit translation" << file;
+    m_view->engine()->retranslate();
+}
+
+} // namespace vantora
