@@ -59,6 +59,20 @@ bool MyApp::build() {
         services().put(hud);
     }
     registerHudQml(engine, hud, style);
+    // Back closes the top dialog first; dialogs close with the route they were opened on.
+    m_navigator->setDialogCloser([hud] {
+        if (hud->dialogCount() == 0)
+            return false;
+        hud->closeTopDialog();
+        return true;
+    });
+    const auto routeKey = [](RouteEntry* entry) {
+        return QString::number(reinterpret_cast<quintptr>(entry), 16);
+    };
+    connect(m_navigator, &Navigator::stackChanged, hud,
+            [this, hud, routeKey] { hud->setCurrentRoute(routeKey(m_navigator->top())); });
+    connect(m_navigator, &Navigator::entryLeft, hud,
+            [hud, routeKey](RouteEntry* entry) { hud->closeDialogsOfRoute(routeKey(entry)); });
     if (QFile::exists(QStringLiteral(":/qt/qml/Vantora/") + QLatin1String(kOverlayHost)))
         overlay = appViewUrl(QLatin1String(kOverlayHost));
 #else
