@@ -12,6 +12,7 @@
 #include "common/https/LxApi.h"
 #include "modules/homestock/HomeServices.h"
 #include "modules/homestock/HomestockController.h"
+#include "modules/homestock/QuoteRefresh.h"
 
 #include <benchmark/benchmark.h>
 
@@ -241,6 +242,50 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_QuoteRefreshEndToEnd)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuoteRefreshEndToEnd)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The two database steps of the refresh on their own (no network, no parse): the one job of
+// checks and writes, and the reload that follows it.
+void BM_RefreshDatabaseSteps(benchmark::State& state) {
+    const int count = 5000;
+    const QString templ = makeTemplate(count, true);
+    const QList<StockTxModel> quotes = LxApi::parseQuotes(QString::fromLatin1(replyFor(count)));
+    double jobMs = 0, reloadMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = std::make_shared<AppDatabase>(freshCopy(templ));
+        homeservices::setDatabaseSource([db] { return db; });
+        auto c = std::make_unique<HomestockController>();
+        runTask(c->getDatasTask());
+        QList<StockItem> stocks;
+        for (const auto& row : c->dbItems())
+            stocks.append(row->stock);
+        state.ResumeTiming();
+
+        QElapsedTimer t;
+        t.start();
+        const QList<QuoteRefreshItem> items = matchQuotes(stocks, quotes);
+        const RefreshSettings settings{0.03, true, kNow};
+        runTask([](std::shared_ptr<AppDatabase> db, QList<QuoteRefreshItem> items,
+                   RefreshSettings settings) -> QCoro::Task<void> {
+            auto job = db->runInTransaction([items, settings](DbConnection& c) {
+                return applyQuoteRefresh(c, items, settings);
+            });
+            co_await job;
+        }(db, items, settings));
+        jobMs += double(t.restart());
+        runTask(c->getDatasTask());
+        reloadMs += double(t.elapsed());
+
+        state.PauseTiming();
+        c.reset();
+        runTask(db->close());
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["job_ms"] = jobMs / n;
+    state.counters["reload_ms"] = reloadMs / n;
+}
+BENCHMARK(BM_RefreshDatabaseSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same database work in raw SQL on one connection: the 11-column update by code in one
 // transaction, the 15,000 once-a-day checks in one read transaction, the reload.

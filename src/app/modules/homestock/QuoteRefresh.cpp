@@ -4,6 +4,7 @@
 #include "common/plan/StockConditions.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace vantora {
 
@@ -49,22 +50,61 @@ StockItemsCompanion refreshColumns(const QuoteRefreshItem& item,
     };
 }
 
+namespace {
+
+// The messages written today, as (code, type, kind) keys: one query instead of one per check.
+// "Today" is the once-a-day rule's: [local midnight, local midnight + 86400 s).
+class TodaysMessages {
+public:
+    explicit TodaysMessages(DbConnection& c) {
+        const QDateTime midnight(clock::now().toLocalTime().date(), QTime(0, 0));
+        const qint64 from = toStoredSeconds(midnight);
+        auto& st = c.prepare("SELECT \"stock_code\", \"msg_type\", \"cond_kind\" "
+                             "FROM \"message_items\" "
+                             "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
+        sqlbind::bind(st, 1, from);
+        sqlbind::bind(st, 2, from + 86400);
+        while (st.executeStep()) {
+            QString code;
+            sqlbind::read(st.getColumn(0), code);
+            m_keys.insert(key(code, st.getColumn(1).getInt64(), st.getColumn(2).getInt64()));
+        }
+    }
+    bool has(const MeetMessageDraft& m) const {
+        return m_keys.contains(key(m.stockCode, m.msgType, m.condKind));
+    }
+    void add(const MeetMessageDraft& m) { m_keys.insert(key(m.stockCode, m.msgType, m.condKind)); }
+
+private:
+    static QString key(const QString& code, qint64 msgType, qint64 condKind) {
+        return code + QLatin1Char('\x1f') + QString::number(msgType) + QLatin1Char('\x1f') +
+               QString::number(condKind);
+    }
+    QSet<QString> m_keys;
+};
+
+} // namespace
+
 QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteRefreshItem>& items,
                                              const RefreshSettings& settings) {
     QList<QuoteRefreshOutcome> out;
     out.reserve(items.size());
+    // Read inside the caller's transaction, and kept up to date with our own inserts, so each
+    // check answers exactly as a query at that point would.
+    TodaysMessages today(c);
     for (const auto& item : items) {
         StockRefreshInput input = StockItemExt::refreshInput(item.stock);
         input.name = item.quoteName;
         const StockRefreshDecision decision = decideStockRefresh(input, settings);
         for (const MeetMessageDraft& m : decision.candidates) {
-            if (c.hasMessageToday(m.condKind, m.msgType, m.stockCode))
+            if (today.has(m))
                 continue;
             // Stamped with the app's clock, the same clock the once-a-day check reads.
             c.addMessage(messageItemsInsert(m.stockCode, m.stockName, m.msgType, m.condKind,
                                             {.createdAt = clock::now(),
                                              .currentValue = m.currentValue,
                                              .targetValue = m.targetValue}));
+            today.add(m);
         }
         c.updateStock(refreshColumns(item, decision));
         out.append({item.stock.id, decision.flags});
