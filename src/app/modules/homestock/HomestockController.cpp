@@ -199,8 +199,7 @@ void HomestockController::launch(QCoro::Task<void> task) {
 
 namespace {
 struct LoadedList {
-    QList<StockItem> stocks;
-    QHash<qint64, QList<StockItemTag>> tagsOf;
+    QList<HomeRowPtr> rows;
     QList<StockItemTag> allTags;
     qint64 unread = 0;
 };
@@ -214,27 +213,34 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     const bool byNear = m_selConditionIndex == 1;
     // The list, its tags, all tags and the unread count in one round trip.
     auto task = db->run([order, byMeet, byNear](DbConnection& c) {
-        LoadedList out;
+        QList<StockItem> stocks;
         switch (order) {
         case 1:
-            out.stocks = c.getStockItemsOnHomeWithBuy(byMeet, byNear);
+            stocks = c.getStockItemsOnHomeWithBuy(byMeet, byNear);
             break;
         case 2:
-            out.stocks = c.getStockItemsOnHomeWithCollect(byMeet, byNear);
+            stocks = c.getStockItemsOnHomeWithCollect(byMeet, byNear);
             break;
         case 3:
-            out.stocks = c.getStockItemsOnHomeWithDelete(byMeet, byNear);
+            stocks = c.getStockItemsOnHomeWithDelete(byMeet, byNear);
             break;
         default:
-            out.stocks = c.getStockItemsOnHome(byMeet, byNear);
+            stocks = c.getStockItemsOnHome(byMeet, byNear);
             break;
         }
         QList<qint64> ids;
-        ids.reserve(out.stocks.size());
-        for (const auto& s : out.stocks)
+        ids.reserve(stocks.size());
+        for (const auto& s : stocks)
             ids.append(s.id);
-        if (!ids.isEmpty())
-            out.tagsOf = c.stockTagsOf(ids);
+        const QHash<qint64, QList<StockItemTag>> tagsOf =
+            ids.isEmpty() ? QHash<qint64, QList<StockItemTag>>() : c.stockTagsOf(ids);
+        // The rows and their sort keys are built here, off the UI thread.
+        LoadedList out;
+        out.rows.reserve(stocks.size());
+        for (auto& stock : stocks) {
+            QList<StockItemTag> tags = tagsOf.value(stock.id);
+            out.rows.append(makeHomeRow(std::move(stock), std::move(tags)));
+        }
         out.allTags = c.getStockItemTags();
         out.unread = c.getUnreadMessageCount();
         return out;
@@ -243,13 +249,9 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     if (!self)
         co_return;
 
-    QList<HomeRowPtr> rows;
-    rows.reserve(loaded.stocks.size());
-    for (auto& stock : loaded.stocks) {
-        QList<StockItemTag> tags = loaded.tagsOf.value(stock.id);
-        StockItemExt::setTagList(stock, tags);
-        rows.append(makeHomeRow(std::move(stock), std::move(tags)));
-    }
+    for (const auto& row : std::as_const(loaded.rows))
+        StockItemExt::setTagList(row->stock, row->tags);
+    QList<HomeRowPtr> rows = std::move(loaded.rows);
     m_dbItems = std::move(rows);
     if (loaded.allTags != m_tags) {
         m_tags = loaded.allTags;
@@ -325,13 +327,14 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
         auto request = LxApi::instance()->requestStockData(codes);
         const std::optional<QList<StockTxModel>> quotes = co_await request;
         if (quotes && !quotes->isEmpty()) {
-            const QList<QuoteRefreshItem> items = matchQuotes(stocks, *quotes);
             const GlobalService* settings = GlobalService::to();
             const RefreshSettings refresh{currentNearBSPoint(),
                                           settings ? settings->msgHoldFilterEnabled() : true,
                                           clock::now()};
-            auto job = db->runInTransaction(
-                [items, refresh](DbConnection& c) { return applyQuoteRefresh(c, items, refresh); });
+            // Matching, decisions, checks and writes all run on the database thread.
+            auto job = db->runInTransaction([stocks, quotes = *quotes, refresh](DbConnection& c) {
+                return applyQuoteRefresh(c, matchQuotes(stocks, quotes), refresh);
+            });
             const QList<QuoteRefreshOutcome> outcomes = co_await job;
             for (const auto& o : outcomes) {
                 auto& state = stockItemExtra(o.stockId);
