@@ -2,14 +2,21 @@
 # of every source file under its folders, linked into the App shared library. A folder that does
 # not exist yet simply adds nothing, so subsystems can grow independently.
 
-# vantora_add_subsystem(<name> DIRS <dir>... [DEPS <target>...])
+# vantora_add_subsystem(<name> DIRS <dir>... [FILES <file>...] [EXCLUDE <regex>...]
+#                       [DEPS <target>...])
 function(vantora_add_subsystem name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;FILES;EXCLUDE;DEPS" ${ARGN})
     set(sources)
     foreach(dir IN LISTS ARG_DIRS)
         file(GLOB_RECURSE found CONFIGURE_DEPENDS
             "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h")
         list(APPEND sources ${found})
+    endforeach()
+    foreach(pattern IN LISTS ARG_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${pattern}")
+    endforeach()
+    foreach(file IN LISTS ARG_FILES)
+        list(APPEND sources "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
     endforeach()
     if(NOT sources)
         # An empty interface target keeps the dependency graph valid before the code lands.

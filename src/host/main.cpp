@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QQuickView>
 #include <QTimer>
 
@@ -46,6 +47,11 @@ Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
 int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+
+    // Without TZ, glibc looks at the zone file again on every local-time conversion; naming the
+    // system zone file once lets it cache the zone (a quote refresh converts thousands of times).
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantora"));

@@ -1,21 +1,61 @@
 // Where the entry meets the subsystems that own steps 4 to 7 and 9 of the start.
 #include "main/AppEntry.h"
 
+#include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/DatabaseManager.h"
+#include "common/services/LofService.h"
+#include "common/services/StockNameService.h"
+#include "modules/homestock/HomeServices.h"
+#include "routes/AppPages.h"
+
+#include <QCoreApplication>
+#include <QUrl>
 
 namespace vantora {
 
+namespace {
+QCoro::Task<void> createDatabaseManager() {
+    auto* manager = new DatabaseManager(QCoreApplication::instance());
+    manager->init();
+    services().put(manager);
+    // Screens take the current database from the manager each time they need it.
+    homeservices::setDatabaseSource([]() -> std::shared_ptr<AppDatabase> {
+        auto* m = services().get<DatabaseManager>();
+        return m && m->hasDatabase() ? m->database() : nullptr;
+    });
+    co_return;
+}
+
+QCoro::Task<void> refreshDirectory() {
+    auto task = StockNameService::refreshStockMap();
+    co_await task;
+}
+} // namespace
+
 StartupHooks appStartupHooks() {
     StartupHooks hooks;
-    // INTEGRATION: step 4, database manager (common/database/DatabaseManager.h).
-    // INTEGRATION: step 5, LOF service (common/services/LofService.h).
-    // INTEGRATION: step 6, sayings (FamousDataHelp.loadFamous).
-    // INTEGRATION: step 7, AppPages.handleDeepLink; until then links are only logged.
-    hooks.handleDeepLink = [](const QString& link) {
-        qCInfo(lcCore) << "incoming link, no handler yet:" << link;
+    hooks.createDatabaseManager = createDatabaseManager;
+    hooks.createLofService = [] {
+        auto* lof = new LofService(GlobalService::to(), QCoreApplication::instance());
+        services().put(lof);
+        lof->onInit();
     };
-    // INTEGRATION: step 9, stock name directory (common/services/StockNameService.h):
-    //   isEmpty = StockNameService::cachedStockMap().isEmpty(), lastUpdateTime, refreshStockMap.
+    // Sayings are read from the key-value cache when first shown; nothing to preload yet.
+    hooks.startLoadingSayings = {};
+    hooks.handleDeepLink = [](const QString& link) {
+        QUrl uri(link);
+        if (!uri.isValid() || uri.scheme().isEmpty())
+            uri = QUrl::fromUserInput(link, QCoreApplication::applicationDirPath(),
+                                      QUrl::AssumeLocalFile);
+        AppPages::handleDeepLink(uri);
+    };
+    hooks.stockDirectory = StockDirectorySource{
+        .isEmpty = [] { return StockNameService::cachedStockMap().isEmpty(); },
+        .lastUpdateTime = [] { return StockNameService::lastUpdateTime(); },
+        .refreshStockMap = refreshDirectory,
+    };
     return hooks;
 }
 

@@ -1,5 +1,6 @@
 #include "routes/AppRoutes.h"
 
+#include "routes/AppPages.h"
 #include "routes/Navigator.h"
 
 namespace vantora {
@@ -9,11 +10,7 @@ QUrl appViewUrl(const QString& pathUnderApp) {
 }
 
 void registerAppRoutes(Navigator& navigator) {
-    // The tab frame with its two home pages; the screens' own modules add their routes here as
-    // they are built.
-    navigator.addRoute({.name = QString::fromLatin1(kFirstRoute),
-                        .view = appViewUrl(QStringLiteral("routes/StartFrame.qml")),
-                        .binding = {}});
+    registerAppPages(navigator);
 }
 
 } // namespace vantora

@@ -170,12 +170,30 @@ void upgrade(DbConnection& c, int from) {
         create(c, "note_assets");
 }
 
+namespace {
+// Lookup indexes for the quote refresh: rows are written by code and the once-a-day message
+// check looks messages up by code, kind and day. Indexes only speed reads up; a file carrying
+// them opens unchanged in any build.
+void ensureIndexes(DbConnection& c) {
+    c.raw().exec(
+        "CREATE INDEX IF NOT EXISTS \"idx_stock_items_code\" ON \"stock_items\" (\"code\")");
+    c.raw().exec("CREATE INDEX IF NOT EXISTS \"idx_message_items_day\" ON \"message_items\" "
+                 "(\"stock_code\", \"msg_type\", \"cond_kind\", \"created_at\")");
+}
+} // namespace
+
 void openAndMigrate(DbConnection& c) {
     // Reading the header fails with the database error for a file that is not SQLite, before
     // anything is written.
     const int version = c.raw().execAndGet("PRAGMA user_version").getInt();
-    if (version == kSchemaVersion)
+    if (version == kSchemaVersion) {
+        try {
+            ensureIndexes(c);
+        } catch (const std::exception&) {
+            // A read-only or busy file still opens; it only reads slower.
+        }
         return;
+    }
     if (version > kSchemaVersion) {
         // A file from a newer build: leave it, including its version, so that build's own
         // upgrade still knows where the file stands.
@@ -186,6 +204,7 @@ void openAndMigrate(DbConnection& c) {
             createAll(c);
         else
             upgrade(c, version);
+        ensureIndexes(c);
         c.raw().exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     });
 }

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+
+// Stands in for a screen that is not built yet: an app bar with a back button and the route's
+// name, so every route of the table can be opened and left.
+Page {
+    id: page
+    property QtObject route
+
+    header: ToolBar {
+        Material.background: "transparent"
+        Material.elevation: 0
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                text: "\u2039"
+                font.pixelSize: 28
+                onClicked: navigator.back()
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                font.bold: true
+                font.pixelSize: 18
+                text: page.route ? page.route.name : ""
+            }
+            Item { width: 48 }
+        }
+    }
+
+    Label {
+        anchors.centerIn: parent
+        color: Material.hintTextColor
+        text: texts.t("noData", texts.lang)
+    }
+}
