@@ -4,6 +4,7 @@
 #include "ViewHarness.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickStyle>
 
@@ -30,6 +31,35 @@ int main(int argc, char** argv) {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    if (out == "--scroll") {
+        // Rough feel of a long list: ten thousand rows scrolled a screen at a time, each step
+        // rendered; prints the mean time of a step.
+        Harness h;
+        QList<QVariantMap> rows;
+        const QList<QVariantMap> sample = sampleRows(true);
+        for (int i = 0; i < 10000; ++i) {
+            QVariantMap r = sample[i % sample.size()];
+            r["stockId"] = i + 1;
+            rows.append(r);
+        }
+        h.stock.model->setRows(rows);
+        if (!h.open())
+            return 1;
+        QQuickItem* list = h.list();
+        QElapsedTimer timer;
+        timer.start();
+        int steps = 0;
+        for (qreal y = 0;
+             y < 10000 * 70 && steps<400; y += qEnvironmentVariableIntValue("VIEWS_SCROLL_STEP")> 0
+                 ? qEnvironmentVariableIntValue("VIEWS_SCROLL_STEP")
+                 : 700,
+                   ++steps) {
+            list->setProperty("contentY", qEnvironmentVariableIsSet("VIEWS_SCROLL_STILL") ? 0 : y);
+            h.view->grabWindow();
+        }
+        printf("%d steps, %.2f ms per step\n", steps, double(timer.elapsed()) / steps);
+        return 0;
+    }
     QDir().mkpath(out);
     const QSize size = argc > 3 ? QSize(atoi(argv[2]), atoi(argv[3])) : QSize(375, 812);
 
