@@ -137,6 +137,8 @@ Item {
                 height: 44 * frame.unit
                 focusPolicy: Qt.NoFocus
                 font.pixelSize: 15 * frame.unit
+                // The texts as written, not in the style's capitals.
+                font.capitalization: Font.MixedCase
                 text: texts.t(modelData, texts.lang)
                 onClicked: frame.controller.clickOpTab(index)
             }
