@@ -15,6 +15,8 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/config"
 printf '[General]\nlanguageCodeKey=%s\nthemeCodeKey=%s\n' "$lang" "$theme" > "$tmp/config/preferences.ini"
 
+# SHOT_DATA_DIR: a data folder to start from (copied, never changed).
+if [ -n "${SHOT_DATA_DIR:-}" ]; then cp -r "$SHOT_DATA_DIR" "$tmp/data"; fi
 export VANTORA_DATA_DIR="$tmp/data" VANTORA_CONFIG_DIR="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
 if command -v xvfb-run >/dev/null && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$out"

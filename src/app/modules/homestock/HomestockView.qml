@@ -204,6 +204,17 @@ Item {
             z: 2
             width: list.width
             controller: page.controller
+            // The header grows when the tag bar appears; a list that sits at its top keeps the
+            // whole header in view instead of tucking its first row away.
+            onHeightChanged: Qt.callLater(list.keepHeaderInView)
+        }
+
+        property bool userScrolled: false
+        onMovementStarted: userScrolled = true
+        onCountChanged: Qt.callLater(keepHeaderInView)
+        function keepHeaderInView() {
+            if (!userScrolled || contentY <= originY + 1)
+                positionViewAtBeginning()
         }
 
         delegate: HomeStockCell {
