@@ -213,7 +213,7 @@ Item {
         onMovementStarted: userScrolled = true
         onCountChanged: Qt.callLater(keepHeaderInView)
         function keepHeaderInView() {
-            if (!userScrolled || contentY <= originY + 1)
+            if (!userScrolled && headerItem && headerItem.y < contentY - 0.5)
                 positionViewAtBeginning()
         }
 
