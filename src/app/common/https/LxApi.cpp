@@ -186,7 +186,7 @@ std::optional<QString> LxApi::formatNumber(const std::optional<QString>& text) {
 
 QCoro::Task<std::optional<QList<StockTxModel>>> LxApi::requestStockData(QStringList stockCodes) {
     const QUrl url = buildStockUrl(stockCodes);
-    qCDebug(lcMarket) << "quote request" << url.toString();
+    qCDebug(lcMarket) << "quote request for" << stockCodes.size() << "codes";
     QPointer<LxApi> self(this);
     auto pending = http::get(url, m_timeout, m_manager);
     const http::GetResult reply = co_await pending;
