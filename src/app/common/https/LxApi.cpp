@@ -7,7 +7,9 @@
 #include "utils/hud/LxHud.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <exception>
@@ -79,6 +81,22 @@ std::optional<FieldIndexes> fieldIndexesOf(const QString& marketType) {
     if (marketType == u"us")
         return FieldIndexes{39, 45, 51};
     return std::nullopt;
+}
+
+struct ParsedReply {
+    std::optional<QList<StockTxModel>> quotes;
+    QString error; // why there are no quotes
+};
+
+ParsedReply decodeAndParse(const QByteArray& body) {
+    const std::optional<QString> text = decodeGbk(body);
+    if (!text)
+        return {std::nullopt, QStringLiteral("reply is not valid GBK")};
+    try {
+        return {LxApi::parseQuotes(*text), QString()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, QString::fromUtf8(e.what())};
+    }
 }
 
 } // namespace
@@ -196,17 +214,16 @@ QCoro::Task<std::optional<QList<StockTxModel>>> LxApi::requestStockData(QStringL
         reportFailure(reply.error);
         co_return std::nullopt;
     }
-    const std::optional<QString> text = decodeGbk(reply.body);
-    if (!text) {
-        reportFailure(QStringLiteral("reply is not valid GBK"));
+    // Decoding and parsing thousands of quotes takes a while: off the UI thread.
+    QFuture<ParsedReply> parsing = QtConcurrent::run(&decodeAndParse, reply.body);
+    ParsedReply parsed = co_await parsing;
+    if (!self)
+        co_return std::nullopt;
+    if (!parsed.quotes) {
+        reportFailure(parsed.error);
         co_return std::nullopt;
     }
-    try {
-        co_return parseQuotes(*text);
-    } catch (const std::exception& e) {
-        reportFailure(QString::fromUtf8(e.what()));
-    }
-    co_return std::nullopt;
+    co_return std::move(parsed.quotes);
 }
 
 void LxApi::reportFailure(const QString& reason) {

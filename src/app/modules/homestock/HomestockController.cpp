@@ -306,14 +306,13 @@ void HomestockController::syncSelection() {
 
 QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
     QPointer<HomestockController> self(this);
-    // The chosen list as read, before search and filters.
-    QList<StockItem> stocks;
+    // The chosen list as read, before search and filters. The rows are immutable and shared:
+    // the stocks themselves are copied out on the database thread.
+    const QList<HomeRowPtr> rows = m_dbItems;
     QStringList codes;
-    stocks.reserve(m_dbItems.size());
-    for (const auto& row : m_dbItems) {
-        stocks.append(row->stock);
+    codes.reserve(rows.size());
+    for (const auto& row : rows)
         codes.append(row->stock.code);
-    }
     if (codes.isEmpty()) {
         if (showLoading)
             toast(vantora::tr(QStringLiteral("noData")));
@@ -332,7 +331,11 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
                                           settings ? settings->msgHoldFilterEnabled() : true,
                                           clock::now()};
             // Matching, decisions, checks and writes all run on the database thread.
-            auto job = db->runInTransaction([stocks, quotes = *quotes, refresh](DbConnection& c) {
+            auto job = db->runInTransaction([rows, quotes = *quotes, refresh](DbConnection& c) {
+                QList<StockItem> stocks;
+                stocks.reserve(rows.size());
+                for (const auto& row : rows)
+                    stocks.append(row->stock);
                 return applyQuoteRefresh(c, matchQuotes(stocks, quotes), refresh);
             });
             const QList<QuoteRefreshOutcome> outcomes = co_await job;

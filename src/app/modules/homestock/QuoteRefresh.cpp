@@ -76,11 +76,19 @@ public:
     void add(const MeetMessageDraft& m) { m_keys.insert(key(m.stockCode, m.msgType, m.condKind)); }
 
 private:
-    static QString key(const QString& code, qint64 msgType, qint64 condKind) {
-        return code + QLatin1Char('\x1f') + QString::number(msgType) + QLatin1Char('\x1f') +
-               QString::number(condKind);
+    struct Key {
+        QString code;
+        qint64 msgType;
+        qint64 condKind;
+        bool operator==(const Key&) const = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) {
+            return qHashMulti(seed, k.code, k.msgType, k.condKind);
+        }
+    };
+    static Key key(const QString& code, qint64 msgType, qint64 condKind) {
+        return {code, msgType, condKind};
     }
-    QSet<QString> m_keys;
+    QSet<Key> m_keys;
 };
 
 } // namespace
