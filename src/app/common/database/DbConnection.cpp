@@ -36,8 +36,33 @@ void read(const SQLite::Column& col, QString& out) {
     const char* text = col.getText(nullptr);
     out = text ? QString::fromUtf8(text, col.getBytes()) : QString();
 }
+namespace {
+thread_local TimeReadMemo* t_memo = nullptr;
+}
+
+TimeReadMemo::TimeReadMemo()
+    : m_outer(t_memo) {
+    t_memo = this;
+}
+
+TimeReadMemo::~TimeReadMemo() {
+    t_memo = m_outer;
+}
+
 void read(const SQLite::Column& col, QDateTime& out) {
-    out = col.isNull() ? QDateTime() : fromStoredSeconds(col.getInt64());
+    if (col.isNull()) {
+        out = QDateTime();
+        return;
+    }
+    const qint64 secs = col.getInt64();
+    if (!t_memo) {
+        out = fromStoredSeconds(secs);
+        return;
+    }
+    auto it = t_memo->m_times.constFind(secs);
+    if (it == t_memo->m_times.constEnd())
+        it = t_memo->m_times.insert(secs, fromStoredSeconds(secs));
+    out = *it;
 }
 } // namespace sqlbind
 
@@ -52,6 +77,9 @@ std::string defaultExpr(ColumnKind kind) {
 
 DbConnection::DbConnection(const QString& path)
     : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000) {
+    // A page cache of 16 MiB instead of SQLite's 2 MiB: a refresh of thousands of stocks then
+    // stays in memory until its commit instead of spilling pages to the file mid-transaction.
+    m_db.exec("PRAGMA cache_size = -16384");
     schema::openAndMigrate(*this);
 }
 

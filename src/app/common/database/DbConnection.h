@@ -46,6 +46,21 @@ template <typename T> void bind(SQLite::Statement& st, int index, const std::opt
         st.bind(index);
 }
 
+// While one is alive on this thread, reads of stored times remember each second they convert, so
+// a value repeated in many rows (a refresh's change time, say) is converted once per read.
+class TimeReadMemo {
+public:
+    TimeReadMemo();
+    ~TimeReadMemo();
+    TimeReadMemo(const TimeReadMemo&) = delete;
+    TimeReadMemo& operator=(const TimeReadMemo&) = delete;
+
+private:
+    QHash<qint64, QDateTime> m_times;
+    TimeReadMemo* m_outer;
+    friend void read(const SQLite::Column& col, QDateTime& out);
+};
+
 void read(const SQLite::Column& col, qint64& out);
 void read(const SQLite::Column& col, bool& out);
 void read(const SQLite::Column& col, QString& out);
@@ -97,9 +112,16 @@ public:
     QList<R> select(const std::string& tail, const A&... args) {
         auto& st = prepare(selectSql<R>() + tail);
         bindAll(st, args...);
+        // Sized for what the same query returned last time: no regrowing of large lists.
+        qsizetype& expected = m_lastRowCount[&st];
         QList<R> rows;
+        rows.reserve(expected);
+        sqlbind::TimeReadMemo memo;
         while (st.executeStep())
             rows.append(readRow<R>(st));
+        expected = rows.size();
+        if (rows.capacity() > 2 * rows.size() + 16)
+            rows.squeeze();
         return rows;
     }
 
@@ -249,6 +271,7 @@ private:
 
     SQLite::Database m_db;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
+    std::unordered_map<const SQLite::Statement*, qsizetype> m_lastRowCount;
     int m_depth = 0;
 };
 
