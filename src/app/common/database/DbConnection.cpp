@@ -92,10 +92,14 @@ SQLite::Statement& DbConnection::prepare(const std::string& sql) {
     if (it == m_statements.end())
         it = m_statements.emplace(sql, std::make_unique<SQLite::Statement>(m_db, sql)).first;
     SQLite::Statement& st = *it->second;
+    rearm(st);
+    return st;
+}
+
+void DbConnection::rearm(SQLite::Statement& st) {
     // tryReset: reset() would rethrow the error of this statement's last failed run.
     st.tryReset();
     st.clearBindings();
-    return st;
 }
 
 void DbConnection::begin() {

@@ -23,9 +23,11 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace vantora {
@@ -263,6 +265,8 @@ private:
                 sqlbind::bind(st, index++, v.value());
         });
     }
+    // Ready for new bindings and a new run.
+    static void rearm(SQLite::Statement& st);
     QList<StockItem> stockList(const char* filter, bool byMeet, bool byNear);
     QList<NoteItem> noteList(const char* filter);
     void begin();
@@ -272,6 +276,8 @@ private:
     SQLite::Database m_db;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> m_statements;
     std::unordered_map<const SQLite::Statement*, qsizetype> m_lastRowCount;
+    // write(): (table, given columns, condition) -> its statement in m_statements.
+    std::map<std::tuple<const char*, quint64, std::string>, SQLite::Statement*> m_writeStatements;
     int m_depth = 0;
 };
 
@@ -375,15 +381,30 @@ template <typename C> bool DbConnection::replace(const C& changes) {
 
 template <typename C, typename... A>
 int DbConnection::write(const C& changes, const std::string& where, const A&... args) {
-    std::string sets;
-    changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+    static_assert(std::size(C::RecordType::columns) <= 64);
+    quint64 given = 0;
+    int bit = 0;
+    changes.forEachColumn([&](const ColumnInfo&, const auto& v) {
         if (v.present())
-            sets += (sets.empty() ? "" : ", ") + sqltext::quoted(col.name) + " = ?";
+            given |= quint64(1) << bit;
+        ++bit;
     });
-    if (sets.empty())
+    if (!given)
         return 0;
-    auto& st = prepare("UPDATE " + sqltext::quoted(C::RecordType::tableName) + " SET " + sets +
-                       " WHERE " + where);
+    // The text depends only on the table, the given columns and the condition: built once.
+    SQLite::Statement*& cached = m_writeStatements[{C::RecordType::tableName, given, where}];
+    if (cached) {
+        rearm(*cached);
+    } else {
+        std::string sets;
+        changes.forEachColumn([&](const ColumnInfo& col, const auto& v) {
+            if (v.present())
+                sets += (sets.empty() ? "" : ", ") + sqltext::quoted(col.name) + " = ?";
+        });
+        cached = &prepare("UPDATE " + sqltext::quoted(C::RecordType::tableName) + " SET " + sets +
+                          " WHERE " + where);
+    }
+    SQLite::Statement& st = *cached;
     int index = 1;
     bindGiven(st, index, changes);
     (sqlbind::bind(st, index++, args), ...);
