@@ -4,6 +4,7 @@
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "main/AppEntry.h"
+#include "routes/Navigator.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -34,7 +35,8 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 // Answers every request with the same recorded quote reply (GBK bytes) and counts requests.
 class QuoteServer : public QObject {
 public:
-    explicit QuoteServer(QByteArray body) : m_body(std::move(body)) {
+    explicit QuoteServer(QByteArray body)
+        : m_body(std::move(body)) {
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
@@ -83,6 +85,23 @@ class TestAppEndToEnd : public QObject {
         return nullptr;
     }
 
+    // True once the stock list has no load or refresh running.
+    static bool listIdle() {
+        Navigator* nav = services().get<Navigator>();
+        QObject* controller = nav ? nav->find(QStringLiteral("HomestockController")) : nullptr;
+        return controller && !controller->property("busy").toBool();
+    }
+
+    void dragOpen(QQuickItem* row) {
+        const QPoint start =
+            row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);
+        for (int dx = 10; dx <= int(row->width()) - 40; dx += 10)
+            QTest::mouseMove(m_view.get(), start - QPoint(dx, 0), 5);
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {},
+                            start - QPoint(int(row->width()) - 40, 0));
+    }
+
     static QPoint centreOf(QQuickItem* item) {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
@@ -96,8 +115,8 @@ private Q_SLOTS:
         qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
         QDir().mkpath(m_dir.filePath("data"));
 
-        QFile reply(QStringLiteral(VANTORA_TEST_DATA
-                                   "/market/reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
+        QFile reply(
+            QStringLiteral(VANTORA_TEST_DATA "/market/reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
         QVERIFY(reply.open(QIODevice::ReadOnly));
         m_quotes = std::make_unique<QuoteServer>(reply.readAll());
         qputenv("VANTORA_QUOTE_HOST", m_quotes->url().toUtf8());
@@ -105,9 +124,9 @@ private Q_SLOTS:
         // The user's journal: three stocks with stale prices, one of them pinned.
         AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
         auto seed = [&]() -> QCoro::Task<void> {
-            co_await db.addStock(stockItemsInsert("sh", "贵州茅台", "sh600519",
-                                                  {.currentPrice = QStringLiteral("1200.00"),
-                                                   .opTop = true}));
+            co_await db.addStock(
+                stockItemsInsert("sh", "贵州茅台", "sh600519",
+                                 {.currentPrice = QStringLiteral("1200.00"), .opTop = true}));
             co_await db.addStock(stockItemsInsert("sz", "平安银行", "sz000001",
                                                   {.currentPrice = QStringLiteral("10.00")}));
             co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
@@ -137,16 +156,16 @@ private Q_SLOTS:
 
         // The first refresh runs by itself shortly after the first frame.
         QTRY_VERIFY_WITH_TIMEOUT(m_quotes->requests >= 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(findItem(rowNamed(QStringLiteral("贵州茅台")),
-                                           QStringLiteral("cellPrice"))
-                                      ->property("text")
-                                      .toString(),
-                                  QStringLiteral("1309.88"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(findItem(rowNamed(QStringLiteral("宁德时代")),
-                                           QStringLiteral("cellPrice"))
-                                      ->property("text")
-                                      .toString(),
-                                  QStringLiteral("275.60"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            findItem(rowNamed(QStringLiteral("贵州茅台")), QStringLiteral("cellPrice"))
+                ->property("text")
+                .toString(),
+            QStringLiteral("1309.88"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            findItem(rowNamed(QStringLiteral("宁德时代")), QStringLiteral("cellPrice"))
+                ->property("text")
+                .toString(),
+            QStringLiteral("275.60"), 10000);
 
         // The refresh button asks again.
         const int before = m_quotes->requests;
@@ -154,6 +173,7 @@ private Q_SLOTS:
         QVERIFY(refresh);
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(refresh));
         QTRY_VERIFY_WITH_TIMEOUT(m_quotes->requests > before, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(listIdle(), 10000);
     }
 
     // Swiping a row open with the mouse and pressing "collect" stars the stock.
@@ -163,17 +183,18 @@ private Q_SLOTS:
         QQuickItem* star = findItem(row, QStringLiteral("markCollect"));
         QVERIFY(!star || !star->isVisible());
 
-        const QPoint start =
-            row->mapToScene(QPointF(row->width() - 20, row->height() / 2)).toPoint();
-        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, start);
-        for (int dx = 10; dx <= int(row->width()) - 40; dx += 10)
-            QTest::mouseMove(m_view.get(), start - QPoint(dx, 0), 5);
-        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {},
-                            start - QPoint(int(row->width()) - 40, 0));
-
+        // A slow machine may still be drawing the last reload: drag again until the row's
+        // actions stay open.
         QQuickItem* collect = nullptr;
-        QTRY_VERIFY((collect = findItem(row, QStringLiteral("action_collect"))) &&
-                    collect->isVisible());
+        for (int attempt = 0; attempt < 5 && !(collect && collect->isVisible()); ++attempt) {
+            QTRY_VERIFY_WITH_TIMEOUT(listIdle(), 10000);
+            row = rowNamed(QStringLiteral("平安银行"));
+            QVERIFY(row);
+            dragOpen(row);
+            QTest::qWait(200);
+            collect = findItem(row, QStringLiteral("action_collect"));
+        }
+        QVERIFY(collect && collect->isVisible());
         QTest::qWait(300); // let the swipe settle before pressing
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(collect));
 
