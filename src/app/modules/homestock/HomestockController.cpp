@@ -747,12 +747,24 @@ QCoro::Task<void> HomestockController::deleteTagTask(qint64 tagId) {
     co_await remove;
     if (!self)
         co_return;
-    co_await self->reloadTags();
+    auto after = self->afterTagChanged(tagId);
+    co_await after;
+}
+
+QCoro::Task<void> HomestockController::afterTagChanged(qint64 tagId) {
+    // Reload the tags, then follow the change in the chosen tags: a deleted tag leaves the
+    // choice, a renamed one is replaced by its reloaded version.
+    QPointer<HomestockController> self(this);
+    co_await reloadTags();
     if (!self)
         co_return;
     QList<StockItemTag> sel = self->m_selTags;
-    if (const qsizetype s = indexOfId(sel, tagId); s >= 0)
-        sel.removeAt(s);
+    if (const qsizetype s = indexOfId(sel, tagId); s >= 0) {
+        if (const qsizetype fresh = indexOfId(self->m_tags, tagId); fresh >= 0)
+            sel[s] = self->m_tags[fresh];
+        else
+            sel.removeAt(s);
+    }
     self->setSelTags(std::move(sel));
     co_await self->getDatasTask();
 }
@@ -775,15 +787,8 @@ QCoro::Task<void> HomestockController::renameTagTask(qint64 tagId, QString name)
     co_await write;
     if (!self)
         co_return;
-    co_await self->reloadTags();
-    if (!self)
-        co_return;
-    QList<StockItemTag> sel = self->m_selTags;
-    if (const qsizetype s = indexOfId(sel, tagId); s >= 0)
-        if (const qsizetype fresh = indexOfId(self->m_tags, tagId); fresh >= 0)
-            sel[s] = self->m_tags[fresh];
-    self->setSelTags(std::move(sel));
-    co_await self->getDatasTask();
+    auto after = self->afterTagChanged(tagId);
+    co_await after;
 }
 
 void HomestockController::createNewTag(const QString& name) {

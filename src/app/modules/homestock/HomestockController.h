@@ -138,6 +138,7 @@ public:
     QCoro::Task<void> reorderTagTask(int oldIndex, int newIndex);
     QCoro::Task<void> deleteTagTask(qint64 tagId);
     QCoro::Task<void> renameTagTask(qint64 tagId, QString name);
+    QCoro::Task<void> afterTagChanged(qint64 tagId);
     Q_INVOKABLE void createNewTag(const QString& name);
     Q_INVOKABLE void reorderTag(int oldIndex, int newIndex);
     Q_INVOKABLE void deleteTag(qint64 tagId);
