@@ -10,9 +10,9 @@
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/https/LxApi.h"
-#include "modules/homestock/HomeServices.h"
+#include "common/database/DatabaseManager.h"
 #include "modules/homestock/HomestockController.h"
-#include "modules/homestock/QuoteRefresh.h"
+#include "common/plan/QuoteRefresh.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +139,17 @@ QString makeTemplate(int count, bool indexed) {
     return path;
 }
 
+// The list's services over one database; quotes from `api`.
+HomestockServices listServices(std::shared_ptr<AppDatabase> db, LxApi* api = nullptr) {
+    static DatabaseManager databases;
+    databases.useDatabase(std::move(db));
+    return HomestockServices{
+        .databases = &databases,
+        .cache = LxCache::getInstance(),
+        .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = api}),
+    };
+}
+
 QString freshCopy(const QString& templ) {
     static int n = 0;
     const QString path = g_dir->filePath(QStringLiteral("run%1.sqlite").arg(++n));
@@ -151,8 +162,7 @@ QString freshCopy(const QString& templ) {
 void BM_KeystrokeFilterSortModel(benchmark::State& state) {
     const int count = int(state.range(0));
     auto db = std::make_shared<AppDatabase>(freshCopy(makeTemplate(count, false)));
-    homeservices::setDatabaseSource([db] { return db; });
-    HomestockController c;
+    HomestockController c(listServices(db));
     c.onSortChanged(1); // by price: a real comparison on every step
     runTask(c.getDatasTask());
     const QStringList keys = {
@@ -202,6 +212,7 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     QuoteServer server(replyFor(count));
     LxApi::setHost(server.url());
     StallMeter stall;
+    LxApi api;
     double refreshMs = 0, netMs = 0, stallMs = 0;
     QStringList codes;
     for (int i = 0; i < count; ++i)
@@ -209,16 +220,15 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_shared<AppDatabase>(freshCopy(templ));
-        homeservices::setDatabaseSource([db] { return db; });
-        auto c = std::make_unique<HomestockController>();
+        auto c = std::make_unique<HomestockController>(listServices(db, &api));
         runTask(c->getDatasTask());
         // The transfer and parse alone, to take out of the total.
         QElapsedTimer net;
         net.start();
-        runTask([](QStringList codes) -> QCoro::Task<void> {
-            auto request = LxApi::instance()->requestStockData(codes);
+        runTask([](LxApi* api, QStringList codes) -> QCoro::Task<void> {
+            auto request = api->requestStockData(codes);
             co_await request;
-        }(codes));
+        }(&api, codes));
         netMs += double(net.elapsed());
         state.ResumeTiming();
 
@@ -253,8 +263,7 @@ void BM_RefreshDatabaseSteps(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_shared<AppDatabase>(freshCopy(templ));
-        homeservices::setDatabaseSource([db] { return db; });
-        auto c = std::make_unique<HomestockController>();
+        auto c = std::make_unique<HomestockController>(listServices(db));
         runTask(c->getDatasTask());
         QList<StockItem> stocks;
         for (const auto& row : c->dbItems())
@@ -268,7 +277,7 @@ void BM_RefreshDatabaseSteps(benchmark::State& state) {
         runTask([](std::shared_ptr<AppDatabase> db, QList<QuoteRefreshItem> items,
                    RefreshSettings settings) -> QCoro::Task<void> {
             auto job = db->runInTransaction([items, settings](DbConnection& c) {
-                return applyQuoteRefresh(c, items, settings);
+                return applyQuoteRefresh(c, items, settings, [] { return kNow; });
             });
             co_await job;
         }(db, items, settings));
@@ -381,6 +390,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    homeservices::setDatabaseSource({});
     return 0;
 }

@@ -148,19 +148,38 @@ private Q_SLOTS:
 
     void eventBusCallsTheLatestListenerFirst() {
         vantora::EventBus bus;
+        QObject owner;
         QStringList calls;
-        bus.on("e", [&](const QString& arg) { calls << "first:" + arg; });
-        bus.on("e", [&](const QString& arg) {
+        bus.on("e", &owner, [&](const QString& arg) { calls << "first:" + arg; });
+        bus.on("e", &owner, [&](const QString& arg) {
             calls << "second:" + arg;
-            bus.on("e", [&](const QString&) { calls << "added later"; });
+            bus.on("e", &owner, [&](const QString&) { calls << "added later"; });
         });
-        bus.on("other", [&](const QString&) { calls << "other"; });
+        bus.on("other", &owner, [&](const QString&) { calls << "other"; });
         bus.emit("e");
         QCOMPARE(calls, (QStringList{"second:", "first:"}));
         bus.emit("nobody listens"); // nothing happens
         calls.clear();
         bus.emit("e");
         QCOMPARE(calls.first(), QStringLiteral("added later"));
+    }
+
+    void eventBusSubscriptionsEndWithTheirOwner() {
+        vantora::EventBus bus;
+        QObject stays;
+        int calls = 0;
+        bus.on("e", &stays, [&](const QString&) { ++calls; });
+        {
+            QObject leaves;
+            bus.on("e", &leaves, [&](const QString&) { ++calls; });
+            bus.on("f", &leaves, [&](const QString&) { ++calls; });
+            QCOMPARE(bus.listenerCount("e"), 2);
+        }
+        QCOMPARE(bus.listenerCount("e"), 1);
+        QCOMPARE(bus.listenerCount("f"), 0);
+        bus.emit("e");
+        bus.emit("f");
+        QCOMPARE(calls, 1);
     }
 };
 

@@ -182,8 +182,9 @@ void TstTranslations::fillPlaceholders() {
 
 void TstTranslations::everyKeyHasBothTexts() {
     const QStringList keys = TranslationLibrary::keys();
-    QCOMPARE(keys.size(), 192);
-    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 192);
+    // The product's 192 texts, plus the desktop's own (menus, names for screen readers, …).
+    QVERIFY(keys.size() >= 192);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
     QCOMPARE(keys.first(), "shezhi");
     QCOMPARE(keys.last(), "paixuGupiaoDaima");
     QCOMPARE(TranslationLibrary::languages(), (QStringList{"zh", "en"}));

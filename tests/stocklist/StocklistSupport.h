@@ -10,7 +10,10 @@
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/https/LxApi.h"
-#include "modules/homestock/HomeServices.h"
+#include "common/core/EventBus.h"
+#include "common/database/DatabaseManager.h"
+#include "common/plan/QuoteRefresh.h"
+#include "modules/homestock/HomestockController.h"
 #include "utils/hud/LxHud.h"
 
 #include <QCoreApplication>
@@ -112,13 +115,18 @@ public:
         qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
         LxCache::preInit();
         services().put<LxHud>(&hud);
+        services().put<DatabaseManager>(&databases);
+        services().put<EventBus>(&events);
+        services().put<LxApi>(&quotes);
         server = std::make_unique<LoopbackServer>(
             [this](const QByteArray&) { return LoopbackServer::Answer::ok(reply); });
         LxApi::setHost(server->baseUrl());
     }
     ~Environment() {
         services().remove<LxHud>();
-        homeservices::setDatabaseSource({});
+        services().remove<DatabaseManager>();
+        services().remove<EventBus>();
+        services().remove<LxApi>();
         clock::setNowForTesting({});
     }
 
@@ -126,8 +134,7 @@ public:
     std::shared_ptr<AppDatabase> newDatabase() {
         db = std::make_shared<AppDatabase>(
             m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_files)));
-        std::weak_ptr<AppDatabase> weak = db;
-        homeservices::setDatabaseSource([weak] { return weak.lock(); });
+        databases.useDatabase(db);
         return db;
     }
 
@@ -138,7 +145,23 @@ public:
         clock::setNowForTesting([shared] { return *shared; });
     }
 
+    // What the list's binding hands it in the app, here from this environment.
+    HomestockServices listServices(Navigator* navigator = nullptr) {
+        return HomestockServices{
+            .databases = &databases,
+            .cache = LxCache::getInstance(),
+            .events = &events,
+            .navigator = navigator,
+            .feedback = &hud,
+            .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = &quotes}),
+            .famousText = {},
+        };
+    }
+
     LxHud hud;
+    DatabaseManager databases;
+    EventBus events;
+    LxApi quotes;
     std::unique_ptr<LoopbackServer> server;
     QByteArray reply;
     std::shared_ptr<AppDatabase> db;

@@ -111,7 +111,7 @@ private Q_SLOTS:
         });
         const auto before = storedByCode(db);
 
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         refresh(c);
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
             {QStringLiteral("sh600000"), {"Bank", "9.99", "5.5", "2000", "0.6"}},
             {QStringLiteral("sh601318"), {"Ping", "50", "8", "9000", "1"}},
         });
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         refresh(c);
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
         AppDatabase& db = *env->db;
         const qint64 id =
             addStock(db, QStringLiteral("sh600036"), {.pPriceBuy = QStringLiteral("10")});
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
 
         struct Step {
@@ -248,7 +248,7 @@ private Q_SLOTS:
                  {.updateAt = kT0.addDays(2),
                   .name = QStringLiteral("Moutai"),
                   .alias = QStringLiteral("MT")});
-        HomestockController c;
+        HomestockController c(env->listServices());
         QAbstractItemModelTester tester(c.items(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         load(c);
@@ -310,7 +310,7 @@ private Q_SLOTS:
                   .opBuy = true,
                   .rBuyPrice = QStringLiteral("40"),
                   .rHoldShares = QStringLiteral("10")});
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         c.onSortChanged(field);
         QCOMPARE(c.sortAscending(), field == 5); // only "Code" starts ascending
@@ -318,7 +318,7 @@ private Q_SLOTS:
             c.toggleSortDirection();
         QCOMPARE(shownCodes(c), codes);
         // The choice survives a new controller.
-        HomestockController again;
+        HomestockController again(env->listServices());
         QCOMPARE(again.selectedSortIndex(), field);
         QCOMPARE(again.sortAscending(), ascending);
     }
@@ -350,7 +350,7 @@ private Q_SLOTS:
         addStock(db, "p12", {.cPriceCondition = 12});
         addStock(db, "z", {});
         addStock(db, "p9", {.cPriceCondition = 9});
-        HomestockController c;
+        HomestockController c(env->listServices());
         c.onSortChanged(5); // by code, for a stable expectation
         c.onTapSelCondition(c.conditionTitles()[condition]);
         QVERIFY(settle(c));
@@ -381,7 +381,7 @@ private Q_SLOTS:
         QVERIFY(runTask(db.updateStockTagsByStockItemId(b, {tags[1]})));
         QVERIFY(runTask(db.updateStockTagsByStockItemId(cc, {tags[0], tags[2]})));
 
-        HomestockController c;
+        HomestockController c(env->listServices());
         c.onSortChanged(5);
         load(c);
         QSignalSpy scrolls(&c, &HomestockController::requestScrollTagIntoView);
@@ -412,7 +412,7 @@ private Q_SLOTS:
     void operationModeSelection() {
         AppDatabase& db = *env->db;
         const qint64 a = addStock(db, "a"), b = addStock(db, "b"), cc = addStock(db, "c");
-        HomestockController c;
+        HomestockController c(env->listServices());
         c.onSortChanged(5);
         load(c);
         const auto selectedRole = [&](qint64 id) {
@@ -453,7 +453,7 @@ private Q_SLOTS:
         AppDatabase& db = *env->db;
         const qint64 a = addStock(db, "a"), b = addStock(db, "b");
         addStock(db, "c");
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         c.longPressCell(a);
         c.clickCell(b);
@@ -485,7 +485,7 @@ private Q_SLOTS:
     void rowSwitchesKeepEditTime() {
         AppDatabase& db = *env->db;
         const qint64 a = addStock(db, "a");
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         c.clickOpTop(a);
         QVERIFY(settle(c));
@@ -499,7 +499,7 @@ private Q_SLOTS:
 
     // Tag names are unique; new tags go last; a move to a later place lands before it.
     void tagManager() {
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         const int n0 = int(c.tags().size()); // a new file comes with a few tags
         const auto lastNames = [&] {
@@ -537,7 +537,7 @@ private Q_SLOTS:
     // An empty list with the loading indicator asks nothing and says so; a database failure
     // during a refresh shows a toast and takes the loading indicator down.
     void refreshFailures() {
-        HomestockController c;
+        HomestockController c(env->listServices());
         load(c);
         const int requests = int(env->server->targets().size());
         QVERIFY(runTask(c.dbSyncSerDataTask(true)));

@@ -7,7 +7,7 @@
 #include "modules/homestock/HomestockController.h"
 #include "modules/tabs/DoublePressBack.h"
 #include "modules/tabs/TabsController.h"
-#include "routes/AppPages.h"
+#include "pages/AppPages.h"
 #include "routes/Navigator.h"
 
 #include <QSignalSpy>

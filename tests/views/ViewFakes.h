@@ -4,6 +4,8 @@
 // frame controller, the navigator and the settings. Properties are writable so a test can put the
 // page in any state; operations are recorded as "name(args)".
 
+#include "modules/homestock/HomestockRows.h"
+
 #include <QAbstractListModel>
 #include <QObject>
 #include <QStringList>
@@ -22,7 +24,7 @@ public:
         return {"stockId",      "name",          "code",      "alias",    "displayName",
                 "currentPrice", "opTop",         "opCollect", "opBuy",    "opDelete",
                 "rHoldStatus",  "holdStatusKey", "metrics",   "tagNames", "conditionLines",
-                "timeText",     "selected"};
+                "timeText",     "selected",      "actions"};
     }
 
     // A row with every role present; `values` overrides the defaults.
@@ -65,10 +67,15 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : count();
     }
+    // Rows of the deleted list (their actions differ).
+    bool deletedList = false;
+
     QVariant data(const QModelIndex& index, int role) const override {
         const int r = role - Qt::UserRole - 1;
         if (!index.isValid() || r < 0 || r >= roles().size())
             return {};
+        if (roles().at(r) == QLatin1String("actions"))
+            return actionsOf(m_rows.at(index.row()));
         return m_rows.at(index.row()).value(roles().at(r));
     }
     QHash<int, QByteArray> roleNames() const override {
@@ -83,6 +90,17 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    // The real rule, from the row's flags.
+    QVariantList actionsOf(const QVariantMap& values) const {
+        vantora::HomeRow row;
+        row.stock.opBuy = values.value("opBuy").toBool();
+        row.stock.opTop = values.value("opTop").toBool();
+        row.stock.opCollect = values.value("opCollect").toBool();
+        for (const QString& name : values.value("tagNames").toStringList())
+            row.tags.append(vantora::StockItemTag{.name = name});
+        return vantora::rowActions(row, deletedList);
+    }
+
     QList<QVariantMap> m_rows;
 };
 
@@ -120,6 +138,7 @@ class StockController : public Recorder {
     FAKE_PROP(int, selectedSortIndex)
     FAKE_PROP(bool, sortAscending)
     FAKE_PROP(bool, isOperate)
+    FAKE_PROP(bool, deletedList)
     FAKE_PROP(QStringList, conditionTitles)
     FAKE_PROP(QString, selCondition)
     FAKE_PROP(QString, selConditionSegment)
@@ -157,6 +176,9 @@ public:
     Q_INVOKABLE void clickOpBuy(qint64 id) { record("clickOpBuy", {id}); }
     Q_INVOKABLE void clickOpDelete(qint64 id) { record("clickOpDelete", {id}); }
     Q_INVOKABLE void clickOpRestore(qint64 id) { record("clickOpRestore", {id}); }
+    Q_INVOKABLE void runRowAction(qint64 id, const QString& key) {
+        record("runRowAction", {id, key});
+    }
     Q_INVOKABLE void openTagAssign(qint64 id) { record("openTagAssign", {id}); }
     Q_INVOKABLE void openTagManager() { record("openTagManager"); }
     Q_INVOKABLE void cancelUIoP() { record("cancelUIoP"); }

@@ -195,11 +195,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("share");
         QTest::addColumn<QString>("lastCall");
         QTest::addRow("all") << 0 << QStringList{"buy", "top", "tags", "collect", "delete"} << 0.8
-                             << "clickOpDelete(2)";
+                             << "runRowAction(2,delete)";
         QTest::addRow("held") << 1 << QStringList{"buy", "top", "tags", "collect", "delete"} << 0.8
-                              << "clickOpDelete(2)";
+                              << "runRowAction(2,delete)";
         QTest::addRow("deleted") << 3 << QStringList{"restore", "delete"} << 0.35
-                                 << "clickOpDelete(2)";
+                                 << "runRowAction(2,delete)";
     }
     void swipeActions() {
         QFETCH(int, orderIndex);
@@ -207,6 +207,8 @@ private Q_SLOTS:
         QFETCH(double, share);
         QFETCH(QString, lastCall);
         h->stock.selectedOrderIndex = orderIndex;
+        h->stock.deletedList = orderIndex == 3;
+        h->stock.model->deletedList = orderIndex == 3;
         h->stock.model->setRows(sampleRows(true));
         QVERIFY(h->open());
         QQuickItem* row = h->row(2);
@@ -250,7 +252,7 @@ private Q_SLOTS:
         QVERIFY(menuContent);
         QTRY_VERIFY(shown(menuContent));
         QTest::mouseClick(h->view.get(), Qt::LeftButton, {}, centreOf(menuContent));
-        QCOMPARE(h->stock.calls.last(), QString("clickOpCollect(4)"));
+        QCOMPARE(h->stock.calls.last(), QString("runRowAction(4,collect)"));
     }
 
     // In operation mode every row shows its check box and the list chooser is dimmed and shut.

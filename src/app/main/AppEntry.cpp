@@ -1,6 +1,7 @@
 #include "main/AppEntry.h"
 
 #include "common/core/Clock.h"
+#include "common/core/EventBus.h"
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
@@ -27,6 +28,7 @@ QCoro::Task<void> openCacheAndSettings() {
     auto* settings = new GlobalService(QCoreApplication::instance());
     settings->init();
     services().put(settings);
+    services().put(new EventBus(QCoreApplication::instance()));
     co_return;
 }
 

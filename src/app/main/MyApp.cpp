@@ -4,7 +4,7 @@
 #include "common/core/Logging.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
-#include "routes/AppRoutes.h"
+#include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,7 @@
 #include "common/database/DatabaseManager.h"
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
-#include "modules/homestock/HomeServices.h"
-#include "routes/AppPages.h"
+#include "pages/AppPages.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -19,12 +18,8 @@ namespace {
 QCoro::Task<void> createDatabaseManager() {
     auto* manager = new DatabaseManager(QCoreApplication::instance());
     manager->init();
-    services().put(manager);
     // Screens take the current database from the manager each time they need it.
-    homeservices::setDatabaseSource([]() -> std::shared_ptr<AppDatabase> {
-        auto* m = services().get<DatabaseManager>();
-        return m && m->hasDatabase() ? m->database() : nullptr;
-    });
+    services().put(manager);
     co_return;
 }
 

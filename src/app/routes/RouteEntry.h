@@ -49,18 +49,19 @@ public:
     double visibleFraction() const { return m_visibleFraction; }
     void setVisibleFraction(double fraction);
 
-    // Registers a controller for this route. Without a factory, T is built from (RouteEntry*) when
-    // it has such a constructor, else default-constructed.
-    template <typename T> void lazyPut(Factory factory = {}) {
-        if (!factory) {
-            factory = [](RouteEntry& entry) -> QObject* {
-                if constexpr (std::is_constructible_v<T, RouteEntry*>)
-                    return new T(&entry);
-                else
-                    return new T();
-            };
-        }
+    // Registers a controller for this route, built by `factory`.
+    template <typename T> void lazyPut(Factory factory) {
         putFactory(controllerKey(T::staticMetaObject), std::move(factory));
+    }
+    // Without a factory, T is built from (RouteEntry*) when it has such a constructor, else
+    // default-constructed.
+    template <typename T> void lazyPut() {
+        lazyPut<T>([](RouteEntry& entry) -> QObject* {
+            if constexpr (std::is_constructible_v<T, RouteEntry*>)
+                return new T(&entry);
+            else
+                return new T();
+        });
     }
     void putFactory(const QString& key, Factory factory);
 

@@ -2,39 +2,44 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 namespace vantora {
 
-// Tiny in-process publish/subscribe hub. Listeners stay registered for the life of the process
-// and are called synchronously, the last registered first.
-class EventBus {
+// Tiny in-process publish/subscribe hub. Every subscription has an owner and ends when the owner
+// is destroyed, so a screen that comes and goes leaves nothing behind. Listeners are called
+// synchronously, the last registered first.
+//
+// Built once by the entry and put in the service registry.
+class EventBus : public QObject {
+    Q_OBJECT
 public:
     using Listener = std::function<void(const QString&)>;
 
-    void on(const QString& name, Listener listener) {
-        m_listeners[name].append(std::move(listener));
-    }
+    explicit EventBus(QObject* parent = nullptr);
 
-    void emit(const QString& name) {
-        const auto it = m_listeners.constFind(name);
-        if (it == m_listeners.constEnd())
-            return;
-        const QList<Listener> listeners = it.value(); // a listener may register another one
-        for (qsizetype i = listeners.size() - 1; i >= 0; --i)
-            listeners[i](QString());
-    }
+    void on(const QString& name, QObject* owner, Listener listener);
+    void emit(const QString& name);
+
+    // Live subscriptions to `name`.
+    int listenerCount(const QString& name) const;
 
 private:
-    QHash<QString, QList<Listener>> m_listeners;
+    struct Subscription {
+        QPointer<QObject> owner;
+        Listener listener;
+    };
+    void forget(QObject* owner);
+
+    QHash<QString, QList<Subscription>> m_listeners;
+    QHash<QObject*, QMetaObject::Connection> m_watched;
 };
 
 inline constexpr auto kEventBusDbChanged = "eventBusDbChanged";
 inline constexpr auto kEventBusFamous = "eventBusFamous";
-
-// The global bus of the process.
-EventBus& eventBus();
 
 } // namespace vantora

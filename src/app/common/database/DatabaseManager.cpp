@@ -24,6 +24,12 @@ std::shared_ptr<AppDatabase> DatabaseManager::database() const {
     return m_database;
 }
 
+void DatabaseManager::useDatabase(std::shared_ptr<AppDatabase> database, QString path) {
+    m_database = std::move(database);
+    m_path = std::move(path);
+    Q_EMIT databaseChanged();
+}
+
 QCoro::Task<void> DatabaseManager::switchDatabase(QString path) {
     if (std::shared_ptr<AppDatabase> old = m_database) {
         auto closing = old->close();

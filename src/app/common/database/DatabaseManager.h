@@ -26,6 +26,8 @@ public:
     bool hasDatabase() const { return bool(m_database); }
     QString path() const { return m_path; }
 
+    // Makes `database` (already open elsewhere, e.g. by a test or a tool) the current one.
+    void useDatabase(std::shared_ptr<AppDatabase> database, QString path = QString());
     // Closes the current database, waits for the close, then opens `path` and notifies.
     QCoro::Task<void> switchDatabase(QString path);
 

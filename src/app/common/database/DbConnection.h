@@ -247,6 +247,18 @@ public:
     qint64 getUnreadMessageCount();
     int markAllMessagesRead();
     bool hasMessageToday(qint64 condKind, qint64 msgType, const QString& stockCode);
+    // Every message written today (the once-a-day rule's day of `now`), as (code, type, kind):
+    // one read answers all of a refresh's once-a-day checks.
+    struct MessageKey {
+        QString stockCode;
+        qint64 msgType = 0;
+        qint64 condKind = 0;
+        bool operator==(const MessageKey&) const = default;
+        friend size_t qHash(const MessageKey& k, size_t seed = 0) {
+            return qHashMulti(seed, k.stockCode, k.msgType, k.condKind);
+        }
+    };
+    QList<MessageKey> messageKeysToday(const QDateTime& now);
     qint64 addMessage(const MessageItemsCompanion& changes);
     int deleteMessage(const MessageItem& message);
     int deleteAllMessages();

@@ -65,6 +65,7 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"refresh", u"刷新", u"Refresh"},
     {u"back", u"返回", u"Back"},
     {u"huifu", u"恢复", u"Restore"},
+    {u"zhiding", u"置顶", u"Pin to top"},
     {u"allcheck", u"全选", u"All Check"},
     {u"biaoti", u"标题", u"Title"},
     {u"shuruneirongtishi", u"请输入内容", u"Please enter content"},

@@ -1,5 +1,4 @@
 import QtQuick
-import "../styles"
 
 // Shown in place of an empty list: an icon over a short text, centred.
 Item {
@@ -19,7 +18,7 @@ Item {
         anchors.centerIn: parent
         spacing: appStyle.u(16, appStyle.scale)
 
-        VectorIcon {
+        AppIcon {
             objectName: "emptyIcon"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: root.icon.toString() === ""

@@ -1,5 +1,4 @@
 import QtQuick
-import "../styles"
 
 // One row of a settings-style list. Tapping anywhere on the row sends tap().
 Rectangle {
@@ -86,7 +85,7 @@ Rectangle {
             active: cell.trailing !== null
             sourceComponent: cell.trailing
         }
-        VectorIcon {
+        AppIcon {
             id: arrow
             objectName: "cellArrow"
             visible: !trailingLoader.active && cell.showArrow
@@ -94,7 +93,7 @@ Rectangle {
             size: 16 * cell.unit
             color: appStyle.onSurfaceVariant
         }
-        VectorIcon {
+        AppIcon {
             id: check
             objectName: "cellCheck"
             visible: !trailingLoader.active && !cell.showArrow && cell.isSelected

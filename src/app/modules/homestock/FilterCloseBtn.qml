@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../../common/widget"
 
 // Clears every filter of the stock list but the search: a crossed-out filter icon in blue.
 ToolButton {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../../common/widget"
 
 // A compact drop-down of the stock list header: the chosen title and a small arrow, the choices
 // in the toolkit's own pop-up.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../../common/widget"
 
 // One row of the stock list. Kept cheap for long lists: plain texts and a few small icons, the
 // condition lines and metrics as one styled text each, and swipe buttons that exist only while
@@ -25,6 +26,8 @@ SwipeDelegate {
     required property var conditionLines
     required property string timeText
     required property bool selected
+    // The row's actions, in order: {key, icon, tint, filled, tip}.
+    required property var actions
 
     // Set by the page.
     property bool operating: false
@@ -51,26 +54,6 @@ SwipeDelegate {
         instantSwipe = instant
         swipe.close()
         instantSwipe = false
-    }
-
-    // The swipe buttons of this row, in order: in the deleted list restore and delete for good,
-    // in the others hold, pin, tags, collect and delete.
-    function actions() {
-        if (deletedList) {
-            return [
-                { key: "restore", tint: "#43A047", icon: "restore", filled: false, tip: "huifu" },
-                { key: "delete", tint: "#E53935", icon: "delete", filled: false, tip: "delete" }
-            ]
-        }
-        return [
-            { key: "buy", tint: "#FF5252", icon: opBuy ? "trendFlat" : "trendUp", filled: false,
-              tip: "chiyou" },
-            { key: "top", tint: "#2196F3", icon: "pin", filled: opTop, tip: "" },
-            { key: "tags", tint: "#FF9800", icon: hasTags ? "tags" : "tag", filled: hasTags,
-              tip: "biaoqian" },
-            { key: "collect", tint: "#F9A825", icon: "star", filled: opCollect, tip: "collect" },
-            { key: "delete", tint: "#E53935", icon: "delete", filled: false, tip: "delete" }
-        ]
     }
 
     // Condition lines with every "B" red and bold and every "S" blue and bold.
@@ -351,12 +334,12 @@ SwipeDelegate {
             anchors.margins: 6 * cell.unit
             spacing: 6 * cell.unit
             Repeater {
-                model: cell.actions()
+                model: cell.actions
                 delegate: SlideAction {
                     required property var modelData
                     objectName: "action_" + modelData.key
-                    width: (buttons.width - buttons.spacing * (cell.actions().length - 1))
-                           / cell.actions().length
+                    width: (buttons.width - buttons.spacing * (cell.actions.length - 1))
+                           / cell.actions.length
                     height: buttons.height
                     tint: modelData.tint
                     iconName: modelData.icon

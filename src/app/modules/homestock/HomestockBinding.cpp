@@ -1,13 +1,47 @@
 #include "modules/homestock/HomestockBinding.h"
 
+#include "common/core/EventBus.h"
+#include "common/core/GlobalService.h"
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/DatabaseManager.h"
+#include "common/https/LxApi.h"
+#include "common/plan/ConditionRules.h"
+#include "common/plan/QuoteRefresh.h"
+#include "common/services/Sayings.h"
 #include "modules/homestock/HomestockController.h"
 #include "routes/RouteEntry.h"
+#include "utils/hud/LxHud.h"
 
 namespace vantora {
 
+HomestockServices homestockServices(Navigator* navigator) {
+    LxCache* cache = LxCache::getInstance();
+    return HomestockServices{
+        .databases = services().get<DatabaseManager>(),
+        .cache = cache,
+        .events = services().get<EventBus>(),
+        .navigator = navigator,
+        .feedback = services().get<LxHud>(),
+        .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{
+            .quotes = LxApi::instance(),
+            .settings =
+                [] {
+                    const auto* settings = services().get<GlobalService>();
+                    return RefreshSettings{
+                        .nearBSPoint = settings ? settings->nearBSPoint() : kDefaultNearBSPoint,
+                        .holdFilter = settings ? settings->msgHoldFilterEnabled() : true,
+                    };
+                },
+            .now = {},
+        }),
+        .famousText = [cache] { return chosenFamousText(cache); },
+    };
+}
+
 void putHomestockController(RouteEntry& entry) {
     entry.lazyPut<HomestockController>([](RouteEntry& e) -> QObject* {
-        auto* controller = new HomestockController(&e);
+        auto* controller = new HomestockController(homestockServices(e.navigator()));
         controller->onInit();
         return controller;
     });

@@ -1,26 +1,19 @@
 #include "modules/homestock/HomestockController.h"
 
-#include "common/core/Clock.h"
 #include "common/core/EventBus.h"
-#include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
+#include "common/database/DatabaseManager.h"
+#include "common/database/StockTagOperations.h"
 #include "common/extension/StockItemExt.h"
-#include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/plan/ConditionRules.h"
-#include "common/plan/StockConditions.h"
-#include "modules/homestock/HomeServices.h"
-#include "modules/homestock/QuoteRefresh.h"
+#include "common/plan/QuoteRefresh.h"
 #include "routes/Navigator.h"
-#include "routes/RouteEntry.h"
-#include "utils/hud/LxHud.h"
 
 #include <QCoro/QCoroTask>
 
-#include <QException>
 #include <QTimer>
 
 namespace vantora {
@@ -33,71 +26,13 @@ constexpr auto kSortAscendingKey = "homestockSortAscendingKey";
 constexpr auto kDateSourceKey = "selectedDateSourceKey";
 constexpr int kDeletedList = 3;
 
-void toast(const QString& text, int seconds = 2) {
-    if (LxHud* hud = LxHud::to())
-        hud->showToast(text, seconds);
-}
-
-void hideLoading() {
-    if (LxHud* hud = LxHud::to(); hud && hud->loadingVisible())
-        hud->dismiss();
-}
-
-// The message of a failure that may arrive wrapped by the future it crossed.
-QString failureText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const QUnhandledException& e) {
-        if (e.exception())
-            return failureText(e.exception());
-        return QStringLiteral("unknown error");
-    } catch (const DatabaseError& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
-// Awaits the operation; a failure becomes a toast and a debug line.
-QCoro::Task<void> toastOnFailure(QCoro::Task<void> task) {
-    std::exception_ptr error;
-    try {
-        co_await task;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error) {
-        const QString text = failureText(error);
-        qCDebug(lcCore) << "stock list operation failed:" << text;
-        toast(text);
-    }
-}
-
-// Position of the record with this id, -1 when absent.
-template <typename R> qsizetype indexOfId(const QList<R>& list, qint64 id) {
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].id == id)
-            return i;
-    return -1;
-}
-
-QString cachedText(const char* key) {
-    return LxCache::getInstance()->getString(QLatin1String(key)).value_or(QString());
-}
-
-int cachedIndex(const char* key, int max) {
-    const qint64 v = LxCache::getInstance()->getInt(QLatin1String(key)).value_or(0);
-    return int(std::clamp<qint64>(v, 0, max));
-}
-
 } // namespace
 
-HomestockController::HomestockController(RouteEntry* route, QObject* parent)
-    : BaseController(parent)
-    , m_route(route)
+HomestockController::HomestockController(HomestockServices services, QObject* parent)
+    : ListPageController(parent)
+    , m_services(std::move(services))
     , m_items(new HomestockListModel(this)) {
+    setFeedback(m_services.feedback);
     rebuildTitles();
     loadSavedChoices();
     m_items->setSortField(m_selectedSortIndex);
@@ -105,11 +40,24 @@ HomestockController::HomestockController(RouteEntry* route, QObject* parent)
 
 HomestockController::~HomestockController() = default;
 
+QString HomestockController::cachedText(const char* key) const {
+    if (!m_services.cache)
+        return {};
+    return m_services.cache->getString(QLatin1String(key)).value_or(QString());
+}
+
+int HomestockController::cachedIndex(const char* key, int max) const {
+    const qint64 v =
+        m_services.cache ? m_services.cache->getInt(QLatin1String(key)).value_or(0) : 0;
+    return int(std::clamp<qint64>(v, 0, max));
+}
+
 void HomestockController::loadSavedChoices() {
     m_selectedOrderIndex = cachedIndex(kOrderIndexKey, 3);
     m_selectedSortIndex = cachedIndex(kSortIndexKey, kSortFieldCount - 1);
-    m_sortAscending =
-        LxCache::getInstance()->getBool(QLatin1String(kSortAscendingKey)).value_or(false);
+    m_sortAscending = m_services.cache
+                          ? m_services.cache->getBool(QLatin1String(kSortAscendingKey)).value_or(false)
+                          : false;
 }
 
 // ---- state helpers ------------------------------------------------------------------------------
@@ -170,12 +118,14 @@ void HomestockController::rebuildTitles() {
 
 std::shared_ptr<AppDatabase> HomestockController::database() {
     if (!m_db)
-        m_db = homeservices::currentDatabase();
+        takeCurrentDatabase();
     return m_db;
 }
 
 void HomestockController::takeCurrentDatabase() {
-    m_db = homeservices::currentDatabase();
+    if (!m_services.databases)
+        throw DatabaseError(QStringLiteral("Database not initialized"));
+    m_db = m_services.databases->database();
 }
 
 std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
@@ -183,16 +133,6 @@ std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
         if (row->stock.id == stockId)
             return row->stock;
     return std::nullopt;
-}
-
-void HomestockController::launch(QCoro::Task<void> task) {
-    if (++m_pending == 1)
-        Q_EMIT busyChanged();
-    auto wrapped = toastOnFailure(std::move(task));
-    QCoro::connect(std::move(wrapped), this, [this] {
-        if (--m_pending == 0)
-            Q_EMIT busyChanged();
-    });
 }
 
 // ---- loading ------------------------------------------------------------------------------------
@@ -206,7 +146,6 @@ struct LoadedList {
 } // namespace
 
 QCoro::Task<void> HomestockController::getDatasTask() {
-    QPointer<HomestockController> self(this);
     auto db = database();
     const int order = m_selectedOrderIndex;
     const bool byMeet = m_selConditionIndex == 0;
@@ -245,9 +184,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
         out.unread = c.getUnreadMessageCount();
         return out;
     });
-    LoadedList loaded = co_await task;
-    if (!self)
-        co_return;
+    LoadedList loaded = co_await alive(std::move(task));
 
     for (const auto& row : std::as_const(loaded.rows))
         StockItemExt::setTagList(row->stock, row->tags);
@@ -292,6 +229,7 @@ void HomestockController::publish(bool contentChanged) {
     applySortToList(shown, m_selectedSortIndex, m_sortAscending);
     m_items->setSortField(m_selectedSortIndex);
     m_items->setConditionIndex(m_selConditionIndex);
+    m_items->setDeletedList(m_selectedOrderIndex == kDeletedList);
     m_items->setRows(std::move(shown), contentChanged);
     syncSelection();
     Q_EMIT datasLoaded();
@@ -305,57 +243,36 @@ void HomestockController::syncSelection() {
 }
 
 QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
-    QPointer<HomestockController> self(this);
-    // The chosen list as read, before search and filters. The rows are immutable and shared:
-    // the stocks themselves are copied out on the database thread.
-    const QList<HomeRowPtr> rows = m_dbItems;
-    QStringList codes;
-    codes.reserve(rows.size());
-    for (const auto& row : rows)
-        codes.append(row->stock.code);
-    if (codes.isEmpty()) {
+    // The chosen list as read, before search and filters.
+    QList<StockItem> stocks;
+    stocks.reserve(m_dbItems.size());
+    for (const auto& row : std::as_const(m_dbItems))
+        stocks.append(row->stock);
+    if (stocks.isEmpty()) {
         if (showLoading)
             toast(vantora::tr(QStringLiteral("noData")));
         co_return;
     }
     auto db = database();
-    if (showLoading)
-        if (LxHud* hud = LxHud::to())
-            hud->showLoading();
+    if (!m_services.refresher)
+        co_return;
+    // The loading indicator belongs to the app, not to this page: it goes away even when the
+    // page is gone by then.
+    UserFeedback* feedback = showLoading ? this->feedback() : nullptr;
+    if (feedback)
+        feedback->startLoading();
     try {
-        auto request = LxApi::instance()->requestStockData(codes);
-        const std::optional<QList<StockTxModel>> quotes = co_await request;
-        if (quotes && !quotes->isEmpty()) {
-            const GlobalService* settings = GlobalService::to();
-            const RefreshSettings refresh{currentNearBSPoint(),
-                                          settings ? settings->msgHoldFilterEnabled() : true,
-                                          clock::now()};
-            // Matching, decisions, checks and writes all run on the database thread.
-            auto job = db->runInTransaction([rows, quotes = *quotes, refresh](DbConnection& c) {
-                QList<StockItem> stocks;
-                stocks.reserve(rows.size());
-                for (const auto& row : rows)
-                    stocks.append(row->stock);
-                return applyQuoteRefresh(c, matchQuotes(stocks, quotes), refresh);
-            });
-            const QList<QuoteRefreshOutcome> outcomes = co_await job;
-            for (const auto& o : outcomes) {
-                auto& state = stockItemExtra(o.stockId);
-                state.priceCondition = o.flags.price;
-                state.marketCapCondition = o.flags.marketCap;
-                state.peTtmCondition = o.flags.peTtm;
-            }
-        }
+        auto refresh = m_services.refresher->refresh(db, std::move(stocks));
+        co_await refresh;
     } catch (...) {
-        if (showLoading)
-            hideLoading();
+        if (feedback)
+            feedback->stopLoading();
         throw;
     }
-    if (showLoading)
-        hideLoading();
-    if (!self)
-        co_return;
-    co_await getDatasTask();
+    if (feedback)
+        feedback->stopLoading();
+    auto reload = alive(getDatasTask());
+    co_await reload;
 }
 
 void HomestockController::dbSyncSerData(bool showLoading) {
@@ -370,7 +287,8 @@ void HomestockController::changeSelectedOrderIndex(int index) {
         m_selectedOrderIndex = index;
         Q_EMIT selectedOrderIndexChanged();
     }
-    LxCache::getInstance()->set(QLatin1String(kOrderIndexKey), index);
+    if (m_services.cache)
+        m_services.cache->set(QLatin1String(kOrderIndexKey), index);
     getDatas();
 }
 
@@ -418,13 +336,11 @@ void HomestockController::onTapTagTab(qint64 tagId) {
 }
 
 void HomestockController::clickFilterPop() {
-    QPointer<HomestockController> self(this);
-    launch([](QPointer<HomestockController> self) -> QCoro::Task<void> {
-        auto reload = self->reloadTags();
+    launch([](HomestockController* self) -> QCoro::Task<void> {
+        auto reload = self->alive(self->reloadTags());
         co_await reload;
-        if (self)
-            Q_EMIT self->requestOpenTagPop();
-    }(self));
+        Q_EMIT self->requestOpenTagPop();
+    }(this));
 }
 
 void HomestockController::onTapSelTag(qint64 tagId) {
@@ -452,7 +368,9 @@ void HomestockController::clickFilterClose() {
 }
 
 void HomestockController::saveSort() {
-    LxCache* cache = LxCache::getInstance();
+    LxCache* cache = m_services.cache;
+    if (!cache)
+        return;
     cache->set(QLatin1String(kSortIndexKey), m_selectedSortIndex);
     cache->set(QLatin1String(kSortAscendingKey), m_sortAscending);
 }
@@ -491,7 +409,7 @@ void HomestockController::setOperateItems(QList<StockItem> items) {
 }
 
 void HomestockController::clickCell(qint64 stockId) {
-    if (!m_isOperate) {
+    if (!isOperate()) {
         pushDetailPage(stockId);
         return;
     }
@@ -504,7 +422,7 @@ void HomestockController::clickCell(qint64 stockId) {
 }
 
 void HomestockController::longPressCell(qint64 stockId) {
-    QList<StockItem> sel = m_isOperate ? m_operateItems : QList<StockItem>();
+    QList<StockItem> sel = isOperate() ? m_operateItems : QList<StockItem>();
     dealUIisOperate(true);
     if (indexOfId(sel, stockId) < 0)
         if (const auto stock = findStock(stockId))
@@ -517,17 +435,15 @@ void HomestockController::pushDetailPage(qint64 stockId) {
     const auto stock = findStock(stockId);
     if (!stock)
         return;
-    if (Navigator* nav = Navigator::to())
-        nav->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(*stock));
+    if (m_services.navigator)
+        m_services.navigator->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(*stock));
 }
 
 QCoro::Task<void> HomestockController::writeThenReload(StockItem stock) {
-    QPointer<HomestockController> self(this);
     auto db = database();
-    auto write = db->updateStockWithOp(std::move(stock));
+    auto write = alive(db->updateStockWithOp(std::move(stock)));
     co_await write;
-    if (self)
-        co_await self->getDatasTask();
+    co_await getDatasTask();
 }
 
 void HomestockController::clickOpTop(qint64 stockId) {
@@ -546,17 +462,15 @@ void HomestockController::clickOpBuy(qint64 stockId) {
 }
 
 QCoro::Task<void> HomestockController::clickOpDeleteTask(StockItem stock) {
-    QPointer<HomestockController> self(this);
     auto db = database();
     if (m_selectedOrderIndex == kDeletedList) {
-        auto remove = db->deleteStock(std::move(stock));
+        auto remove = alive(db->deleteStock(std::move(stock)));
         co_await remove;
     } else {
-        auto write = db->updateStockWithOp(stock.copyWith({.opDelete = true}));
+        auto write = alive(db->updateStockWithOp(stock.copyWith({.opDelete = true})));
         co_await write;
     }
-    if (self)
-        co_await self->getDatasTask();
+    co_await getDatasTask();
 }
 
 void HomestockController::clickOpDelete(qint64 stockId) {
@@ -567,6 +481,21 @@ void HomestockController::clickOpDelete(qint64 stockId) {
 void HomestockController::clickOpRestore(qint64 stockId) {
     if (const auto s = findStock(stockId))
         launch(writeThenReload(s->copyWith({.opDelete = false})));
+}
+
+void HomestockController::runRowAction(qint64 stockId, const QString& key) {
+    if (key == QLatin1String("buy"))
+        clickOpBuy(stockId);
+    else if (key == QLatin1String("top"))
+        clickOpTop(stockId);
+    else if (key == QLatin1String("tags"))
+        openTagAssign(stockId);
+    else if (key == QLatin1String("collect"))
+        clickOpCollect(stockId);
+    else if (key == QLatin1String("delete"))
+        clickOpDelete(stockId);
+    else if (key == QLatin1String("restore"))
+        clickOpRestore(stockId);
 }
 
 void HomestockController::refreshItemTags(qint64 stockId) {
@@ -595,13 +524,7 @@ QVariantList HomestockController::stockCellMetrics(qint64 stockId) const {
 // ---- operation mode -----------------------------------------------------------------------------
 
 void HomestockController::dealUIisOperate(bool on) {
-    if (m_isOperate != on) {
-        m_isOperate = on;
-        Q_EMIT isOperateChanged();
-    }
-    if (m_route)
-        if (QObject* tabs = m_route->controller(QStringLiteral("TabsController")))
-            tabs->setProperty("isOperate", on);
+    setOperate(on);
     if (!on && !m_operateItems.isEmpty())
         setOperateItems({});
 }
@@ -619,21 +542,18 @@ void HomestockController::clickTabOpBack() {
 }
 
 QCoro::Task<void> HomestockController::batchDeleteTask(QList<StockItem> stocks, bool forGood) {
-    QPointer<HomestockController> self(this);
     auto db = database();
     if (forGood) {
-        auto remove = db->deleteStockList(std::move(stocks));
+        auto remove = alive(db->deleteStockList(std::move(stocks)));
         co_await remove;
     } else {
         for (auto& s : stocks)
             s = s.copyWith({.opDelete = true});
-        auto write = db->updateBatchStockWithOp(std::move(stocks));
+        auto write = alive(db->updateBatchStockWithOp(std::move(stocks)));
         co_await write;
     }
-    if (!self)
-        co_return;
-    self->dealUIisOperate(false);
-    co_await self->getDatasTask();
+    dealUIisOperate(false);
+    co_await getDatasTask();
 }
 
 void HomestockController::clickTabOpBatchDelete() {
@@ -681,114 +601,73 @@ void HomestockController::deeplinkSearch() {
 // ---- tags ---------------------------------------------------------------------------------------
 
 QCoro::Task<void> HomestockController::reloadTags() {
-    QPointer<HomestockController> self(this);
     auto db = database();
-    auto read = db->getStockItemTags();
-    QList<StockItemTag> tags = co_await read;
-    if (!self || tags == self->m_tags)
+    QList<StockItemTag> tags = co_await alive(db->getStockItemTags());
+    if (tags == m_tags)
         co_return;
-    self->m_tags = std::move(tags);
-    Q_EMIT self->tagsChanged();
+    m_tags = std::move(tags);
+    Q_EMIT tagsChanged();
 }
 
 QCoro::Task<void> HomestockController::reloadUnreadCount() {
-    QPointer<HomestockController> self(this);
     auto db = database();
-    auto read = db->getUnreadMessageCount();
-    const qint64 count = co_await read;
-    if (!self || count == self->m_unreadMessageCount)
+    const qint64 count = co_await alive(db->getUnreadMessageCount());
+    if (count == m_unreadMessageCount)
         co_return;
-    self->m_unreadMessageCount = int(count);
-    Q_EMIT self->unreadMessageCountChanged();
+    m_unreadMessageCount = int(count);
+    Q_EMIT unreadMessageCountChanged();
 }
 
+namespace {
+// Whether to go on after a tag edit; a taken name is said, not failed.
+bool tagEditDone(StockTagOperations::Outcome outcome, UserFeedback* feedback) {
+    if (outcome == StockTagOperations::Outcome::NameTaken && feedback)
+        feedback->toast(vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
+    return outcome == StockTagOperations::Outcome::Done;
+}
+} // namespace
+
 QCoro::Task<void> HomestockController::createNewTagTask(QString name) {
-    QPointer<HomestockController> self(this);
-    name = name.trimmed();
-    if (name.isEmpty())
-        co_return;
-    auto db = database();
-    auto find = db->getStockItemTag(name);
-    const std::optional<StockItemTag> existing = co_await find;
-    if (existing) {
-        toast(vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    auto add = db->addStockItemTag(stockItemTagsInsert(name, {.sortOrder = self->m_tags.size()}));
-    co_await add;
-    if (self)
-        co_await self->reloadTags();
+    auto edit = alive(StockTagOperations::create(database(), std::move(name), m_tags.size()));
+    if (tagEditDone(co_await edit, feedback()))
+        co_await reloadTags();
 }
 
 QCoro::Task<void> HomestockController::reorderTagTask(int oldIndex, int newIndex) {
-    QPointer<HomestockController> self(this);
-    if (oldIndex == newIndex || oldIndex < 0 || oldIndex >= m_tags.size() || newIndex < 0 ||
-        newIndex > m_tags.size())
-        co_return;
-    QList<StockItemTag> tags = m_tags;
-    const StockItemTag moved = tags.takeAt(oldIndex);
-    tags.insert(oldIndex < newIndex ? newIndex - 1 : newIndex, moved);
-    auto db = database();
-    auto write = db->updateStockItemTagsSortOrder(std::move(tags));
-    co_await write;
-    if (self)
-        co_await self->reloadTags();
+    auto edit = alive(StockTagOperations::reorder(database(), m_tags, oldIndex, newIndex));
+    if (tagEditDone(co_await edit, feedback()))
+        co_await reloadTags();
 }
 
 QCoro::Task<void> HomestockController::deleteTagTask(qint64 tagId) {
-    QPointer<HomestockController> self(this);
     const qsizetype at = indexOfId(m_tags, tagId);
     if (at < 0)
         co_return;
-    auto db = database();
-    auto remove = db->deleteStockItemTag(m_tags[at]);
-    co_await remove;
-    if (!self)
-        co_return;
-    auto after = self->afterTagChanged(tagId);
-    co_await after;
-}
-
-QCoro::Task<void> HomestockController::afterTagChanged(qint64 tagId) {
-    // Reload the tags, then follow the change in the chosen tags: a deleted tag leaves the
-    // choice, a renamed one is replaced by its reloaded version.
-    QPointer<HomestockController> self(this);
-    co_await reloadTags();
-    if (!self)
-        co_return;
-    QList<StockItemTag> sel = self->m_selTags;
-    if (const qsizetype s = indexOfId(sel, tagId); s >= 0) {
-        if (const qsizetype fresh = indexOfId(self->m_tags, tagId); fresh >= 0)
-            sel[s] = self->m_tags[fresh];
-        else
-            sel.removeAt(s);
-    }
-    self->setSelTags(std::move(sel));
-    co_await self->getDatasTask();
+    auto edit = alive(StockTagOperations::remove(database(), m_tags[at]));
+    if (tagEditDone(co_await edit, feedback()))
+        co_await afterTagChanged(tagId);
 }
 
 QCoro::Task<void> HomestockController::renameTagTask(qint64 tagId, QString name) {
-    QPointer<HomestockController> self(this);
     const qsizetype at = indexOfId(m_tags, tagId);
-    if (at < 0 || m_tags[at].name == name)
+    if (at < 0)
         co_return;
-    const StockItemTag tag = m_tags[at];
-    auto db = database();
-    auto find = db->getStockItemTag(name);
-    const std::optional<StockItemTag> existing = co_await find;
-    if (existing) {
-        toast(vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
-        co_return;
+    auto edit = alive(StockTagOperations::rename(database(), m_tags[at], std::move(name)));
+    if (tagEditDone(co_await edit, feedback()))
+        co_await afterTagChanged(tagId);
+}
+
+QCoro::Task<void> HomestockController::afterTagChanged(qint64 tagId) {
+    co_await reloadTags();
+    QList<StockItemTag> sel = m_selTags;
+    if (const qsizetype s = indexOfId(sel, tagId); s >= 0) {
+        if (const qsizetype fresh = indexOfId(m_tags, tagId); fresh >= 0)
+            sel[s] = m_tags[fresh];
+        else
+            sel.removeAt(s);
     }
-    auto write = db->addStockItemTagOnConflictUpdate(
-        StockItemTagsCompanion{.id = tag.id, .name = name, .sortOrder = tag.sortOrder});
-    co_await write;
-    if (!self)
-        co_return;
-    auto after = self->afterTagChanged(tagId);
-    co_await after;
+    setSelTags(std::move(sel));
+    co_await getDatasTask();
 }
 
 void HomestockController::createNewTag(const QString& name) {
@@ -808,9 +687,10 @@ void HomestockController::renameTag(qint64 tagId, const QString& name) {
 
 void HomestockController::clickMessage() {
     cancelUIoP();
-    Navigator* nav = Navigator::to();
+    Navigator* nav = m_services.navigator;
     if (!nav || !nav->toNamed(QStringLiteral("/messagelist")))
         return;
+    // The unread count is read again when the message list closes.
     RouteEntry* pushed = nav->top();
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection =
@@ -823,10 +703,7 @@ void HomestockController::clickMessage() {
 }
 
 QCoro::Task<void> HomestockController::firstRefresh() {
-    QPointer<HomestockController> self(this);
     co_await getDatasTask();
-    if (!self)
-        co_return;
     QTimer::singleShot(m_firstRefreshDelayMs, this, [this] { dbSyncSerData(false); });
 }
 
@@ -836,29 +713,27 @@ void HomestockController::onInit() {
     m_initialised = true;
     m_selectedDateSource = cachedText(kDateSourceKey);
     Q_EMIT selectedDateSourceChanged();
-    m_famousText = homeservices::chosenFamousText();
+    m_famousText = m_services.famousText ? m_services.famousText() : QString();
     Q_EMIT famousTextChanged();
     launch(firstRefresh());
 
-    QPointer<HomestockController> self(this);
-    eventBus().on(QLatin1String(kEventBusFamous), [self](const QString&) {
-        if (!self)
-            return;
-        self->m_famousText = homeservices::chosenFamousText();
-        Q_EMIT self->famousTextChanged();
+    if (!m_services.events)
+        return;
+    // Both subscriptions end with this controller.
+    m_services.events->on(QLatin1String(kEventBusFamous), this, [this](const QString&) {
+        m_famousText = m_services.famousText ? m_services.famousText() : QString();
+        Q_EMIT famousTextChanged();
     });
-    eventBus().on(QLatin1String(kEventBusDbChanged), [self](const QString&) {
-        if (!self)
-            return;
+    m_services.events->on(QLatin1String(kEventBusDbChanged), this, [this](const QString&) {
         try {
-            self->takeCurrentDatabase();
+            takeCurrentDatabase();
         } catch (const DatabaseError& e) {
             toast(e.message());
             return;
         }
-        self->m_selectedDateSource = cachedText(kDateSourceKey);
-        Q_EMIT self->selectedDateSourceChanged();
-        self->getDatas();
+        m_selectedDateSource = cachedText(kDateSourceKey);
+        Q_EMIT selectedDateSourceChanged();
+        getDatas();
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/core/BaseController.h"
+#include "common/core/ListPageController.h"
 #include "common/database/Records.h"
 #include "modules/homestock/HomestockListModel.h"
 
@@ -10,29 +10,47 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace vantora {
 
 class AppDatabase;
-class RouteEntry;
+class DatabaseManager;
+class EventBus;
+class LxCache;
+class Navigator;
+class QuoteRefresher;
+
+// What the stock list works with, handed in by its binding.
+struct HomestockServices {
+    DatabaseManager* databases = nullptr; // the current database
+    LxCache* cache = nullptr;             // the list's saved choices
+    EventBus* events = nullptr;           // data source and saying changes
+    Navigator* navigator = nullptr;       // pages the list opens
+    UserFeedback* feedback = nullptr;     // toasts and the loading indicator
+    std::shared_ptr<QuoteRefresher> refresher;
+    std::function<QString()> famousText; // the chosen saying
+};
 
 // The stock list: which list is shown, search, condition and tag filters, sort, quote refresh,
 // row operations, operation (multi-select) mode and the tag operations of the tag manager.
 //
 // Rows, tags and stocks are named by their ids across the QML boundary. Operations that touch the
-// database start at once and finish later; `busy` is true while any is running, and a database
-// failure ends in a toast (and never leaves the loading indicator up).
-class HomestockController : public BaseController {
+// database start at once and finish later as jobs of the controller (see BaseController): `busy`
+// is true while any is running, and a failure ends in a toast (and never leaves the loading
+// indicator up).
+class HomestockController : public ListPageController {
     Q_OBJECT
     Q_PROPERTY(vantora::HomestockListModel* items READ items CONSTANT)
     Q_PROPERTY(QString searchKeyword READ searchKeyword NOTIFY searchKeywordChanged)
     Q_PROPERTY(QStringList orderTitles READ orderTitles NOTIFY titlesChanged)
     Q_PROPERTY(int selectedOrderIndex READ selectedOrderIndex NOTIFY selectedOrderIndexChanged)
+    // The deleted list is shown (its rows offer restore and delete for good).
+    Q_PROPERTY(bool deletedList READ deletedList NOTIFY selectedOrderIndexChanged)
     Q_PROPERTY(QStringList sortTitles READ sortTitles NOTIFY titlesChanged)
     Q_PROPERTY(int selectedSortIndex READ selectedSortIndex NOTIFY sortChanged)
     Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY sortChanged)
-    Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)
     Q_PROPERTY(int operateCount READ operateCount NOTIFY operateItemsChanged)
     Q_PROPERTY(QVariantList operateItems READ operateItemIds NOTIFY operateItemsChanged)
     Q_PROPERTY(QStringList conditionTitles READ conditionTitles NOTIFY titlesChanged)
@@ -46,9 +64,8 @@ class HomestockController : public BaseController {
     Q_PROPERTY(QString selectedDateSource READ selectedDateSource NOTIFY selectedDateSourceChanged)
     Q_PROPERTY(QString famousText READ famousText NOTIFY famousTextChanged)
     Q_PROPERTY(bool drawerOpen READ drawerOpen WRITE setDrawerOpen NOTIFY drawerOpenChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
-    explicit HomestockController(RouteEntry* route = nullptr, QObject* parent = nullptr);
+    explicit HomestockController(HomestockServices services, QObject* parent = nullptr);
     ~HomestockController() override;
 
     // --- state ---------------------------------------------------------------------------------
@@ -56,10 +73,10 @@ public:
     QString searchKeyword() const { return m_searchKeyword; }
     QStringList orderTitles() const { return m_orderTitles; }
     int selectedOrderIndex() const { return m_selectedOrderIndex; }
+    bool deletedList() const { return m_selectedOrderIndex == 3; }
     QStringList sortTitles() const { return m_sortTitles; }
     int selectedSortIndex() const { return m_selectedSortIndex; }
     bool sortAscending() const { return m_sortAscending; }
-    bool isOperate() const { return m_isOperate; }
     const QList<StockItem>& operateItems() const { return m_operateItems; }
     int operateCount() const { return int(m_operateItems.size()); }
     QVariantList operateItemIds() const;
@@ -77,7 +94,6 @@ public:
     QString famousText() const { return m_famousText; }
     bool drawerOpen() const { return m_drawerOpen; }
     void setDrawerOpen(bool open);
-    bool busy() const { return m_pending > 0; }
     // The rows of the chosen list as read, before search and filters.
     const QList<HomeRowPtr>& dbItems() const { return m_dbItems; }
 
@@ -111,6 +127,8 @@ public:
     Q_INVOKABLE void clickOpBuy(qint64 stockId);
     Q_INVOKABLE void clickOpDelete(qint64 stockId);
     Q_INVOKABLE void clickOpRestore(qint64 stockId);
+    // Runs the row action `key` of the row's `actions` role.
+    Q_INVOKABLE void runRowAction(qint64 stockId, const QString& key);
     // After the tag assignment screen changed a stock's tags (its side state holds them).
     Q_INVOKABLE void refreshItemTags(qint64 stockId);
     void refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags);
@@ -119,12 +137,12 @@ public:
     Q_INVOKABLE void openTagManager() { Q_EMIT requestOpenTagManager(); }
 
     // --- operation mode, called by the tab frame -----------------------------------------------
-    Q_INVOKABLE void dealUIisOperate(bool on);
-    Q_INVOKABLE void clickTabOpAllCheck();
-    Q_INVOKABLE void clickTabOpBack();
-    Q_INVOKABLE void clickTabOpBatchDelete();
-    Q_INVOKABLE void cancelUIoP();
-    Q_INVOKABLE void clickScrollToTop() { Q_EMIT requestScrollToTop(); }
+    void dealUIisOperate(bool on) override;
+    void clickTabOpAllCheck() override;
+    void clickTabOpBack() override;
+    void clickTabOpBatchDelete() override;
+    void cancelUIoP() override;
+    void clickScrollToTop() override { Q_EMIT requestScrollToTop(); }
 
     // --- drawer and deep links -----------------------------------------------------------------
     Q_INVOKABLE void openDrawer();
@@ -138,7 +156,6 @@ public:
     QCoro::Task<void> reorderTagTask(int oldIndex, int newIndex);
     QCoro::Task<void> deleteTagTask(qint64 tagId);
     QCoro::Task<void> renameTagTask(qint64 tagId, QString name);
-    QCoro::Task<void> afterTagChanged(qint64 tagId);
     Q_INVOKABLE void createNewTag(const QString& name);
     Q_INVOKABLE void reorderTag(int oldIndex, int newIndex);
     Q_INVOKABLE void deleteTag(qint64 tagId);
@@ -158,7 +175,6 @@ Q_SIGNALS:
     void titlesChanged();
     void selectedOrderIndexChanged();
     void sortChanged();
-    void isOperateChanged();
     void operateItemsChanged();
     void conditionChanged();
     void tagsChanged();
@@ -167,7 +183,6 @@ Q_SIGNALS:
     void selectedDateSourceChanged();
     void famousTextChanged();
     void drawerOpenChanged();
-    void busyChanged();
     // A load published its rows.
     void datasLoaded();
 
@@ -186,15 +201,17 @@ Q_SIGNALS:
     void requestOpenTagAssign(qint64 stockId);
 
 private:
-    // Runs an operation, counts it in `busy` and turns a failure into a toast.
-    void launch(QCoro::Task<void> task);
-    QCoro::Task<void> guarded(QCoro::Task<void> task);
     QCoro::Task<void> writeThenReload(StockItem stock);
     QCoro::Task<void> clickOpDeleteTask(StockItem stock);
     QCoro::Task<void> batchDeleteTask(QList<StockItem> stocks, bool forGood);
     QCoro::Task<void> reloadTags();
     QCoro::Task<void> reloadUnreadCount();
     QCoro::Task<void> firstRefresh();
+    // Reloads the tags, then follows the change of one tag in the chosen tags: a deleted tag
+    // leaves the choice, a renamed one is replaced by its reloaded version.
+    QCoro::Task<void> afterTagChanged(qint64 tagId);
+    QString cachedText(const char* key) const;
+    int cachedIndex(const char* key, int max) const;
 
     std::shared_ptr<AppDatabase> database();
     void takeCurrentDatabase();
@@ -208,7 +225,7 @@ private:
     void saveSort();
     void loadSavedChoices();
 
-    RouteEntry* m_route = nullptr;
+    HomestockServices m_services;
     std::shared_ptr<AppDatabase> m_db;
     HomestockListModel* m_items;
     QList<HomeRowPtr> m_dbItems;
@@ -218,7 +235,6 @@ private:
     QStringList m_sortTitles;
     int m_selectedSortIndex = 0;
     bool m_sortAscending = false;
-    bool m_isOperate = false;
     QList<StockItem> m_operateItems;
     QStringList m_conditionTitles;
     QString m_selCondition;
@@ -230,7 +246,6 @@ private:
     QString m_selectedDateSource;
     QString m_famousText;
     bool m_drawerOpen = false;
-    int m_pending = 0;
     int m_firstRefreshDelayMs = 500;
     bool m_initialised = false;
 };

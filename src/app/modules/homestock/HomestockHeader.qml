@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../../common/widget"
 
 // The floating header of the stock list: list chooser, search and sort; condition chips,
 // direction segments and the filter buttons; the tag bar. Every control calls the controller and

@@ -50,6 +50,7 @@ QHash<int, QByteArray> HomestockListModel::roleNames() const {
         {ConditionLinesRole, "conditionLines"},
         {TimeTextRole, "timeText"},
         {SelectedRole, "selected"},
+        {ActionsRole, "actions"},
     };
 }
 
@@ -99,6 +100,8 @@ QVariant HomestockListModel::data(const QModelIndex& index, int role) const {
         return StockItemExt::homeCellShowTime(s, m_conditionIndex == 0, m_conditionIndex == 1);
     case SelectedRole:
         return m_selected.contains(s.id);
+    case ActionsRole:
+        return rowActions(row, m_deletedList);
     default:
         return {};
     }
@@ -239,6 +242,13 @@ void HomestockListModel::setConditionIndex(int index) {
         return;
     m_conditionIndex = index;
     emitRoleChanged({TimeTextRole});
+}
+
+void HomestockListModel::setDeletedList(bool deleted) {
+    if (deleted == m_deletedList)
+        return;
+    m_deletedList = deleted;
+    emitRoleChanged({ActionsRole});
 }
 
 void HomestockListModel::setSelectedIds(const QSet<qint64>& ids) {

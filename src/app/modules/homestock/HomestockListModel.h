@@ -34,6 +34,7 @@ public:
         ConditionLinesRole,
         TimeTextRole,
         SelectedRole,
+        ActionsRole,
     };
     Q_ENUM(Role)
 
@@ -57,6 +58,7 @@ public:
     void setSortField(int field);      // metrics
     void setConditionIndex(int index); // time text
     void setSelectedIds(const QSet<qint64>& ids);
+    void setDeletedList(bool deleted); // actions
 
 Q_SIGNALS:
     void countChanged();
@@ -70,6 +72,7 @@ private:
     QSet<qint64> m_selected;
     int m_sortField = 0;
     int m_conditionIndex = -1;
+    bool m_deletedList = false;
 };
 
 } // namespace vantora

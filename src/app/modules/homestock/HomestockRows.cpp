@@ -184,4 +184,28 @@ QString holdStatusKey(qint64 holdStatus) {
     }
 }
 
+namespace {
+QVariantMap action(const char* key, const char* tint, const char* icon, bool filled,
+                   const char* tip) {
+    return {{QStringLiteral("key"), QLatin1String(key)},
+            {QStringLiteral("tint"), QLatin1String(tint)},
+            {QStringLiteral("icon"), QLatin1String(icon)},
+            {QStringLiteral("filled"), filled},
+            {QStringLiteral("tip"), QLatin1String(tip)}};
+}
+} // namespace
+
+QVariantList rowActions(const HomeRow& row, bool deletedList) {
+    if (deletedList)
+        return {action("restore", "#43A047", "restore", false, "huifu"),
+                action("delete", "#E53935", "delete", false, "delete")};
+    const StockItem& s = row.stock;
+    const bool hasTags = !row.tags.isEmpty();
+    return {action("buy", "#FF5252", s.opBuy ? "trendFlat" : "trendUp", false, "chiyou"),
+            action("top", "#2196F3", "pin", s.opTop, "zhiding"),
+            action("tags", "#FF9800", hasTags ? "tags" : "tag", hasTags, "biaoqian"),
+            action("collect", "#F9A825", "star", s.opCollect, "collect"),
+            action("delete", "#E53935", "delete", false, "delete")};
+}
+
 } // namespace vantora

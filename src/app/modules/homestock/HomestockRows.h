@@ -75,6 +75,11 @@ QVariantList stockCellMetrics(const HomeRow& row, int sortField);
 // Colour of a value by its sign: red above 0, green below, grey for 0 or no number.
 QString signColor(const std::optional<double>& value);
 
+// The actions of a row, in order, each a map {key, icon, tint, filled, tip}: in the deleted list
+// restore and delete for good, in the others hold, pin, tags, collect and delete. `tip` is the
+// text key of the action's name.
+QVariantList rowActions(const HomeRow& row, bool deletedList);
+
 // Text key of a hold status, empty for none.
 QString holdStatusKey(qint64 holdStatus);
 

@@ -32,14 +32,7 @@ Item {
     focus: true
 
     function runAction(stockId, key) {
-        switch (key) {
-        case "buy": controller.clickOpBuy(stockId); break
-        case "top": controller.clickOpTop(stockId); break
-        case "tags": controller.openTagAssign(stockId); break
-        case "collect": controller.clickOpCollect(stockId); break
-        case "delete": controller.clickOpDelete(stockId); break
-        case "restore": controller.clickOpRestore(stockId); break
-        }
+        controller.runRowAction(stockId, key)
     }
 
     function rowTouched(cell) {
@@ -220,7 +213,7 @@ Item {
         delegate: HomeStockCell {
             unit: page.unit
             operating: page.controller.isOperate
-            deletedList: page.controller.selectedOrderIndex === 3
+            deletedList: page.controller.deletedList
             onTouched: (cell) => page.rowTouched(cell)
             onCellClicked: (id) => page.controller.clickCell(id)
             onCellLongPressed: (id) => page.controller.longPressCell(id)
@@ -274,7 +267,7 @@ Item {
         contentItem: Row {
             spacing: 6 * page.unit
             Repeater {
-                model: rowMenu.cell ? rowMenu.cell.actions() : []
+                model: rowMenu.cell ? rowMenu.cell.actions : []
                 delegate: SlideAction {
                     required property var modelData
                     objectName: "menu_" + modelData.key

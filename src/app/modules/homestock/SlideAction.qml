@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import "../../common/widget"
 
 // One swipe action of a stock row: a rounded button of its colour with a white icon. The same
 // buttons make the row's right-click menu.

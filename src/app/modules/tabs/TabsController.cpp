@@ -1,21 +1,15 @@
 #include "modules/tabs/TabsController.h"
 
+#include "common/core/ListPageController.h"
 #include "common/langs/TranslationLibrary.h"
+#include "modules/homestock/HomestockController.h"
 #include "routes/Navigator.h"
 #include "routes/RouteEntry.h"
-#include "utils/hud/LxHud.h"
 
 namespace vantora {
 
-namespace {
-void callIfPresent(QObject* target, const char* method) {
-    if (target)
-        QMetaObject::invokeMethod(target, method);
-}
-} // namespace
-
 TabsController::TabsController(RouteEntry* route, QObject* parent)
-    : QObject(parent)
+    : BaseController(parent)
     , m_route(route)
     , m_navigator(route ? route->navigator() : nullptr)
     , m_back([this] {
@@ -29,6 +23,9 @@ TabsController::TabsController(RouteEntry* route, QObject* parent)
             backCommand();
             return false;
         });
+    // The frame shows its lists from the start; follow their operation mode from now on.
+    listController(0);
+    listController(1);
 }
 
 TabsController::~TabsController() {
@@ -36,11 +33,23 @@ TabsController::~TabsController() {
         m_navigator->setWillPop(m_route, {});
 }
 
-QObject* TabsController::listController(int index) const {
+ListPageController* TabsController::listController(int index) {
     if (!m_route)
         return nullptr;
-    return m_route->controller(index == 0 ? QStringLiteral("HomestockController")
-                                          : QStringLiteral("HomenoteController"));
+    auto* list = qobject_cast<ListPageController*>(m_route->controller(
+        index == 0 ? QStringLiteral("HomestockController") : QStringLiteral("HomenoteController")));
+    if (list && !m_followed.contains(list)) {
+        m_followed.append(list);
+        connect(list, &ListPageController::isOperateChanged, this,
+                [this, list] { setIsOperate(list->isOperate()); });
+        if (index == m_currentIndex)
+            setIsOperate(list->isOperate());
+    }
+    return list;
+}
+
+HomestockController* TabsController::stockList() {
+    return qobject_cast<HomestockController*>(listController(0));
 }
 
 void TabsController::setIsOperate(bool on) {
@@ -66,12 +75,16 @@ void TabsController::dealWithDeepLink(const QVariantMap& map) {
         const QString value = it.value().toString();
         if (value == QLatin1String("saying"))
             openDrawer();
-        else if (value == QLatin1String("meetbs"))
-            callIfPresent(listController(0), "deeplinkMeetBS");
-        else if (value == QLatin1String("nearbs"))
-            callIfPresent(listController(0), "deeplinkNearBS");
-        else if (value == QLatin1String("search"))
-            callIfPresent(listController(0), "deeplinkSearch");
+        else if (value == QLatin1String("meetbs")) {
+            if (auto* list = stockList())
+                list->deeplinkMeetBS();
+        } else if (value == QLatin1String("nearbs")) {
+            if (auto* list = stockList())
+                list->deeplinkNearBS();
+        } else if (value == QLatin1String("search")) {
+            if (auto* list = stockList())
+                list->deeplinkSearch();
+        }
     }
 }
 
@@ -81,51 +94,61 @@ void TabsController::clickTab(int index) {
         setCurrentIndex(index);
         Q_EMIT requestJumpToPage(index);
     } else {
-        callIfPresent(shownList(), "clickScrollToTop");
+        if (auto* list = shownList())
+            list->clickScrollToTop();
     }
 }
 
 void TabsController::setCurrentIndex(int index) {
-    callIfPresent(listController(m_currentIndex), "onPause");
+    if (auto* list = listController(m_currentIndex))
+        list->onPause();
     if (index != m_currentIndex) {
         m_currentIndex = index;
         Q_EMIT currentIndexChanged();
     }
-    callIfPresent(listController(m_currentIndex), "onResume");
+    if (auto* list = listController(m_currentIndex))
+        list->onResume();
 }
 
 void TabsController::clickOpTab(int index) {
+    ListPageController* list = shownList();
     if (index == 0) {
-        callIfPresent(shownList(), "clickTabOpAllCheck");
+        if (list)
+            list->clickTabOpAllCheck();
         return;
     }
-    callIfPresent(shownList(), "clickTabOpBack");
+    if (list)
+        list->clickTabOpBack();
     setIsOperate(false);
 }
 
 void TabsController::pushCreatePage() {
     closeDrawer();
     if (m_isOperate) {
-        callIfPresent(shownList(), "clickTabOpBatchDelete");
+        if (auto* list = shownList())
+            list->clickTabOpBatchDelete();
         return;
     }
-    if (Navigator* nav = m_navigator ? m_navigator.data() : Navigator::to())
-        nav->toNamed(m_currentIndex == 1 ? QStringLiteral("/noteedit")
+    if (m_navigator)
+        m_navigator->toNamed(m_currentIndex == 1 ? QStringLiteral("/noteedit")
                                          : QStringLiteral("/stockedit"));
 }
 
 void TabsController::cancelUIoP() {
-    callIfPresent(listController(0), "cancelUIoP");
+    if (auto* list = listController(0))
+        list->cancelUIoP();
     if (m_isOperate)
         clickOpTab(1);
 }
 
 void TabsController::openDrawer() {
-    callIfPresent(listController(0), "openDrawer");
+    if (auto* list = stockList())
+        list->openDrawer();
 }
 
 void TabsController::closeDrawer() {
-    callIfPresent(listController(0), "closeDrawer");
+    if (auto* list = stockList())
+        list->closeDrawer();
 }
 
 bool TabsController::backCommand() {
@@ -133,8 +156,7 @@ bool TabsController::backCommand() {
     case DoublePressBack::Outcome::Consumed:
         break;
     case DoublePressBack::Outcome::Warned:
-        if (LxHud* hud = LxHud::to())
-            hud->showToast(vantora::tr(QStringLiteral("ercihoutui")));
+        toast(vantora::tr(QStringLiteral("ercihoutui")));
         break;
     case DoublePressBack::Outcome::Close:
         Q_EMIT closeRequested();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/BaseController.h"
 #include "modules/tabs/DoublePressBack.h"
 
 #include <QObject>
@@ -8,23 +9,24 @@
 
 namespace vantora {
 
+class HomestockController;
+class ListPageController;
 class Navigator;
 class RouteEntry;
 
 // The main tab frame: which home page is shown, the operation (multi-select) mode shared by the
 // two lists, the central "new" button, the drawer of the stock page and the double-back rule.
 // The two list controllers live on the same route; the note list's may be absent.
-class TabsController : public QObject {
+class TabsController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
-    Q_PROPERTY(bool isOperate READ isOperate WRITE setIsOperate NOTIFY isOperateChanged)
+    Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)
 public:
     explicit TabsController(RouteEntry* route = nullptr, QObject* parent = nullptr);
     ~TabsController() override;
 
     int currentIndex() const { return m_currentIndex; }
     bool isOperate() const { return m_isOperate; }
-    void setIsOperate(bool on);
 
     // The frame's view is ready: reads the route argument once.
     Q_INVOKABLE void onReady();
@@ -39,8 +41,10 @@ public:
     // The user's back command on the frame; true when it was taken (the frame stays).
     Q_INVOKABLE bool backCommand();
 
-    // The list controller of a page (0 stock list, 1 note list), or null.
-    QObject* listController(int index) const;
+    // The list controller of a page (0 stock list, 1 note list), or null. The frame follows its
+    // operation mode from the first time it is asked for.
+    ListPageController* listController(int index);
+    HomestockController* stockList();
 
 Q_SIGNALS:
     void currentIndexChanged();
@@ -51,13 +55,15 @@ Q_SIGNALS:
     void closeRequested();
 
 private:
-    QObject* shownList() const { return listController(m_currentIndex); }
+    void setIsOperate(bool on);
+    ListPageController* shownList() { return listController(m_currentIndex); }
 
     QPointer<RouteEntry> m_route;
     QPointer<Navigator> m_navigator;
     int m_currentIndex = 0;
     bool m_isOperate = false;
     bool m_ready = false;
+    QList<QPointer<ListPageController>> m_followed;
     DoublePressBack m_back;
 };
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
 import "../homestock"
+import "../../common/widget"
 
 // The main tab frame: the stock page and the note page, both kept alive while the other is shown
 // and switched only from the bottom bar; the bar with its notch and the central round button;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/UserFeedback.h"
 #include "utils/hud/HudDialogModel.h"
 
 #include <QJSValue>
@@ -15,7 +16,7 @@ namespace vantora {
 // Toasts, the loading indicator and dialogs. Controllers call these functions; the overlay host
 // in QML draws what this object says. Every function returns at once and never waits for the
 // user, so controllers stay testable without QML.
-class LxHud : public QObject {
+class LxHud : public QObject, public UserFeedback {
     Q_OBJECT
     Q_PROPERTY(QString toastText READ toastText NOTIFY toastChanged)
     Q_PROPERTY(bool toastVisible READ toastVisible NOTIFY toastChanged)
@@ -33,6 +34,14 @@ public:
     static LxHud* to();
 
     Q_INVOKABLE void showToast(const QString& text, int displaySeconds = 2);
+
+    // UserFeedback: what controllers tell the user.
+    void toast(const QString& text, int seconds = 2) override { showToast(text, seconds); }
+    void startLoading() override { showLoading(); }
+    void stopLoading() override {
+        if (loadingVisible())
+            dismiss();
+    }
     Q_INVOKABLE void showToastSerTXError();
     void showLoading(std::optional<int> durationSeconds = std::nullopt);
     Q_INVOKABLE void dismiss();

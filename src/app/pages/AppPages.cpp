@@ -1,4 +1,4 @@
-#include "routes/AppPages.h"
+#include "pages/AppPages.h"
 
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
@@ -6,7 +6,7 @@
 #include "common/services/StockNameService.h"
 #include "modules/homestock/HomestockBinding.h"
 #include "modules/tabs/TabsBinding.h"
-#include "routes/AppRoutes.h"
+#include "pages/AppRoutes.h"
 #include "utils/hud/LxHud.h"
 
 #include <QCoro/QCoroTimer>

@@ -1,6 +1,8 @@
-#include "modules/homestock/QuoteRefresh.h"
+#include "common/plan/QuoteRefresh.h"
 
 #include "common/core/Clock.h"
+#include "common/database/ExtraState.h"
+#include "common/https/LxApi.h"
 #include "common/plan/StockConditions.h"
 
 #include <QHash>
@@ -50,74 +52,70 @@ StockItemsCompanion refreshColumns(const QuoteRefreshItem& item,
     };
 }
 
-namespace {
-
-// The messages written today, as (code, type, kind) keys: one query instead of one per check.
-// "Today" is the once-a-day rule's: [local midnight, local midnight + 86400 s).
-class TodaysMessages {
-public:
-    explicit TodaysMessages(DbConnection& c) {
-        const QDateTime midnight(clock::now().toLocalTime().date(), QTime(0, 0));
-        const qint64 from = toStoredSeconds(midnight);
-        auto& st = c.prepare("SELECT \"stock_code\", \"msg_type\", \"cond_kind\" "
-                             "FROM \"message_items\" "
-                             "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
-        sqlbind::bind(st, 1, from);
-        sqlbind::bind(st, 2, from + 86400);
-        while (st.executeStep()) {
-            QString code;
-            sqlbind::read(st.getColumn(0), code);
-            m_keys.insert(key(code, st.getColumn(1).getInt64(), st.getColumn(2).getInt64()));
-        }
-    }
-    bool has(const MeetMessageDraft& m) const {
-        return m_keys.contains(key(m.stockCode, m.msgType, m.condKind));
-    }
-    void add(const MeetMessageDraft& m) { m_keys.insert(key(m.stockCode, m.msgType, m.condKind)); }
-
-private:
-    struct Key {
-        QString code;
-        qint64 msgType;
-        qint64 condKind;
-        bool operator==(const Key&) const = default;
-        friend size_t qHash(const Key& k, size_t seed = 0) {
-            return qHashMulti(seed, k.code, k.msgType, k.condKind);
-        }
-    };
-    static Key key(const QString& code, qint64 msgType, qint64 condKind) {
-        return {code, msgType, condKind};
-    }
-    QSet<Key> m_keys;
-};
-
-} // namespace
-
 QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteRefreshItem>& items,
-                                             const RefreshSettings& settings) {
+                                             const RefreshSettings& settings,
+                                             const std::function<QDateTime()>& now) {
     QList<QuoteRefreshOutcome> out;
     out.reserve(items.size());
     // Read inside the caller's transaction, and kept up to date with our own inserts, so each
     // check answers exactly as a query at that point would.
-    TodaysMessages today(c);
+    QSet<DbConnection::MessageKey> today;
+    for (auto& key : c.messageKeysToday(now()))
+        today.insert(std::move(key));
     for (const auto& item : items) {
         StockRefreshInput input = StockItemExt::refreshInput(item.stock);
         input.name = item.quoteName;
         const StockRefreshDecision decision = decideStockRefresh(input, settings);
         for (const MeetMessageDraft& m : decision.candidates) {
-            if (today.has(m))
+            DbConnection::MessageKey key{m.stockCode, m.msgType, m.condKind};
+            if (today.contains(key))
                 continue;
             // Stamped with the app's clock, the same clock the once-a-day check reads.
             c.addMessage(messageItemsInsert(m.stockCode, m.stockName, m.msgType, m.condKind,
-                                            {.createdAt = clock::now(),
+                                            {.createdAt = now(),
                                              .currentValue = m.currentValue,
                                              .targetValue = m.targetValue}));
-            today.add(m);
+            today.insert(std::move(key));
         }
         c.updateStock(refreshColumns(item, decision));
         out.append({item.stock.id, decision.flags});
     }
     return out;
+}
+
+QuoteRefresher::QuoteRefresher(Deps deps)
+    : m_deps(std::move(deps)) {
+    if (!m_deps.now)
+        m_deps.now = [] { return clock::now(); };
+}
+
+QCoro::Task<QList<QuoteRefreshOutcome>> QuoteRefresher::refresh(std::shared_ptr<AppDatabase> db,
+                                                                QList<StockItem> stocks) {
+    if (stocks.isEmpty() || !m_deps.quotes)
+        co_return {};
+    QStringList codes;
+    codes.reserve(stocks.size());
+    for (const auto& s : stocks)
+        codes.append(s.code);
+    auto request = m_deps.quotes->requestStockData(codes);
+    const std::optional<QList<StockTxModel>> quotes = co_await request;
+    if (!quotes || quotes->isEmpty())
+        co_return {};
+    RefreshSettings settings = m_deps.settings ? m_deps.settings() : RefreshSettings{};
+    settings.now = m_deps.now();
+    // Matching, decisions, checks and writes all run on the database thread.
+    auto job = db->runInTransaction(
+        [stocks = std::move(stocks), quotes = *quotes, settings, now = m_deps.now](DbConnection& c) {
+            return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+        });
+    QList<QuoteRefreshOutcome> outcomes = co_await job;
+    for (const auto& o : std::as_const(outcomes)) {
+        auto& state = stockItemExtra(o.stockId);
+        state.priceCondition = o.flags.price;
+        state.marketCapCondition = o.flags.marketCap;
+        state.peTtmCondition = o.flags.peTtm;
+    }
+    co_return outcomes;
 }
 
 } // namespace vantora

@@ -1,6 +1,6 @@
-#include "routes/AppRoutes.h"
+#include "pages/AppRoutes.h"
 
-#include "routes/AppPages.h"
+#include "pages/AppPages.h"
 #include "routes/Navigator.h"
 
 namespace vantora {

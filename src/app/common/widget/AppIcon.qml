@@ -1,9 +1,11 @@
 import QtQuick
 
-// A one-colour line icon on a 24 x 24 grid, drawn from a path of our own icon set. Painted once
-// into an antialiased image and repainted only when the name, colour or size changes, so rows of
-// a long list can carry several of these cheaply. `filled` also fills the closed outlines
-// (the pinned pin, the collected star, the tag of a stock that has tags).
+// The one icon of the app: a one-colour icon on a 24 x 24 grid, drawn from a path of our own icon
+// set, so icons need no image files and no icon font. Line icons are stroked; `filled` also fills
+// their closed outlines (the pinned pin, the collected star, the tag of a stock that has tags).
+// Solid icons (inbox, arrowForward) are filled only. Painted once into an antialiased image and
+// repainted only when the name, colour or size changes, so rows of a long list can carry several
+// of these cheaply.
 Canvas {
     id: icon
 
@@ -39,9 +41,15 @@ Canvas {
         ctx.fillStyle = icon.color
         ctx.fillRule = Qt.OddEvenFill
         ctx.path = d
-        if (filled)
+        const solid = isSolid(name)
+        if (filled || solid)
             ctx.fill()
-        ctx.stroke()
+        if (!solid)
+            ctx.stroke()
+    }
+
+    function isSolid(n) {
+        return n === "inbox" || n === "arrowForward"
     }
 
     // The icon set. Strokes of width 2 with round caps; closed sub-paths can be filled.
@@ -73,6 +81,9 @@ Canvas {
         case "trade": return "M4 8H18M14.5 4.5L18 8L14.5 11.5M20 16H6M9.5 12.5L6 16L9.5 19.5"
         case "dropDown": return "M7 10L12 15L17 10"
         case "check": return "M5 12.5L10 17L19 7.5"
+        case "inbox": return "M19 3H4.99C3.88 3 3.01 3.89 3.01 5L3 19c0 1.1.88 2 1.99 2H19c1.1 0 2-.9 2-2V5"
+                             + "c0-1.11-.9-2-2-2zm0 12h-4c0 1.66-1.35 3-3 3s-3-1.34-3-3H4.99V5H19v10z"
+        case "arrowForward": return "M6.23 20.23 8 22l10-10L8 2 6.23 3.77 14.46 12z"
         default: return ""
         }
     }

@@ -1,0 +1,75 @@
+#pragma once
+
+// A quote refresh of a list of stocks: one request for their quotes, then, as one database job,
+// the flags and change times of every quoted stock, its alert messages (each after its own
+// once-a-day check, in the order price, market cap, P/E TTM, buy before sell) and the write of its
+// quote columns. Running it as one job keeps thousands of checks and writes to one round trip and
+// one transaction.
+
+#include "common/database/AppDatabase.h"
+#include "common/database/DbConnection.h"
+#include "common/database/Records.h"
+#include "common/plan/MeetDecision.h"
+#include "model/StockTxModel.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QList>
+
+#include <functional>
+#include <memory>
+
+namespace vantora {
+
+// One stock with one quote of exactly its code: the stock already carries the quote's values.
+struct QuoteRefreshItem {
+    StockItem stock;
+    QString quoteName;
+};
+
+struct QuoteRefreshOutcome {
+    qint64 stockId = 0;
+    ConditionFlags flags;
+};
+
+// Every (stock, quote) pair whose codes are equal, stocks in list order, quotes in reply order.
+// An absent quote value clears the stock's value.
+QList<QuoteRefreshItem> matchQuotes(const QList<StockItem>& stocks,
+                                    const QList<StockTxModel>& quotes);
+
+// The columns a refresh writes, and only those: name, code, the four quote values, the two
+// change times and the three flags.
+StockItemsCompanion refreshColumns(const QuoteRefreshItem& item,
+                                   const StockRefreshDecision& decision);
+
+// Runs on the database thread, inside the caller's transaction. `now` stamps the messages and
+// names the day of the once-a-day rule.
+QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteRefreshItem>& items,
+                                             const RefreshSettings& settings,
+                                             const std::function<QDateTime()>& now);
+
+class LxApi;
+
+// The whole refresh, with what it needs handed in: the quote service, the refresh settings and
+// the clock. The database is the caller's current one.
+class QuoteRefresher {
+public:
+    struct Deps {
+        LxApi* quotes = nullptr;
+        // Near point and hold filter as the user set them; `now` is filled from the clock.
+        std::function<RefreshSettings()> settings;
+        std::function<QDateTime()> now;
+    };
+    explicit QuoteRefresher(Deps deps);
+
+    // Fetches the quotes of `stocks` and applies them. Empty when there was nothing to apply (no
+    // stocks, or the request failed: the quote service has said so). Each stock's side state
+    // gets its new condition flags.
+    QCoro::Task<QList<QuoteRefreshOutcome>> refresh(std::shared_ptr<AppDatabase> db,
+                                                    QList<StockItem> stocks);
+
+private:
+    Deps m_deps;
+};
+
+} // namespace vantora
