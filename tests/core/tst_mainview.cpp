@@ -64,7 +64,9 @@ private Q_SLOTS:
         qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
         qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
         qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
-        qputenv("VANTORA_QUOTE_HOST", "http://127.0.0.1:9"); // never the internet
+        // Never the internet: every outside host points at a closed loopback port.
+        qputenv("VANTORA_QUOTE_HOST", "http://127.0.0.1:9");
+        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
         QDir().mkpath(m_dir.filePath("data"));
 
         m_view = std::make_unique<QQuickView>();
@@ -164,8 +166,10 @@ private Q_SLOTS:
         QCOMPARE(style()->zoom(), 1.1);
         QCOMPARE(style()->scale(), scale * 1.1);
         QCOMPARE(services().get<GlobalService>()->zoom(), 1.1);
-        QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
-        QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(m_view.get(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(style()->zoom(), 1.25);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 0.9);
         QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 1.0);

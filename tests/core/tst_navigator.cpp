@@ -297,7 +297,9 @@ private Q_SLOTS:
             names << entry->name();
         QCOMPARE(names, stackAfter);
         const bool replaced = stackAfter.size() == 2;
-        QCOMPARE(clearingWhenPopped, replaced ? QList<bool>{true, true} : QList<bool>{});
+        const QList<bool> expectedClearing =
+            replaced ? QList<bool>{true, true} : QList<bool>{};
+        QCOMPARE(clearingWhenPopped, expectedClearing);
         QVERIFY(!nav->isClearingColumn());
         if (pushedOk)
             QCOMPARE(nav->top()->argument(), QVariant("000001"));

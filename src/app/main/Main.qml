@@ -76,13 +76,14 @@ Item {
     Keys.onBackPressed: navigator.backCommand()
     Keys.onEscapePressed: navigator.backCommand()
 
-    // Text zoom on top of the desktop's font size, kept in the preferences.
+    // Text zoom on top of the desktop's font size, kept in the preferences. The standard keys
+    // are Ctrl++ and Ctrl+-; a sequence listed twice would make the shortcut ambiguous.
     Shortcut {
-        sequences: [StandardKey.ZoomIn, "Ctrl+=", "Ctrl++"]
+        sequences: [StandardKey.ZoomIn, "Ctrl+="]
         onActivated: if (appStyle) appStyle.zoomIn()
     }
     Shortcut {
-        sequences: [StandardKey.ZoomOut, "Ctrl+-"]
+        sequences: [StandardKey.ZoomOut]
         onActivated: if (appStyle) appStyle.zoomOut()
     }
     Shortcut {
