@@ -12,6 +12,8 @@ Page {
     header: ToolBar {
         Material.background: "transparent"
         Material.elevation: 0
+        // A tool bar draws on the primary colour by default; this one lies on the page.
+        Material.foreground: page.Material.theme === Material.Dark ? "white" : "#1C1B1F"
         RowLayout {
             anchors.fill: parent
             ToolButton {
