@@ -93,7 +93,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: root.Material.backgroundColor
+        color: appStyle ? appStyle.surface : root.Material.backgroundColor
     }
 
     Item {
@@ -162,6 +162,7 @@ Item {
                 visible: root.twoColumn
                 name: "inbox"
                 size: 96
+                opacity: 0.4
                 color: appStyle ? appStyle.outlineVariant : root.Material.hintTextColor
             }
         }

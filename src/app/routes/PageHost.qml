@@ -21,7 +21,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: host.entry !== navigator.frame
-        color: host.Material.backgroundColor
+        color: appStyle ? appStyle.surface : host.Material.backgroundColor
     }
 
     Loader {

@@ -9,6 +9,10 @@ Page {
     id: page
     property QtObject route
 
+    background: Rectangle {
+        color: appStyle ? appStyle.surface : page.Material.backgroundColor
+    }
+
     header: ToolBar {
         Material.background: "transparent"
         Material.elevation: 0
