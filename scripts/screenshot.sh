@@ -3,6 +3,8 @@
 #   scripts/screenshot.sh OUT.png [LANG] [THEME]    LANG: zh | en, THEME: dark | light | system
 # Runs under xvfb-run when it is installed (a real X window), else offscreen. Uses fresh data and
 # settings folders with the chosen language and theme. VANTORA_BIN overrides the program path.
+# SHOT_SIZE=1440x900 sizes the window (default 460x860); SHOT_ROUTE=/stockedit opens that page
+# over the first screen.
 set -euo pipefail
 out=$(realpath -m "${1:?usage: screenshot.sh OUT.png [zh|en] [dark|light|system]}")
 lang=${2:-${VANTORA_LANG:-zh}}
@@ -18,8 +20,9 @@ printf '[General]\nlanguageCodeKey=%s\nthemeCodeKey=%s\n' "$lang" "$theme" > "$t
 # SHOT_DATA_DIR: a data folder to start from (copied, never changed).
 if [ -n "${SHOT_DATA_DIR:-}" ]; then cp -r "$SHOT_DATA_DIR" "$tmp/data"; fi
 export VANTORA_DATA_DIR="$tmp/data" VANTORA_CONFIG_DIR="$tmp/config" XDG_CACHE_HOME="$tmp/cache"
+export VANTORA_WINDOW_SIZE=${SHOT_SIZE:-460x860} VANTORA_OPEN_ROUTE=${SHOT_ROUTE:-}
 if command -v xvfb-run >/dev/null && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" --screenshot "$out"
+    xvfb-run -a -s "-screen 0 1920x1200x24" "$bin" --screenshot "$out"
 else
     QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$bin" --screenshot "$out"
 fi

@@ -161,6 +161,159 @@ private Q_SLOTS:
         QVERIFY(ctrl.isNull());
     }
 
+    // The stack's rules do not depend on how the window shows it.
+    void stackRulesHoldInBothModes_data() {
+        QTest::addColumn<bool>("twoColumn");
+        QTest::addRow("one stack") << false;
+        QTest::addRow("two columns") << true;
+    }
+    void stackRulesHoldInBothModes() {
+        QFETCH(bool, twoColumn);
+        nav->setTwoColumn(twoColumn);
+        QVERIFY(nav->offAllNamed("/tabs"));
+        RouteEntry* frame = nav->frame();
+        QCOMPARE(nav->columnDepth(), 0);
+
+        // Pushes stack on top of each other (in the right column when wide).
+        QVERIFY(nav->toNamed("/stockedit", QStringLiteral("600519")));
+        QVERIFY(nav->toNamed("/noteedit"));
+        QVERIFY(!nav->toNamed("/noteedit")); // the route on top is not pushed twice
+        QCOMPARE(nav->depth(), 3);
+        QCOMPARE(nav->columnDepth(), 2);
+        QCOMPARE(nav->frame(), frame);
+
+        // Back: a dialog first, then a refusing page stays, then pages go down to the frame.
+        int openDialogs = 1;
+        nav->setDialogCloser([&] { return openDialogs > 0 ? (--openDialogs, true) : false; });
+        QVERIFY(nav->backCommand());
+        QCOMPARE(nav->depth(), 3);
+        bool allow = false;
+        nav->setWillPop(nav->top(), [&] { return allow; });
+        QVERIFY(!nav->backCommand());
+        allow = true;
+        QVERIFY(nav->backCommand());
+        QCOMPARE(nav->currentRoute(), QStringLiteral("/stockedit"));
+        QVERIFY(nav->back());
+        QCOMPARE(nav->columnDepth(), 0);
+        QVERIFY(!nav->back());
+        QCOMPARE(nav->top(), frame);
+
+        // A deep link to the frame replaces everything, pages included.
+        nav->toNamed("/stockedit");
+        QSignalSpy left(nav.get(), &Navigator::entryLeft);
+        const QVariantMap op{{"op", "meetbs"}};
+        QVERIFY(nav->offAllNamed("/tabs", op));
+        QCOMPARE(left.count(), 2);
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(nav->columnDepth(), 0);
+        QCOMPARE(nav->frame()->argument(), QVariant(op));
+        QCOMPARE(nav->twoColumn(), twoColumn);
+    }
+
+    void windowWidthSelectsTheMode_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<bool>("twoColumn");
+        QTest::addRow("phone-like") << 460.0 << false;
+        QTest::addRow("just below") << 959.0 << false;
+        QTest::addRow("at the threshold") << 960.0 << true;
+        QTest::addRow("desktop") << 1440.0 << true;
+    }
+    void windowWidthSelectsTheMode() {
+        QFETCH(qreal, width);
+        QFETCH(bool, twoColumn);
+        QSignalSpy changed(nav.get(), &Navigator::twoColumnChanged);
+        nav->setWindowWidth(width);
+        QCOMPARE(nav->twoColumn(), twoColumn);
+        QCOMPARE(changed.count(), twoColumn ? 1 : 0);
+    }
+
+    void switchingModesWithPagesOpenKeepsTheStack() {
+        nav->offAllNamed("/tabs");
+        nav->toNamed("/stockedit", QStringLiteral("600519"));
+        QPointer<QObject> editCtrl = nav->find("PageController");
+        nav->pushPage(QUrl("qrc:/web.qml"));
+        const QList<RouteEntry*> before = nav->stack();
+        QSignalSpy pushed(nav.get(), &Navigator::pushed);
+        QSignalSpy popped(nav.get(), &Navigator::popped);
+        QSignalSpy left(nav.get(), &Navigator::entryLeft);
+
+        for (const qreal width : {1440.0, 460.0, 1280.0, 375.0}) {
+            nav->setWindowWidth(width);
+            QCOMPARE(nav->stack(), before);
+        }
+        flushDeletes();
+        QVERIFY(editCtrl);
+        QCOMPARE(pushed.count() + popped.count() + left.count(), 0);
+        // And back still walks the same pages.
+        QVERIFY(nav->back());
+        QCOMPARE(nav->currentRoute(), QStringLiteral("/stockedit"));
+    }
+
+    // Picking another row in the frame of a wide window shows that row's page instead of
+    // stacking on the page already open (which would even be refused for the same route).
+    void pushFromTheFrame_data() {
+        QTest::addColumn<bool>("twoColumn");
+        QTest::addColumn<QString>("origin"); // "frame", "page" or "" (none)
+        QTest::addColumn<bool>("pageRefuses");
+        QTest::addColumn<bool>("pushedOk");
+        QTest::addColumn<QStringList>("stackAfter");
+
+        const QStringList open{"/tabs", "/stockedit", "/noteedit"};
+        QTest::addRow("wide, from the frame: replaces the column")
+            << true << "frame" << false << true << QStringList{"/tabs", "/stockedit"};
+        QTest::addRow("wide, from a page: stacks")
+            << true << "page" << false << true << (open + QStringList{"/stockedit"});
+        QTest::addRow("wide, no origin (a deep link): stacks")
+            << true << "" << false << true << (open + QStringList{"/stockedit"});
+        QTest::addRow("wide, a page with unsaved work refuses: nothing pushed")
+            << true << "frame" << true << false << open;
+        QTest::addRow("narrow, the frame cannot be pressed under a page: stacks")
+            << false << "frame" << false << true << (open + QStringList{"/stockedit"});
+    }
+    void pushFromTheFrame() {
+        QFETCH(bool, twoColumn);
+        QFETCH(QString, origin);
+        QFETCH(bool, pageRefuses);
+        QFETCH(bool, pushedOk);
+        QFETCH(QStringList, stackAfter);
+
+        nav->setTwoColumn(twoColumn);
+        nav->offAllNamed("/tabs");
+        nav->toNamed("/stockedit", QStringLiteral("600519"));
+        QPointer<QObject> firstEdit = nav->find("PageController");
+        nav->toNamed("/noteedit");
+        nav->setWillPop(nav->top(), [pageRefuses] { return !pageRefuses; });
+
+        QList<bool> clearingWhenPopped;
+        connect(nav.get(), &Navigator::popped, this,
+                [&] { clearingWhenPopped.append(nav->isClearingColumn()); });
+        nav->setPushOrigin(origin == "frame" ? nav->frame()
+                           : origin == "page" ? nav->top()
+                                              : nullptr);
+        QCOMPARE(nav->toNamed("/stockedit", QStringLiteral("000001")), pushedOk);
+
+        QStringList names;
+        for (RouteEntry* entry : nav->stack())
+            names << entry->name();
+        QCOMPARE(names, stackAfter);
+        const bool replaced = stackAfter.size() == 2;
+        const QList<bool> expectedClearing =
+            replaced ? QList<bool>{true, true} : QList<bool>{};
+        QCOMPARE(clearingWhenPopped, expectedClearing);
+        QVERIFY(!nav->isClearingColumn());
+        if (pushedOk)
+            QCOMPARE(nav->top()->argument(), QVariant("000001"));
+        flushDeletes();
+        QCOMPARE(firstEdit.isNull(), replaced);
+
+        // The origin served one push: the next one stacks.
+        if (pushedOk) {
+            const int depth = nav->depth();
+            QVERIFY(nav->toNamed("/noteedit"));
+            QCOMPARE(nav->depth(), depth + 1);
+        }
+    }
+
     void visibleFractionDrivesResumeAndPause_data() {
         QTest::addColumn<QList<double>>("fractions");
         QTest::addColumn<QList<bool>>("visibleAfterEach");

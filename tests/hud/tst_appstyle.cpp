@@ -1,7 +1,10 @@
 #include "common/core/GlobalService.h"
 #include "common/styles/AppStyle.h"
 
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantora;
@@ -35,6 +38,112 @@ private Q_SLOTS:
         style.setWindowSize(750, 1624);
         style.setWindowSize(0, 0); // a minimised window reports nothing useful
         QCOMPARE(style.scale(), 1.5);
+    }
+
+    // On the desktop a design unit follows the desktop's text size; the window's size does not
+    // matter, only the zoom does.
+    void desktopTextIgnoresTheWindow_data() {
+        QTest::addColumn<qreal>("textPixels");
+        QTest::addColumn<qreal>("zoom");
+        QTest::addColumn<qreal>("scale");
+        QTest::addRow("14 px desktop text: the design as drawn") << 14.0 << 1.0 << 1.0;
+        QTest::addRow("9 pt at 96 dpi") << 12.0 << 1.0 << 12.0 / 14;
+        QTest::addRow("large desktop text") << 21.0 << 1.0 << 1.5;
+        QTest::addRow("zoomed in") << 14.0 << 1.25 << 1.25;
+        QTest::addRow("large text zoomed out") << 21.0 << 0.5 << 0.75;
+    }
+    void desktopTextIgnoresTheWindow() {
+        QFETCH(qreal, textPixels);
+        QFETCH(qreal, zoom);
+        QFETCH(qreal, scale);
+        AppStyle style;
+        style.setWindowSize(375, 812);
+        style.followDesktop();
+        style.setDesktopTextPixels(textPixels);
+        style.setZoom(zoom);
+        QCOMPARE(style.scale(), scale);
+
+        QSignalSpy changed(&style, &AppStyle::scaleChanged);
+        for (const QSizeF size : {QSizeF(460, 860), QSizeF(1440, 900), QSizeF(3840, 2160),
+                                  QSizeF(360, 560), QSizeF(100, 200)}) {
+            style.setWindowSize(size.width(), size.height());
+            QCOMPARE(style.scale(), scale);
+        }
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(style.u(16), 16 * scale);
+    }
+
+    void zoomSteps_data() {
+        QTest::addColumn<qreal>("start");
+        QTest::addColumn<QString>("keys"); // '+' zoom in, '-' zoom out, '0' reset
+        QTest::addColumn<qreal>("zoom");
+        QTest::addRow("in") << 1.0 << "+" << 1.1;
+        QTest::addRow("in twice") << 1.0 << "++" << 1.25;
+        QTest::addRow("out") << 1.0 << "-" << 0.9;
+        QTest::addRow("in, out") << 1.0 << "+-" << 1.0;
+        QTest::addRow("between steps goes to the next") << 1.2 << "+" << 1.25;
+        QTest::addRow("between steps goes to the previous") << 1.2 << "-" << 1.1;
+        QTest::addRow("stops at the largest") << 2.5 << "+++" << 3.0;
+        QTest::addRow("stops at the smallest") << 0.67 << "---" << 0.5;
+        QTest::addRow("reset") << 2.0 << "+0" << 1.0;
+        QTest::addRow("out of range is clamped") << 9.0 << "" << 3.0;
+    }
+    void zoomSteps() {
+        QFETCH(qreal, start);
+        QFETCH(QString, keys);
+        QFETCH(qreal, zoom);
+        AppStyle style;
+        style.setZoom(start);
+        for (const QChar key : keys) {
+            if (key == u'+')
+                style.zoomIn();
+            else if (key == u'-')
+                style.zoomOut();
+            else
+                style.resetZoom();
+        }
+        QCOMPARE(style.zoom(), zoom);
+    }
+
+    // The zoom is a preference: it is there again after a restart.
+    void zoomIsKeptAcrossARestart() {
+        QTemporaryDir dir;
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("VANTORA_CONFIG_DIR", dir.filePath("config").toUtf8());
+        {
+            GlobalService settings;
+            settings.init();
+            AppStyle style;
+            style.followDesktop();
+            style.setDesktopTextPixels(14);
+            style.followGlobalService(&settings);
+            QCOMPARE(style.zoom(), 1.0);
+            style.zoomIn();
+            style.zoomIn();
+            QCOMPARE(settings.zoom(), 1.25);
+        }
+        QCOMPARE(QSettings(dir.filePath("config/preferences.ini"), QSettings::IniFormat)
+                     .value("textZoom")
+                     .toDouble(),
+                 1.25);
+
+        GlobalService settings;
+        settings.init();
+        QCOMPARE(settings.zoom(), 1.25);
+        AppStyle style;
+        style.followDesktop();
+        style.setDesktopTextPixels(14);
+        style.followGlobalService(&settings);
+        QCOMPARE(style.zoom(), 1.25);
+        QCOMPARE(style.scale(), 1.25);
+
+        // A damaged value falls back to the desktop's size instead of unreadable text.
+        QSettings(dir.filePath("config/preferences.ini"), QSettings::IniFormat)
+            .setValue("textZoom", 40);
+        GlobalService damaged;
+        damaged.init();
+        QCOMPARE(damaged.zoom(), 1.0);
+        qunsetenv("VANTORA_CONFIG_DIR");
     }
 
     void themeModeSelectsScheme() {

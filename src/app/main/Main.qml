@@ -2,9 +2,15 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vantora
+import "../common/styles"
 
-// The window's content: the page stack that follows the navigator, under the overlay for
-// toasts, dialogs and the loading indicator.
+// The window's content: the pages that follow the navigator, under the overlay for toasts,
+// dialogs and the loading indicator.
+//
+// Two stacks share the work. The frame column holds the first route (the tab frame); the page
+// column holds every route above it. On a wide window they sit side by side; on a narrow one the
+// page column covers the frame, which reads as the one stack of a phone. The same items serve
+// both modes, so a resize never rebuilds a page.
 Item {
     id: root
     objectName: "appRoot"
@@ -13,26 +19,17 @@ Item {
     Material.theme: globalService.darkTheme ? Material.Dark : Material.Light
     Material.accent: Material.Red
 
-    onWidthChanged: reportSize()
-    onHeightChanged: reportSize()
-    function reportSize() {
-        if (appStyle)
-            appStyle.setWindowSize(width, height)
-    }
+    readonly property bool twoColumn: navigator.twoColumn
+    readonly property int duration: 250
+    // The frame is hidden under a page (narrow windows only).
+    readonly property bool frameCovered: !twoColumn && navigator.columnDepth > 0
 
-    Rectangle {
-        anchors.fill: parent
-        color: root.Material.backgroundColor
-    }
+    onWidthChanged: navigator.setWindowWidth(width)
 
-    StackView {
-        id: stack
-        objectName: "pageStack"
-        anchors.fill: parent
-        focus: true
-
-        // The transition of the route being pushed or popped: "default" slides in from the
-        // right, "downToUp" slides up from the bottom, "zoom" grows from the centre.
+    // The transition of the route being pushed or popped: "default" slides in from the right,
+    // "downToUp" slides up from the bottom, "zoom" grows from the centre.
+    component Transitions: StackView {
+        id: view
         property string kind: "default"
         readonly property int duration: 250
 
@@ -45,38 +42,130 @@ Item {
 
         property Transition stayStill: Transition {}
         property Transition slideEnter: Transition {
-            XAnimator { from: stack.width; to: 0; duration: stack.duration; easing.type: Easing.OutCubic }
+            XAnimator { from: view.width; to: 0; duration: view.duration; easing.type: Easing.OutCubic }
         }
         property Transition slideExit: Transition {
-            XAnimator { from: 0; to: -stack.width / 3; duration: stack.duration; easing.type: Easing.OutCubic }
+            XAnimator { from: 0; to: -view.width / 3; duration: view.duration; easing.type: Easing.OutCubic }
         }
         property Transition slideBackEnter: Transition {
-            XAnimator { from: -stack.width / 3; to: 0; duration: stack.duration; easing.type: Easing.OutCubic }
+            XAnimator { from: -view.width / 3; to: 0; duration: view.duration; easing.type: Easing.OutCubic }
         }
         property Transition slideBackExit: Transition {
-            XAnimator { from: 0; to: stack.width; duration: stack.duration; easing.type: Easing.OutCubic }
+            XAnimator { from: 0; to: view.width; duration: view.duration; easing.type: Easing.OutCubic }
         }
         property Transition upEnter: Transition {
-            YAnimator { from: stack.height; to: 0; duration: stack.duration; easing.type: Easing.OutCubic }
+            YAnimator { from: view.height; to: 0; duration: view.duration; easing.type: Easing.OutCubic }
         }
         property Transition downExit: Transition {
-            YAnimator { from: 0; to: stack.height; duration: stack.duration; easing.type: Easing.OutCubic }
+            YAnimator { from: 0; to: view.height; duration: view.duration; easing.type: Easing.OutCubic }
         }
         property Transition zoomEnter: Transition {
             ParallelAnimation {
-                ScaleAnimator { from: 0.85; to: 1; duration: stack.duration }
-                OpacityAnimator { from: 0; to: 1; duration: stack.duration }
+                ScaleAnimator { from: 0.85; to: 1; duration: view.duration }
+                OpacityAnimator { from: 0; to: 1; duration: view.duration }
             }
         }
         property Transition zoomExit: Transition {
             ParallelAnimation {
-                ScaleAnimator { from: 1; to: 0.85; duration: stack.duration }
-                OpacityAnimator { from: 1; to: 0; duration: stack.duration }
+                ScaleAnimator { from: 1; to: 0.85; duration: view.duration }
+                OpacityAnimator { from: 1; to: 0; duration: view.duration }
+            }
+        }
+    }
+
+    Keys.onBackPressed: navigator.backCommand()
+    Keys.onEscapePressed: navigator.backCommand()
+
+    // Text zoom on top of the desktop's font size, kept in the preferences. The standard keys
+    // are Ctrl++ and Ctrl+-; a sequence listed twice would make the shortcut ambiguous.
+    Shortcut {
+        sequences: [StandardKey.ZoomIn, "Ctrl+="]
+        onActivated: if (appStyle) appStyle.zoomIn()
+    }
+    Shortcut {
+        sequences: [StandardKey.ZoomOut]
+        onActivated: if (appStyle) appStyle.zoomOut()
+    }
+    Shortcut {
+        sequence: "Ctrl+0"
+        onActivated: if (appStyle) appStyle.resetZoom()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: appStyle ? appStyle.surface : root.Material.backgroundColor
+    }
+
+    Item {
+        id: frameColumn
+        objectName: "frameColumn"
+        width: root.twoColumn ? navigator.columnWidth : root.width
+        height: root.height
+        // Under a page it is drawn only while the page slides.
+        visible: !root.frameCovered || pageStack.busy
+
+        // As on a phone, the frame moves a little aside while a page slides over it.
+        transform: Translate {
+            x: root.frameCovered && pageStack.coverKind === "default" ? -frameColumn.width / 3 : 0
+            Behavior on x {
+                NumberAnimation { duration: root.duration; easing.type: Easing.OutCubic }
             }
         }
 
-        Keys.onBackPressed: navigator.backCommand()
-        Keys.onEscapePressed: navigator.backCommand()
+        Transitions {
+            id: frameStack
+            objectName: "frameStack"
+            anchors.fill: parent
+            focus: navigator.columnDepth === 0
+        }
+
+        // A press on the frame makes it the origin of the push it may lead to: on a wide window
+        // that push replaces the pages column instead of stacking on it.
+        PointHandler {
+            enabled: root.twoColumn
+            onActiveChanged: {
+                if (active)
+                    navigator.setPushOrigin(navigator.frame)
+                else
+                    Qt.callLater(() => navigator.setPushOrigin(null))
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "columnDivider"
+        visible: root.twoColumn
+        x: navigator.columnWidth
+        width: 1
+        height: root.height
+        color: appStyle ? appStyle.outlineVariant : root.Material.dividerColor
+    }
+
+    Transitions {
+        id: pageStack
+        objectName: "pageStack"
+        x: root.twoColumn ? navigator.columnWidth + 1 : 0
+        width: root.width - x
+        height: root.height
+        clip: root.twoColumn
+        visible: root.twoColumn || navigator.columnDepth > 0 || busy
+        focus: navigator.columnDepth > 0
+        // The transition of the first page over the frame, which the frame's own move follows.
+        property string coverKind: "default"
+
+        // The quiet bottom of the column: shown on a wide window with no page open, see-through
+        // on a narrow one, where the frame shows instead.
+        initialItem: Item {
+            objectName: "emptyColumn"
+            VectorIcon {
+                anchors.centerIn: parent
+                visible: root.twoColumn
+                name: "inbox"
+                size: 96
+                opacity: 0.4
+                color: appStyle ? appStyle.outlineVariant : root.Material.hintTextColor
+            }
+        }
     }
 
     Component {
@@ -87,18 +176,31 @@ Item {
     Connections {
         target: navigator
         function onPushed(entry) {
-            stack.kind = entry.transition
-            stack.push(pageHost, { entry: entry },
-                       stack.depth === 0 ? StackView.Immediate : StackView.Transition)
+            if (entry === navigator.frame) {
+                frameStack.kind = entry.transition
+                frameStack.push(pageHost, { entry: entry }, StackView.Immediate)
+                return
+            }
+            if (pageStack.depth === 1)
+                pageStack.coverKind = entry.transition
+            pageStack.kind = entry.transition
+            pageStack.push(pageHost, { entry: entry })
         }
         function onPopped(entry) {
-            stack.kind = entry.transition
-            stack.pop()
+            if (pageStack.depth < 2)
+                return
+            pageStack.kind = entry.transition
+            pageStack.pop(pageStack.get(pageStack.depth - 2),
+                          navigator.isClearingColumn() ? StackView.Immediate
+                                                       : StackView.PopTransition)
         }
         function onReplacedAll(entry) {
-            stack.kind = "default"
-            stack.replace(null, pageHost, { entry: entry },
-                          stack.depth === 0 ? StackView.Immediate : StackView.Transition)
+            if (pageStack.depth > 1)
+                pageStack.pop(pageStack.get(0), StackView.Immediate)
+            frameStack.kind = "default"
+            frameStack.replace(null, pageHost, { entry: entry },
+                               frameStack.depth === 0 ? StackView.Immediate
+                                                      : StackView.ReplaceTransition)
         }
     }
 
@@ -119,6 +221,6 @@ Item {
 
     Component.onCompleted: {
         navigator.attachViews()
-        reportSize()
+        navigator.setWindowWidth(width)
     }
 }

@@ -50,6 +50,8 @@ bool MyApp::build() {
     auto* style = services().get<AppStyle>();
     if (!style) {
         style = new AppStyle(this);
+        // A desktop window: text follows the desktop's size and the user's zoom, not the window.
+        style->followDesktop();
         style->followGlobalService(m_settings);
         services().put(style);
     }
@@ -92,9 +94,26 @@ bool MyApp::build() {
             qCCritical(lcCore) << error.toString();
         return false;
     }
+    applyPictureOptions();
     m_navigator->offAllNamed(QString::fromLatin1(kFirstRoute));
+    if (const QString route = qEnvironmentVariable("VANTORA_OPEN_ROUTE"); !route.isEmpty())
+        m_navigator->toNamed(route);
     m_view->show();
     return true;
+}
+
+// Hidden options for pictures of the running program: VANTORA_WINDOW_SIZE=1440x900 sizes the
+// window, VANTORA_OPEN_ROUTE=/stockedit opens that route over the first one.
+void MyApp::applyPictureOptions() {
+    const QStringList size = qEnvironmentVariable("VANTORA_WINDOW_SIZE").split(QLatin1Char('x'));
+    if (size.size() != 2)
+        return;
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = size[0].toInt(&okWidth);
+    const int height = size[1].toInt(&okHeight);
+    if (okWidth && okHeight && width > 0 && height > 0)
+        m_view->resize(width, height);
 }
 
 // The toolkit's own texts (menus, dialogs) follow the chosen language; Chinese is the fallback.

@@ -29,6 +29,7 @@ public:
 
 private:
     void applyLanguage();
+    void applyPictureOptions();
 
     QQuickView* m_view;
     GlobalService* m_settings;

@@ -43,6 +43,12 @@ RouteEntry* Navigator::makeEntry(const QString& name, const QVariant& argument) 
 }
 
 bool Navigator::toNamed(const QString& name, const QVariant& argument) {
+    if (!m_routes.contains(name)) {
+        qCWarning(lcCore) << "no route named" << name;
+        return false;
+    }
+    if (!prepareColumnForPush())
+        return false;
     if (!m_stack.isEmpty() && m_stack.last()->name() == name)
         return false;
     RouteEntry* entry = makeEntry(name, argument);
@@ -55,6 +61,7 @@ bool Navigator::toNamed(const QString& name, const QVariant& argument) {
 }
 
 bool Navigator::offAllNamed(const QString& name, const QVariant& argument) {
+    m_pushOrigin.clear();
     RouteEntry* entry = makeEntry(name, argument);
     if (!entry)
         return false;
@@ -69,6 +76,8 @@ bool Navigator::offAllNamed(const QString& name, const QVariant& argument) {
 
 RouteEntry* Navigator::pushPage(const QUrl& view, const QVariantMap& properties,
                                 const QString& transition) {
+    if (!prepareColumnForPush())
+        return nullptr;
     auto* entry = new RouteEntry(this, QString(), view, QVariant(), transition, properties);
     m_stack.append(entry);
     Q_EMIT pushed(entry);
@@ -77,26 +86,63 @@ RouteEntry* Navigator::pushPage(const QUrl& view, const QVariantMap& properties,
 }
 
 bool Navigator::back() {
+    m_pushOrigin.clear();
     if (m_dialogCloser && m_dialogCloser())
         return true;
     if (m_stack.size() <= 1)
         return false;
-    RouteEntry* entry = m_stack.takeLast();
-    Q_EMIT popped(entry);
-    Q_EMIT stackChanged();
-    retire(entry);
+    popTop();
     return true;
 }
 
 bool Navigator::backCommand() {
     if (m_dialogCloser && m_dialogCloser())
         return true;
-    if (RouteEntry* entry = top()) {
-        const auto guard = m_willPop.constFind(entry);
-        if (guard != m_willPop.constEnd() && !(*guard)())
-            return false;
-    }
+    if (RouteEntry* entry = top(); entry && !mayLeave(entry))
+        return false;
     return back();
+}
+
+bool Navigator::mayLeave(RouteEntry* entry) const {
+    const auto guard = m_willPop.constFind(entry);
+    return guard == m_willPop.constEnd() || (*guard)();
+}
+
+void Navigator::popTop() {
+    RouteEntry* entry = m_stack.takeLast();
+    Q_EMIT popped(entry);
+    Q_EMIT stackChanged();
+    retire(entry);
+}
+
+void Navigator::setTwoColumn(bool twoColumn) {
+    if (twoColumn == m_twoColumn)
+        return;
+    m_twoColumn = twoColumn;
+    Q_EMIT twoColumnChanged();
+}
+
+void Navigator::setPushOrigin(QObject* route) {
+    m_pushOrigin = route;
+}
+
+bool Navigator::prepareColumnForPush() {
+    const bool fromFrame = m_twoColumn && m_pushOrigin && m_pushOrigin == frame();
+    m_pushOrigin.clear();
+    if (!fromFrame)
+        return true;
+    m_clearingColumn = true;
+    bool cleared = true;
+    while (m_stack.size() > 1) {
+        // A page with unsaved work asks first; it stays, and so do the pages below it.
+        if (!mayLeave(m_stack.last())) {
+            cleared = false;
+            break;
+        }
+        popTop();
+    }
+    m_clearingColumn = false;
+    return cleared;
 }
 
 void Navigator::setWillPop(RouteEntry* entry, std::function<bool()> allowPop) {

@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -16,12 +19,27 @@ namespace vantora {
 //
 // Views declare `property QtObject route` and find their controllers with
 // `navigator.find("HomestockController", route)`.
+//
+// On a wide window the navigator is in two-column mode: the first route of the stack (the frame)
+// stays in a left column and every route above it opens in a right column; back pops the right
+// column until only the frame is left. The stack and its rules are the same in both modes, so a
+// mode switch keeps every page open and pages never need to know where they are shown.
 class Navigator : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentRoute READ currentRoute NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
     Q_PROPERTY(QVariant arguments READ arguments NOTIFY stackChanged)
+    Q_PROPERTY(bool twoColumn READ twoColumn WRITE setTwoColumn NOTIFY twoColumnChanged)
+    Q_PROPERTY(qreal columnWidth READ columnWidth CONSTANT)
+    Q_PROPERTY(vantora::RouteEntry* frame READ frame NOTIFY stackChanged)
+    // Routes above the frame: the pages of the right column in two-column mode.
+    Q_PROPERTY(int columnDepth READ columnDepth NOTIFY stackChanged)
 public:
+    // From this window width on (logical pixels) the frame and the pages sit side by side.
+    static constexpr qreal kTwoColumnWidth = 960;
+    // Width of the frame's column: a comfortable list, not a stretched phone screen.
+    static constexpr qreal kColumnWidth = 440;
+
     using Binding = std::function<void(RouteEntry& entry)>;
     struct Route {
         QString name;
@@ -65,6 +83,23 @@ public:
     QVariant arguments() const;
     RouteEntry* top() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
     QList<RouteEntry*> stack() const { return m_stack; }
+    RouteEntry* frame() const { return m_stack.isEmpty() ? nullptr : m_stack.first(); }
+    int columnDepth() const { return std::max(0, depth() - 1); }
+
+    bool twoColumn() const { return m_twoColumn; }
+    void setTwoColumn(bool twoColumn);
+    // The window reports its width; two-column mode follows it.
+    Q_INVOKABLE void setWindowWidth(qreal width) { setTwoColumn(width >= kTwoColumnWidth); }
+    static qreal columnWidth() { return kColumnWidth; }
+
+    // The route whose page the user is pressing on (set by the views, null when none). In
+    // two-column mode a push made from the frame replaces the right column instead of stacking
+    // on it, as picking another row of a list shows that row's page. Each page of the column may
+    // refuse to go (see setWillPop); then nothing is pushed. Used by the next push only.
+    Q_INVOKABLE void setPushOrigin(QObject* route);
+    // True while the right column is being emptied for a push from the frame (the views drop
+    // those pages without a transition).
+    Q_INVOKABLE bool isClearingColumn() const { return m_clearingColumn; }
 
     // Closes the top dialog when one is open (returns true then); installed by the overlay.
     void setDialogCloser(std::function<bool()> closer) { m_dialogCloser = std::move(closer); }
@@ -83,10 +118,16 @@ Q_SIGNALS:
     void stackChanged();
     // A route left the stack (its dialogs and overlays close with it).
     void entryLeft(vantora::RouteEntry* entry);
+    void twoColumnChanged();
 
 private:
     RouteEntry* makeEntry(const QString& name, const QVariant& argument);
     void retire(RouteEntry* entry);
+    bool mayLeave(RouteEntry* entry) const;
+    void popTop();
+    // Before a push: empties the right column when the push comes from the frame in two-column
+    // mode. False when a page refused to go.
+    bool prepareColumnForPush();
 
     QHash<QString, Route> m_routes;
     QList<RouteEntry*> m_stack;
@@ -94,6 +135,9 @@ private:
     QHash<RouteEntry*, std::function<bool()>> m_willPop;
     std::function<bool()> m_dialogCloser;
     bool m_viewsAttached = false;
+    bool m_twoColumn = false;
+    bool m_clearingColumn = false;
+    QPointer<QObject> m_pushOrigin;
 };
 
 } // namespace vantora

@@ -9,9 +9,15 @@ Page {
     id: page
     property QtObject route
 
+    background: Rectangle {
+        color: appStyle ? appStyle.surface : page.Material.backgroundColor
+    }
+
     header: ToolBar {
         Material.background: "transparent"
         Material.elevation: 0
+        // A tool bar draws on the primary colour by default; this one lies on the page.
+        Material.foreground: page.Material.theme === Material.Dark ? "white" : "#1C1B1F"
         RowLayout {
             anchors.fill: parent
             ToolButton {

@@ -12,6 +12,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace vantora {
 
 namespace {
@@ -22,6 +24,7 @@ constexpr auto kNearKey = "nearBSPoint";
 constexpr auto kLofKey = "lofEnabled";
 constexpr auto kRedDotKey = "msgRedDotEnabled";
 constexpr auto kHoldFilterKey = "msgHoldFilterEnabled";
+constexpr auto kZoomKey = "textZoom";
 
 // The languages the app speaks at start-up, in order of preference.
 const QList<QLocale>& supportedLocales() {
@@ -112,10 +115,14 @@ GlobalService* GlobalService::init() {
     m_lofEnabled = readBool(m_prefs, kLofKey, false);
     m_msgRedDotEnabled = readBool(m_prefs, kRedDotKey, true);
     m_msgHoldFilterEnabled = readBool(m_prefs, kHoldFilterKey, true);
+    // A hand-edited or damaged value must not leave the text unreadably small or huge.
+    const double zoom = readReal(m_prefs, kZoomKey, 1);
+    m_zoom = zoom >= kMinZoom && zoom <= kMaxZoom ? zoom : 1;
     Q_EMIT nearBSPointChanged();
     Q_EMIT lofEnabledChanged();
     Q_EMIT msgRedDotEnabledChanged();
     Q_EMIT msgHoldFilterEnabledChanged();
+    Q_EMIT zoomChanged();
     return this;
 }
 
@@ -180,6 +187,9 @@ bool GlobalService::msgRedDotEnabled() const {
 bool GlobalService::msgHoldFilterEnabled() const {
     return m_msgHoldFilterEnabled;
 }
+double GlobalService::zoom() const {
+    return m_zoom;
+}
 
 void GlobalService::changeThemeMode(ThemeMode mode) {
     m_themeMode = mode;
@@ -224,6 +234,16 @@ void GlobalService::changeMsgHoldFilterEnabled(bool value) {
     Q_EMIT msgHoldFilterEnabledChanged();
     if (m_prefs)
         m_prefs->setValue(QLatin1String(kHoldFilterKey), value);
+}
+
+void GlobalService::changeZoom(double value) {
+    value = std::clamp(value, kMinZoom, kMaxZoom);
+    if (qFuzzyCompare(value, m_zoom))
+        return;
+    m_zoom = value;
+    Q_EMIT zoomChanged();
+    if (m_prefs)
+        m_prefs->setValue(QLatin1String(kZoomKey), value);
 }
 
 bool GlobalService::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,8 @@ class GlobalService : public QObject {
     Q_PROPERTY(bool msgRedDotEnabled READ msgRedDotEnabled NOTIFY msgRedDotEnabledChanged)
     Q_PROPERTY(
         bool msgHoldFilterEnabled READ msgHoldFilterEnabled NOTIFY msgHoldFilterEnabledChanged)
+    // The user's text zoom on top of the desktop's font size (1 = as the desktop says).
+    Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
 public:
     enum class ThemeMode { System, Light, Dark };
     Q_ENUM(ThemeMode)
@@ -43,6 +45,7 @@ public:
     bool lofEnabled() const;
     bool msgRedDotEnabled() const;
     bool msgHoldFilterEnabled() const;
+    double zoom() const;
 
     Q_INVOKABLE void changeThemeMode(vantora::GlobalService::ThemeMode mode);
     Q_INVOKABLE void changeLocale(const QLocale& locale);
@@ -50,6 +53,11 @@ public:
     Q_INVOKABLE void changeLofEnabled(bool value);
     Q_INVOKABLE void changeMsgRedDotEnabled(bool value);
     Q_INVOKABLE void changeMsgHoldFilterEnabled(bool value);
+    // Out-of-range values are clamped to [kMinZoom, kMaxZoom].
+    Q_INVOKABLE void changeZoom(double value);
+
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 3.0;
 
 Q_SIGNALS:
     void themeModeChanged();
@@ -58,6 +66,7 @@ Q_SIGNALS:
     void lofEnabledChanged();
     void msgRedDotEnabledChanged();
     void msgHoldFilterEnabledChanged();
+    void zoomChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -74,6 +83,7 @@ private:
     bool m_lofEnabled = false;
     bool m_msgRedDotEnabled = true;
     bool m_msgHoldFilterEnabled = true;
+    double m_zoom = 1;
 };
 
 // Code stored under "themeCodeKey" for a mode, and the mode a stored code selects (System for any

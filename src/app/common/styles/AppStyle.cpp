@@ -3,42 +3,50 @@
 #include "common/core/ServiceRegistry.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleHints>
 
 #include <algorithm>
+#include <iterator>
 #include <functional>
 
 namespace vantora {
 
 namespace {
 
-// Watches the platform for a change of colour scheme.
+// Watches the platform for a change of colour scheme, or of another application-wide event.
 class PlatformSchemeWatcher : public QObject {
 public:
-    PlatformSchemeWatcher(AppStyle* style, std::function<void()> onChange)
+    PlatformSchemeWatcher(AppStyle* style, std::function<void()> onChange,
+                          QEvent::Type type = QEvent::ApplicationPaletteChange)
         : QObject(style)
-        , m_onChange(std::move(onChange)) {
+        , m_onChange(std::move(onChange))
+        , m_type(type) {
         if (!qGuiApp)
             return;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-        connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
-                [this] { m_onChange(); });
-#else
-        qGuiApp->installEventFilter(this);
+        if (type == QEvent::ApplicationPaletteChange) {
+            connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+                    [this] { m_onChange(); });
+            return;
+        }
 #endif
+        qGuiApp->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qGuiApp && event->type() == QEvent::ApplicationPaletteChange)
+        if (watched == qGuiApp && event->type() == m_type)
             m_onChange();
         return false;
     }
 
 private:
     std::function<void()> m_onChange;
+    QEvent::Type m_type;
 };
 
 } // namespace
@@ -94,12 +102,75 @@ const ColorScheme& AppStyle::scheme() const {
 }
 
 void AppStyle::setWindowSize(qreal width, qreal height) {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || m_followsDesktop)
         return;
     // The smaller of the two ratios keeps a wide desktop window from blowing sizes up; the
     // bounds keep text readable in a tiny or a huge window.
-    const qreal scale =
+    m_windowScale =
         std::clamp(std::min(width / kDesignWidth, height / kDesignHeight), kMinScale, kMaxScale);
+    refreshScale();
+}
+
+void AppStyle::followDesktop() {
+    if (m_followsDesktop)
+        return;
+    m_followsDesktop = true;
+    new PlatformSchemeWatcher(
+        this, [this] { setDesktopTextPixels(platformTextPixels()); },
+        QEvent::ApplicationFontChange);
+    setDesktopTextPixels(platformTextPixels());
+}
+
+void AppStyle::setDesktopTextPixels(qreal pixels) {
+    if (pixels <= 0)
+        return;
+    m_desktopTextPixels = pixels;
+    refreshScale();
+}
+
+qreal AppStyle::platformTextPixels() {
+    if (!qGuiApp)
+        return kDesignTextUnits;
+    const QFont font = QGuiApplication::font();
+    if (font.pixelSize() > 0)
+        return font.pixelSize();
+    // Points to logical pixels by the screen's logical DPI (the desktop's font scaling). The
+    // device pixel ratio needs no factor here: logical pixels already carry it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInch() : 96;
+    return font.pointSizeF() * dpi / 72;
+}
+
+void AppStyle::setZoom(qreal zoom) {
+    zoom = std::clamp(zoom, std::begin(kZoomSteps)[0], std::end(kZoomSteps)[-1]);
+    if (qFuzzyCompare(zoom, m_zoom))
+        return;
+    m_zoom = zoom;
+    Q_EMIT zoomChanged();
+    refreshScale();
+}
+
+void AppStyle::zoomIn() {
+    for (const qreal step : kZoomSteps) {
+        if (step > m_zoom + 0.001) {
+            setZoom(step);
+            return;
+        }
+    }
+}
+
+void AppStyle::zoomOut() {
+    for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it) {
+        if (*it < m_zoom - 0.001) {
+            setZoom(*it);
+            return;
+        }
+    }
+}
+
+void AppStyle::refreshScale() {
+    const qreal base = m_followsDesktop ? m_desktopTextPixels / kDesignTextUnits : m_windowScale;
+    const qreal scale = base * m_zoom;
     if (qFuzzyCompare(scale, m_scale))
         return;
     m_scale = scale;

@@ -12,10 +12,15 @@ class GlobalService;
 // Theme and layout scale, registered for QML as "appStyle". `dark` follows the theme mode of the
 // global settings ("system" follows the platform's colour scheme); every colour role below
 // switches with it. Sizes are written in units of a 375 x 812 design canvas: u(16).
+//
+// How big a design unit is: by default it follows the window, as on a phone (setWindowSize).
+// On the desktop (followDesktop) it follows the desktop's text size instead, so that resizing the
+// window never changes the text; the user's zoom multiplies either.
 class AppStyle : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool dark READ dark NOTIFY schemeChanged)
     Q_PROPERTY(qreal scale READ scale NOTIFY scaleChanged)
+    Q_PROPERTY(qreal zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
     Q_PROPERTY(QColor primary READ primary NOTIFY schemeChanged)
     Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY schemeChanged)
     Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY schemeChanged)
@@ -81,6 +86,11 @@ public:
     // A desktop window may be far wider than a phone: the scale stays within these bounds.
     static constexpr qreal kMinScale = 0.75;
     static constexpr qreal kMaxScale = 1.5;
+    // Body text of the design is 14 units: on the desktop that is the desktop's own text size.
+    static constexpr qreal kDesignTextUnits = 14;
+    // The zoom steps of Ctrl+= / Ctrl+-, from half to three times the desktop's size.
+    static constexpr qreal kZoomSteps[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                           1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
 
     explicit AppStyle(QObject* parent = nullptr);
 
@@ -95,8 +105,25 @@ public:
     // that report it some other way may set it; the app reads it from the platform itself.
     void setSystemDark(bool dark);
 
-    // The main window reports its size; u() scales design units by the result.
+    // The main window reports its size; u() scales design units by the result. Ignored once
+    // the style follows the desktop.
     Q_INVOKABLE void setWindowSize(qreal width, qreal height);
+
+    // From now on a design unit follows the desktop's text size (font and screen settings as Qt
+    // reports them), read again when the desktop's font changes.
+    void followDesktop();
+    bool followsDesktop() const { return m_followsDesktop; }
+    // The desktop's body text size in logical pixels; read from the platform by followDesktop(),
+    // set directly by tests.
+    void setDesktopTextPixels(qreal pixels);
+    static qreal platformTextPixels();
+
+    qreal zoom() const { return m_zoom; }
+    // Clamped to the first and last zoom step.
+    void setZoom(qreal zoom);
+    Q_INVOKABLE void zoomIn();
+    Q_INVOKABLE void zoomOut();
+    Q_INVOKABLE void resetZoom() { setZoom(1); }
     // Design units to pixels. Pass `appStyle.scale` as the second argument in a QML binding that
     // must follow window resizes (it is only there to make the binding depend on it).
     Q_INVOKABLE qreal u(qreal designUnits, qreal scaleDependency = 0) const;
@@ -155,15 +182,21 @@ public:
 Q_SIGNALS:
     void schemeChanged();
     void scaleChanged();
+    void zoomChanged();
 
 private:
     static bool platformDark();
     void refreshDark();
+    void refreshScale();
 
     Mode m_mode = Mode::System;
     bool m_systemDark = false;
     bool m_dark = false;
     qreal m_scale = 1;
+    qreal m_windowScale = 1;
+    bool m_followsDesktop = false;
+    qreal m_desktopTextPixels = kDesignTextUnits;
+    qreal m_zoom = 1;
 };
 
 } // namespace vantora

@@ -20,12 +20,18 @@ AppStyle::Mode modeOf(GlobalService::ThemeMode mode) {
 } // namespace
 
 // Kept apart from AppStyle.cpp so that code using the style alone does not pull in the settings.
+// The zoom goes both ways: the settings keep it across restarts, the shortcuts change it here.
 void AppStyle::followGlobalService(GlobalService* settings) {
     if (!settings)
         return;
     setMode(modeOf(settings->themeMode()));
+    setZoom(settings->zoom());
     connect(settings, &GlobalService::themeModeChanged, this,
             [this, settings] { setMode(modeOf(settings->themeMode())); });
+    connect(settings, &GlobalService::zoomChanged, this,
+            [this, settings] { setZoom(settings->zoom()); });
+    connect(this, &AppStyle::zoomChanged, settings,
+            [this, settings] { settings->changeZoom(m_zoom); });
 }
 
 } // namespace vantora

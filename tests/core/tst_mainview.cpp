@@ -1,0 +1,181 @@
+// The real main view on a fresh data folder: which column a pushed page lands in on a wide and
+// on a narrow window, what a resize keeps, and that the zoom keys change the text and only they.
+#include "common/core/GlobalService.h"
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/styles/AppStyle.h"
+#include "main/AppEntry.h"
+#include "routes/Navigator.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vantora;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+class TestMainView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
+    static Navigator* nav() { return services().get<Navigator>(); }
+    static AppStyle* style() { return services().get<AppStyle>(); }
+
+    QQuickItem* pageStack() const { return item(QStringLiteral("pageStack")); }
+    QQuickItem* shownPage() const {
+        return pageStack()->property("currentItem").value<QQuickItem*>();
+    }
+    bool settled() const { return !pageStack()->property("busy").toBool(); }
+    // The entry whose page the right column (or, narrow, the covering stack) shows; null for the
+    // empty state.
+    QObject* shownEntry() const {
+        QQuickItem* page = shownPage();
+        return page ? page->property("entry").value<QObject*>() : nullptr;
+    }
+
+    void resize(int width, int height) {
+        m_view->resize(width, height);
+        QTRY_COMPARE(m_view->rootObject()->width(), qreal(width));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
+        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
+        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
+        // Never the internet: every outside host points at a closed loopback port.
+        qputenv("VANTORA_QUOTE_HOST", "http://127.0.0.1:9");
+        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
+        QDir().mkpath(m_dir.filePath("data"));
+
+        m_view = std::make_unique<QQuickView>();
+        m_view->resize(1440, 900);
+        startApp(m_view.get());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QTRY_COMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
+        QVERIFY(style());
+    }
+
+    void cleanupTestCase() {
+        m_view.reset();
+        if (auto* cache = LxCache::getInstance())
+            cache->flush();
+    }
+
+    // Wide: the frame stays at list width on the left, pages open to its right and back empties
+    // the column again.
+    void wideWindowOpensPagesInTheRightColumn() {
+        QVERIFY(nav()->twoColumn());
+        QQuickItem* frameColumn = item(QStringLiteral("frameColumn"));
+        QCOMPARE(frameColumn->width(), Navigator::kColumnWidth);
+        QVERIFY(frameColumn->isVisible());
+        QCOMPARE(shownEntry(), nullptr);
+        QVERIFY(item(QStringLiteral("emptyColumn"))->isVisible());
+
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit")));
+        QTRY_VERIFY(settled());
+        QCOMPARE(shownEntry(), nav()->top());
+        QQuickItem* page = shownPage();
+        QVERIFY(page->isVisible());
+        QVERIFY(page->mapToScene(QPointF(0, 0)).x() >= Navigator::kColumnWidth);
+        QCOMPARE(page->width(), 1440 - Navigator::kColumnWidth - 1);
+        QVERIFY(frameColumn->isVisible());
+        QCOMPARE(nav()->frame()->visibleFraction(), 1.0); // the list stays live beside it
+
+        // A press on the frame that opens a page shows it instead of the open one.
+        const QPoint inFrame(int(Navigator::kColumnWidth / 2), 300);
+        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, inFrame);
+        QVERIFY(nav()->toNamed(QStringLiteral("/tradelist")));
+        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, inFrame);
+        QCOMPARE(nav()->depth(), 2);
+        QTRY_VERIFY(settled());
+        QCOMPARE(shownEntry(), nav()->top());
+        QCOMPARE(pageStack()->property("depth").toInt(), 2);
+
+        QVERIFY(nav()->backCommand());
+        QTRY_VERIFY(settled());
+        QCOMPARE(shownEntry(), nullptr);
+        QVERIFY(item(QStringLiteral("emptyColumn"))->isVisible());
+        QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
+    }
+
+    // Narrow: one stack as on a phone; a resize either way keeps the open pages, items included.
+    void resizingKeepsOpenPages() {
+        resize(460, 860);
+        QVERIFY(!nav()->twoColumn());
+        QVERIFY(!pageStack()->isVisible()); // the frame alone
+
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit")));
+        QTRY_VERIFY(settled());
+        QQuickItem* page = shownPage();
+        QCOMPARE(shownEntry(), nav()->top());
+        QCOMPARE(page->mapToScene(QPointF(0, 0)).x(), 0.0);
+        QCOMPARE(page->width(), 460.0);
+        QTRY_VERIFY(!item(QStringLiteral("frameColumn"))->isVisible());
+        QCOMPARE(nav()->frame()->visibleFraction(), 0.0);
+
+        resize(1440, 900);
+        QCOMPARE(shownPage(), page); // the same page, not a rebuilt one
+        QVERIFY(page->mapToScene(QPointF(0, 0)).x() >= Navigator::kColumnWidth);
+        QTRY_VERIFY(item(QStringLiteral("frameColumn"))->isVisible());
+        QCOMPARE(nav()->frame()->visibleFraction(), 1.0);
+
+        resize(460, 860);
+        QCOMPARE(shownPage(), page);
+        QVERIFY(nav()->back());
+        QTRY_VERIFY(settled());
+        QTRY_VERIFY(item(QStringLiteral("frameColumn"))->isVisible());
+        QVERIFY(!pageStack()->isVisible());
+        resize(1440, 900);
+    }
+
+    // Text size follows the desktop and the zoom keys, never the window.
+    void zoomKeysAndNotTheWindowSizeTheText() {
+        QVERIFY(style()->followsDesktop());
+        const qreal scale = style()->scale();
+        for (const QSize size : {QSize(460, 860), QSize(1920, 1080), QSize(1440, 900)}) {
+            resize(size.width(), size.height());
+            QCOMPARE(style()->scale(), scale);
+        }
+
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QTest::keyClick(m_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(style()->zoom(), 1.1);
+        QCOMPARE(style()->scale(), scale * 1.1);
+        QCOMPARE(services().get<GlobalService>()->zoom(), 1.1);
+        QTest::keyClick(m_view.get(), Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(style()->zoom(), 1.25);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(style()->zoom(), 0.9);
+        QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(style()->zoom(), 1.0);
+        QCOMPARE(style()->scale(), scale);
+    }
+};
+
+QTEST_MAIN(TestMainView)
+#include "tst_mainview.moc"
