@@ -11,7 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+"${CMAKE_COMMAND:-cmake}" --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
 for f in bin/vantora \
@@ -29,6 +29,8 @@ for size in 16 24 32 48 64 128 256 512; do
     [ "$dims" = "${size}x${size}" ] || fail "${size}x${size} icon is $dims"
 done
 [ -x "$prefix/bin/vantora" ] || fail "bin/vantora is not executable"
+# The installed program finds the installed library, not the one in the build tree.
+ldd "$prefix/bin/vantora" | grep -q "libApp.so => $prefix/" || fail "bin/vantora does not load lib/libApp.so"
 
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
