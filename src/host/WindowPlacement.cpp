@@ -2,9 +2,9 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QWindow>
 
 namespace {
 
@@ -29,9 +29,8 @@ Placement placeWindow(const QList<QRect>& screens, const std::optional<SavedPlac
                       QSize defaultSize, QSize minimumSize, QMargins frame) {
     const bool hasSaved = saved && saved->geometry.isValid();
     const QRect wanted = hasSaved ? saved->geometry : QRect(QPoint(0, 0), defaultSize);
-    Placement placement{.geometry = wanted,
-                        .maximized = saved && saved->maximized,
-                        .minimumSize = minimumSize};
+    Placement placement{
+        .geometry = wanted, .maximized = saved && saved->maximized, .minimumSize = minimumSize};
     if (screens.isEmpty())
         return placement;
 
@@ -73,16 +72,15 @@ WindowPlacement::WindowPlacement(QWindow* window, QSettings* settings, QSize def
     window->installEventFilter(this);
     connect(window, &QWindow::windowStateChanged, this, &WindowPlacement::onStatesChanged);
     // Not Move/Resize events: some platforms change the geometry without sending them.
-    for (auto changed : {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged,
-                         &QWindow::heightChanged})
+    for (auto changed :
+         {&QWindow::xChanged, &QWindow::yChanged, &QWindow::widthChanged, &QWindow::heightChanged})
         connect(window, changed, this, &WindowPlacement::onGeometryChanged);
 }
 
 void WindowPlacement::restore() {
     const std::optional<SavedPlacement> saved =
         m_settings ? load(*m_settings) : std::optional<SavedPlacement>();
-    const Placement placement =
-        placeWindow(availableAreas(), saved, m_defaultSize, m_minimumSize);
+    const Placement placement = placeWindow(availableAreas(), saved, m_defaultSize, m_minimumSize);
     m_window->setMinimumSize(placement.minimumSize);
     m_window->setGeometry(placement.geometry);
     m_normal = m_normalBefore = placement.geometry;
@@ -159,9 +157,9 @@ void WindowPlacement::fitFrameOnce() {
     const QMargins frame = m_window->frameMargins();
     if (frame.isNull() || m_window->windowStates() != Qt::WindowNoState)
         return;
-    const Placement placement = placeWindow(
-        availableAreas(), SavedPlacement{.geometry = m_window->geometry()}, m_defaultSize,
-        m_minimumSize, frame);
+    const Placement placement =
+        placeWindow(availableAreas(), SavedPlacement{.geometry = m_window->geometry()},
+                    m_defaultSize, m_minimumSize, frame);
     if (placement.geometry != m_window->geometry())
         m_window->setGeometry(placement.geometry);
 }

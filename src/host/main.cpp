@@ -15,8 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
-#include <QSettings>
 #include <QQuickView>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>

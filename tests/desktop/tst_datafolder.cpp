@@ -54,15 +54,13 @@ class TestDataFolder : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        qunsetenv("VANTORA_DATA_DIR");
-    }
+    void init() { qunsetenv("VANTORA_DATA_DIR"); }
 
     void movesWithoutLoss_data() {
-        QTest::addColumn<Files>("before");     // in the old folder
-        QTest::addColumn<Files>("already");    // at the new place before the move
-        QTest::addColumn<Files>("after");      // at the new place after the move (old excluded)
-        QTest::addColumn<Files>("left");       // still in the old folder
+        QTest::addColumn<Files>("before");  // in the old folder
+        QTest::addColumn<Files>("already"); // at the new place before the move
+        QTest::addColumn<Files>("after");   // at the new place after the move (old excluded)
+        QTest::addColumn<Files>("left");    // still in the old folder
         QTest::addColumn<bool>("oldRemoved");
 
         const Files data{{"stock_database.sqlite", "db"},
@@ -84,11 +82,11 @@ private Q_SLOTS:
             << Files{{"notes/a.png", "a"}, {"notes/b.png", "new b"}, {"notes/c.png", "c"}}
             << Files{{"notes/b.png", "old b"}} << false;
         QTest::addRow("an empty old folder just goes")
-            << Files{} << Files{{"vantora_x.db", "x"}} << Files{{"vantora_x.db", "x"}}
-            << Files{} << true;
+            << Files{} << Files{{"vantora_x.db", "x"}} << Files{{"vantora_x.db", "x"}} << Files{}
+            << true;
         QTest::addRow("an entry named like the old folder stays")
-            << Files{{"vantora/deeper.db", "d"}, {"a.db", "a"}} << Files{}
-            << Files{{"a.db", "a"}} << Files{{"vantora/deeper.db", "d"}} << false;
+            << Files{{"vantora/deeper.db", "d"}, {"a.db", "a"}} << Files{} << Files{{"a.db", "a"}}
+            << Files{{"vantora/deeper.db", "d"}} << false;
     }
 
     void movesWithoutLoss() {
@@ -125,13 +123,14 @@ private Q_SLOTS:
         write(from, {{"vantora_abc.db", "abc"}, {"vantora_clash.db", "old"}});
         write(to, {{"vantora_clash.db", "new"}});
         const QString elsewhere = home.filePath(QStringLiteral("Documents/vantora_ext.db"));
-        writeBox(from + QLatin1Char('/') + QLatin1String(kBoxFileName),
-                 {{"selectedDateSourceKey", "abc"},
-                  {"dateSourceListKey",
-                   QVariantList{QVariantMap{{"name", "abc"}, {"path", from + "/vantora_abc.db"}},
-                                QVariantMap{{"name", "clash"}, {"path", from + "/vantora_clash.db"}},
-                                QVariantMap{{"name", "ext"}, {"path", elsewhere}}}},
-                  {"count", 3}});
+        writeBox(
+            from + QLatin1Char('/') + QLatin1String(kBoxFileName),
+            {{"selectedDateSourceKey", "abc"},
+             {"dateSourceListKey",
+              QVariantList{QVariantMap{{"name", "abc"}, {"path", from + "/vantora_abc.db"}},
+                           QVariantMap{{"name", "clash"}, {"path", from + "/vantora_clash.db"}},
+                           QVariantMap{{"name", "ext"}, {"path", elsewhere}}}},
+             {"count", 3}});
 
         const DataFolderMove result = moveDataFolder(from, to);
         QVERIFY(result.boxUpdated);

@@ -25,35 +25,32 @@ private Q_SLOTS:
 
         // Available areas, panels taken off.
         const QRect tall(0, 0, 1920, 1160);
-        const QRect laptop(0, 32, 1366, 736);    // 1366×768 with a top panel
-        const QRect scaled(0, 0, 1536, 816);     // 1920×1080 at 125 %, bottom panel
-        const QRect netbook(0, 0, 1024, 552);    // smaller than the minimum size
-        const QRect right(1920, 0, 1280, 1024);  // a second screen right of `tall`
+        const QRect laptop(0, 32, 1366, 736);   // 1366×768 with a top panel
+        const QRect scaled(0, 0, 1536, 816);    // 1920×1080 at 125 %, bottom panel
+        const QRect netbook(0, 0, 1024, 552);   // smaller than the minimum size
+        const QRect right(1920, 0, 1280, 1024); // a second screen right of `tall`
         const QRect none;
 
         // First start: the default size where it fits, centred on the primary screen.
         QTest::addRow("first start, tall screen")
             << QList{tall} << none << false << QMargins() << QRect(730, 150, 460, 860) << kMinimum;
         QTest::addRow("first start, 768-px screen: shorter")
-            << QList{laptop} << none << false << QMargins() << QRect(453, 32, 460, 736)
-            << kMinimum;
+            << QList{laptop} << none << false << QMargins() << QRect(453, 32, 460, 736) << kMinimum;
         QTest::addRow("first start, 1080-px screen scaled 125%%: shorter")
-            << QList{scaled} << none << false << QMargins() << QRect(538, 0, 460, 816)
-            << kMinimum;
+            << QList{scaled} << none << false << QMargins() << QRect(538, 0, 460, 816) << kMinimum;
         QTest::addRow("first start, screen below the minimum: minimum shrinks")
             << QList{netbook} << none << false << QMargins() << QRect(282, 0, 460, 552)
             << QSize(360, 552);
         QTest::addRow("first start, title bar counted")
-            << QList{laptop} << none << false << QMargins(2, 30, 2, 2)
-            << QRect(453, 62, 460, 704) << kMinimum;
+            << QList{laptop} << none << false << QMargins(2, 30, 2, 2) << QRect(453, 62, 460, 704)
+            << kMinimum;
         QTest::addRow("first start, second screen: on the primary one")
             << QList{tall, right} << none << false << QMargins() << QRect(730, 150, 460, 860)
             << kMinimum;
 
         // A saved state comes back as it was, made to fit.
-        QTest::addRow("saved, fits")
-            << QList{tall} << QRect(100, 80, 600, 900) << false << QMargins()
-            << QRect(100, 80, 600, 900) << kMinimum;
+        QTest::addRow("saved, fits") << QList{tall} << QRect(100, 80, 600, 900) << false
+                                     << QMargins() << QRect(100, 80, 600, 900) << kMinimum;
         QTest::addRow("saved on the second screen: stays there")
             << QList{tall, right} << QRect(2000, 100, 500, 800) << false << QMargins()
             << QRect(2000, 100, 500, 800) << kMinimum;

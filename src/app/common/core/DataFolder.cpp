@@ -1,7 +1,7 @@
 #include "common/core/DataFolder.h"
 
-#include "common/core/LxCache.h"
 #include "common/core/Logging.h"
+#include "common/core/LxCache.h"
 
 #include <QCborArray>
 #include <QCborMap>
