@@ -14,6 +14,7 @@ PKGS=(
   qcoro-qt6-dev libsqlitecpp-dev libsqlite3-dev sqlite3
   libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-noto-cjk imagemagick
+  desktop-file-utils appstream shared-mime-info librsvg2-bin
 )
 
 missing=()

@@ -1,7 +1,9 @@
 // The desktop host: one application, one window, the native services, then the App's entry.
 #include "DesktopServices.h"
 #include "SingleInstance.h"
+#include "WindowPlacement.h"
 
+#include "common/core/DataFolder.h"
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "main/AppEntry.h"
@@ -12,10 +14,13 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QIcon>
 #include <QQuickView>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -42,6 +47,13 @@ Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
     return d;
 }
 
+QIcon applicationIcon() {
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/assets/desktop/icons/org.vantora.Vantora-%1.png").arg(size));
+    return QIcon::fromTheme(QStringLiteral("org.vantora.Vantora"), icon);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,6 +70,9 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("vantora"));
     QApplication::setApplicationVersion(QStringLiteral(VANTORA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    // Ties the window to the installed .desktop file (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantora.Vantora"));
+    QApplication::setWindowIcon(applicationIcon());
 
     QStringList arguments;
     const Diagnostics diagnostics = parseDiagnostics(QApplication::arguments(), &arguments);
@@ -69,10 +84,19 @@ int main(int argc, char* argv[]) {
         deepLinks->forwardOrListen(links))
         return 0;
 
+    // Only the instance that owns the data directory moves files into it (renames, before any
+    // window exists).
+    vantora::moveLegacyDataFolder();
+
+    const bool diagnosing = diagnostics.selfTest || !diagnostics.screenshot.isEmpty();
+    DesktopPreferences preferences;
+    const std::unique_ptr<QSettings> windowSettings(preferences.open(nullptr));
     QQuickView view;
     view.setTitle(QStringLiteral("vantora"));
-    view.resize(460, 860);
-    view.setMinimumSize(QSize(360, 560));
+    // Pictures and checks start from the same place every time and leave no trace.
+    auto* placement = new WindowPlacement(&view, diagnosing ? nullptr : windowSettings.get(),
+                                          QSize(460, 860), QSize(360, 560));
+    placement->restore();
     QObject::connect(deepLinks, &SingleInstance::activationRequested, &view, [&view] {
         view.show();
         view.raise();
@@ -86,7 +110,6 @@ int main(int argc, char* argv[]) {
     DesktopPhotoLibrary photos;
     DesktopPackageInfo packageInfo;
     DesktopClipboard clipboard;
-    DesktopPreferences preferences;
     DesktopUrlLauncher urlLauncher;
     DesktopVideoPlayer videoPlayer;
     DesktopWebView webView;
@@ -131,6 +154,9 @@ int main(int argc, char* argv[]) {
     }
     vantora::startApp(&view, std::move(options));
     const int code = app.exec();
+    // Quitting with the window still open (Ctrl+Q) did not go through its close.
+    if (view.isVisible())
+        placement->save();
     // Unsaved cache writes reach the disk before the process ends.
     if (auto* cache = vantora::services().get<vantora::LxCache>())
         cache->flush();

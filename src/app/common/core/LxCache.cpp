@@ -23,7 +23,6 @@ namespace vantora {
 
 namespace {
 
-constexpr auto kBoxFileName = "lx_cache.cbor";
 constexpr auto kConsentKey = "has_agreed_privacy_policy";
 
 LxCache*& instanceSlot() {
@@ -271,7 +270,10 @@ QString appDataDir() {
     const QString fromEnv = qEnvironmentVariable("VANTORA_DATA_DIR");
     if (!fromEnv.isEmpty())
         return fromEnv;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Not AppDataLocation: with the organisation and the application both named "vantora" that
+    // nests the folder twice (see DataFolder.h for moving files from there).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/vantora");
 }
 
 } // namespace vantora

@@ -9,6 +9,9 @@ class QSettings;
 
 namespace vantora {
 
+// File name of the key-value box inside the data directory.
+inline constexpr auto kBoxFileName = "lx_cache.cbor";
+
 // The app's key-value cache: the key-value box "lx_cache" in the data directory for everything
 // that is not a global setting, plus a narrow door to the preference store for the consent flag.
 //
@@ -59,8 +62,8 @@ private:
     Private* d;
 };
 
-// Directory that holds the user's files (database files, the key-value box). The XDG application
-// data directory, or $VANTORA_DATA_DIR when set.
+// Directory that holds the user's files (database files, the key-value box): "vantora" in the XDG
+// data directory (~/.local/share/vantora), or $VANTORA_DATA_DIR when set.
 QString appDataDir();
 
 } // namespace vantora
