@@ -88,6 +88,25 @@ private Q_SLOTS:
         LxCache::getInstance()->remove(QStringLiteral("homestockSortAscendingKey"));
     }
 
+    // A list that comes and goes (each return to the tab frame builds a new one) leaves no
+    // subscription behind.
+    void subscriptionsEndWithTheList() {
+        const auto count = [&] {
+            return env->events.listenerCount(QLatin1String(kEventBusDbChanged)) +
+                   env->events.listenerCount(QLatin1String(kEventBusFamous));
+        };
+        const int before = count();
+        for (int i = 0; i < 3; ++i) {
+            HomestockController c(env->listServices());
+            c.setFirstRefreshDelayMs(0);
+            c.onInit();
+            QCOMPARE(count(), before + 2);
+            QVERIFY(settle(c));
+        }
+        QCOMPARE(count(), before);
+        env->events.emit(QLatin1String(kEventBusDbChanged)); // nobody left to call
+    }
+
     // A refresh writes the quote columns, flags and change times, and nothing else: not the
     // edit time, not the plan or the user's own fields. A quote is applied only to the stock
     // whose stored code equals the quote's code.

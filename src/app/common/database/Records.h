@@ -279,4 +279,12 @@ NoteAssetsCompanion noteAssetsInsert(qint64 noteId, QString name, NoteAssetsComp
 qint64 toStoredSeconds(const QDateTime& t);
 QDateTime fromStoredSeconds(qint64 secs);
 
+// Position of the record with this id in a list, -1 when absent.
+template <typename R> qsizetype indexOfId(const QList<R>& list, qint64 id) {
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].id == id)
+            return i;
+    return -1;
+}
+
 } // namespace vantora

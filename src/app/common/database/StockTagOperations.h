@@ -31,12 +31,4 @@ QCoro::Task<Outcome> remove(std::shared_ptr<AppDatabase> db, StockItemTag tag);
 
 } // namespace StockTagOperations
 
-// Position of the record with this id, -1 when absent.
-template <typename R> qsizetype indexOfId(const QList<R>& list, qint64 id) {
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].id == id)
-            return i;
-    return -1;
-}
-
 } // namespace vantora

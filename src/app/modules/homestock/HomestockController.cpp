@@ -6,7 +6,6 @@
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
-#include "common/database/StockTagOperations.h"
 #include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
@@ -20,9 +19,6 @@ namespace vantora {
 
 namespace {
 
-constexpr auto kOrderIndexKey = "homestockSelectedOrderIndexKey";
-constexpr auto kSortIndexKey = "homestockSelectedSortIndexKeyV2";
-constexpr auto kSortAscendingKey = "homestockSortAscendingKey";
 constexpr auto kDateSourceKey = "selectedDateSourceKey";
 constexpr int kDeletedList = 3;
 
@@ -52,31 +48,12 @@ int HomestockController::cachedIndex(const char* key, int max) const {
     return int(std::clamp<qint64>(v, 0, max));
 }
 
-void HomestockController::loadSavedChoices() {
-    m_selectedOrderIndex = cachedIndex(kOrderIndexKey, 3);
-    m_selectedSortIndex = cachedIndex(kSortIndexKey, kSortFieldCount - 1);
-    m_sortAscending = m_services.cache
-                          ? m_services.cache->getBool(QLatin1String(kSortAscendingKey)).value_or(false)
-                          : false;
-}
-
 // ---- state helpers ------------------------------------------------------------------------------
 
 QVariantList HomestockController::operateItemIds() const {
     QVariantList out;
     for (const auto& s : m_operateItems)
         out.append(s.id);
-    return out;
-}
-
-QVariantList HomestockController::conditionSegments() const {
-    const QStringList keys = {QStringLiteral("all"), QStringLiteral("bug"), QStringLiteral("sale")};
-    const QStringList texts = {QStringLiteral("all"), QStringLiteral("buy"),
-                               QStringLiteral("sale")};
-    QVariantList out;
-    for (int i = 0; i < keys.size(); ++i)
-        out.append(QVariantMap{{QStringLiteral("key"), keys[i]},
-                               {QStringLiteral("title"), vantora::tr(texts[i])}});
     return out;
 }
 
@@ -105,17 +82,6 @@ void HomestockController::setDrawerOpen(bool open) {
     Q_EMIT drawerOpenChanged();
 }
 
-void HomestockController::rebuildTitles() {
-    m_orderTitles = {vantora::tr(QStringLiteral("all")), vantora::tr(QStringLiteral("chiyou")),
-                     vantora::tr(QStringLiteral("collect")), vantora::tr(QStringLiteral("delete"))};
-    m_sortTitles.clear();
-    for (const QString& key : sortTitleKeys())
-        m_sortTitles.append(vantora::tr(key));
-    m_conditionTitles = {vantora::tr(QStringLiteral("mangzumaimai")),
-                         vantora::tr(QStringLiteral("lingjinmaimai"))};
-    Q_EMIT titlesChanged();
-}
-
 std::shared_ptr<AppDatabase> HomestockController::database() {
     if (!m_db)
         takeCurrentDatabase();
@@ -137,54 +103,12 @@ std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
 
 // ---- loading ------------------------------------------------------------------------------------
 
-namespace {
-struct LoadedList {
-    QList<HomeRowPtr> rows;
-    QList<StockItemTag> allTags;
-    qint64 unread = 0;
-};
-} // namespace
-
 QCoro::Task<void> HomestockController::getDatasTask() {
     auto db = database();
-    const int order = m_selectedOrderIndex;
-    const bool byMeet = m_selConditionIndex == 0;
-    const bool byNear = m_selConditionIndex == 1;
-    // The list, its tags, all tags and the unread count in one round trip.
-    auto task = db->run([order, byMeet, byNear](DbConnection& c) {
-        QList<StockItem> stocks;
-        switch (order) {
-        case 1:
-            stocks = c.getStockItemsOnHomeWithBuy(byMeet, byNear);
-            break;
-        case 2:
-            stocks = c.getStockItemsOnHomeWithCollect(byMeet, byNear);
-            break;
-        case 3:
-            stocks = c.getStockItemsOnHomeWithDelete(byMeet, byNear);
-            break;
-        default:
-            stocks = c.getStockItemsOnHome(byMeet, byNear);
-            break;
-        }
-        QList<qint64> ids;
-        ids.reserve(stocks.size());
-        for (const auto& s : stocks)
-            ids.append(s.id);
-        const QHash<qint64, QList<StockItemTag>> tagsOf =
-            ids.isEmpty() ? QHash<qint64, QList<StockItemTag>>() : c.stockTagsOf(ids);
-        // The rows and their sort keys are built here, off the UI thread.
-        LoadedList out;
-        out.rows.reserve(stocks.size());
-        for (auto& stock : stocks) {
-            QList<StockItemTag> tags = tagsOf.value(stock.id);
-            out.rows.append(makeHomeRow(std::move(stock), std::move(tags)));
-        }
-        out.allTags = c.getStockItemTags();
-        out.unread = c.getUnreadMessageCount();
-        return out;
-    });
-    LoadedList loaded = co_await alive(std::move(task));
+    const HomeListQuery query{m_selectedOrderIndex, m_selConditionIndex == 0,
+                              m_selConditionIndex == 1};
+    auto task = db->run([query](DbConnection& c) { return loadHomeList(c, query); });
+    HomeListLoad loaded = co_await alive(std::move(task));
 
     for (const auto& row : std::as_const(loaded.rows))
         StockItemExt::setTagList(row->stock, row->tags);
@@ -277,127 +201,6 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
 
 void HomestockController::dbSyncSerData(bool showLoading) {
     launch(dbSyncSerDataTask(showLoading));
-}
-
-// ---- filters and sort ---------------------------------------------------------------------------
-
-void HomestockController::changeSelectedOrderIndex(int index) {
-    index = std::clamp(index, 0, 3);
-    if (index != m_selectedOrderIndex) {
-        m_selectedOrderIndex = index;
-        Q_EMIT selectedOrderIndexChanged();
-    }
-    if (m_services.cache)
-        m_services.cache->set(QLatin1String(kOrderIndexKey), index);
-    getDatas();
-}
-
-void HomestockController::setCondition(int index) {
-    m_selConditionIndex = index;
-    m_selCondition =
-        index >= 0 && index < m_conditionTitles.size() ? m_conditionTitles[index] : QString();
-    Q_EMIT conditionChanged();
-}
-
-void HomestockController::onTapSelCondition(const QString& title) {
-    if (title == m_selCondition) {
-        m_selCondition.clear();
-        m_selConditionIndex = -1;
-    } else {
-        m_selCondition = title;
-        m_selConditionIndex = int(m_conditionTitles.indexOf(title));
-    }
-    m_selConditionSegment = QStringLiteral("all");
-    Q_EMIT conditionChanged();
-    getDatas();
-}
-
-void HomestockController::onTapSelConditionSegment(const QString& key) {
-    m_selConditionSegment = key;
-    Q_EMIT conditionChanged();
-    getDatas();
-}
-
-void HomestockController::setSelTags(QList<StockItemTag> tags) {
-    if (tags == m_selTags)
-        return;
-    m_selTags = std::move(tags);
-    Q_EMIT selTagsChanged();
-}
-
-void HomestockController::onTapTagTab(qint64 tagId) {
-    const qsizetype at = indexOfId(m_tags, tagId);
-    if (tagId < 0 || at < 0 || indexOfId(m_selTags, tagId) >= 0)
-        setSelTags({});
-    else
-        setSelTags({m_tags[at]});
-    filterItems(m_searchKeyword);
-    Q_EMIT requestScrollTagIntoView(tagId < 0 ? QStringLiteral("all") : QString::number(tagId));
-}
-
-void HomestockController::clickFilterPop() {
-    launch([](HomestockController* self) -> QCoro::Task<void> {
-        auto reload = self->alive(self->reloadTags());
-        co_await reload;
-        Q_EMIT self->requestOpenTagPop();
-    }(this));
-}
-
-void HomestockController::onTapSelTag(qint64 tagId) {
-    QList<StockItemTag> sel = m_selTags;
-    if (const qsizetype at = indexOfId(sel, tagId); at >= 0)
-        sel.removeAt(at);
-    else if (const qsizetype tag = indexOfId(m_tags, tagId); tag >= 0)
-        sel.append(m_tags[tag]);
-    setSelTags(std::move(sel));
-    getDatas();
-    Q_EMIT requestCloseTagPop();
-    if (m_selTags.size() != 1)
-        Q_EMIT requestScrollTagIntoView(QStringLiteral("all"));
-}
-
-void HomestockController::clickFilterClose() {
-    m_selCondition.clear();
-    m_selConditionIndex = -1;
-    m_selConditionSegment = QStringLiteral("all");
-    Q_EMIT conditionChanged();
-    setSelTags({});
-    getDatas();
-    Q_EMIT requestCloseTagPop();
-    Q_EMIT requestScrollTagIntoView(QStringLiteral("all"));
-}
-
-void HomestockController::saveSort() {
-    LxCache* cache = m_services.cache;
-    if (!cache)
-        return;
-    cache->set(QLatin1String(kSortIndexKey), m_selectedSortIndex);
-    cache->set(QLatin1String(kSortAscendingKey), m_sortAscending);
-}
-
-void HomestockController::onSortChanged(int index) {
-    index = std::clamp(index, 0, kSortFieldCount - 1);
-    m_selectedSortIndex = index;
-    m_sortAscending = sortDefaultAscending(index);
-    Q_EMIT sortChanged();
-    saveSort();
-    filterItems(m_searchKeyword);
-}
-
-void HomestockController::toggleSortDirection() {
-    m_sortAscending = !m_sortAscending;
-    Q_EMIT sortChanged();
-    saveSort();
-    filterItems(m_searchKeyword);
-}
-
-void HomestockController::clickSearchClose() {
-    Q_EMIT requestClearSearch();
-    if (!m_searchKeyword.isEmpty()) {
-        m_searchKeyword.clear();
-        Q_EMIT searchKeywordChanged();
-    }
-    getDatas();
 }
 
 // ---- rows ---------------------------------------------------------------------------------------
@@ -598,16 +401,7 @@ void HomestockController::deeplinkSearch() {
     QTimer::singleShot(500, this, [this] { Q_EMIT requestSearchFocus(); });
 }
 
-// ---- tags ---------------------------------------------------------------------------------------
-
-QCoro::Task<void> HomestockController::reloadTags() {
-    auto db = database();
-    QList<StockItemTag> tags = co_await alive(db->getStockItemTags());
-    if (tags == m_tags)
-        co_return;
-    m_tags = std::move(tags);
-    Q_EMIT tagsChanged();
-}
+// ---- other screens and lifecycle ----------------------------------------------------------------
 
 QCoro::Task<void> HomestockController::reloadUnreadCount() {
     auto db = database();
@@ -618,72 +412,6 @@ QCoro::Task<void> HomestockController::reloadUnreadCount() {
     Q_EMIT unreadMessageCountChanged();
 }
 
-namespace {
-// Whether to go on after a tag edit; a taken name is said, not failed.
-bool tagEditDone(StockTagOperations::Outcome outcome, UserFeedback* feedback) {
-    if (outcome == StockTagOperations::Outcome::NameTaken && feedback)
-        feedback->toast(vantora::tr(QStringLiteral("biaoqianmingyicunzai")));
-    return outcome == StockTagOperations::Outcome::Done;
-}
-} // namespace
-
-QCoro::Task<void> HomestockController::createNewTagTask(QString name) {
-    auto edit = alive(StockTagOperations::create(database(), std::move(name), m_tags.size()));
-    if (tagEditDone(co_await edit, feedback()))
-        co_await reloadTags();
-}
-
-QCoro::Task<void> HomestockController::reorderTagTask(int oldIndex, int newIndex) {
-    auto edit = alive(StockTagOperations::reorder(database(), m_tags, oldIndex, newIndex));
-    if (tagEditDone(co_await edit, feedback()))
-        co_await reloadTags();
-}
-
-QCoro::Task<void> HomestockController::deleteTagTask(qint64 tagId) {
-    const qsizetype at = indexOfId(m_tags, tagId);
-    if (at < 0)
-        co_return;
-    auto edit = alive(StockTagOperations::remove(database(), m_tags[at]));
-    if (tagEditDone(co_await edit, feedback()))
-        co_await afterTagChanged(tagId);
-}
-
-QCoro::Task<void> HomestockController::renameTagTask(qint64 tagId, QString name) {
-    const qsizetype at = indexOfId(m_tags, tagId);
-    if (at < 0)
-        co_return;
-    auto edit = alive(StockTagOperations::rename(database(), m_tags[at], std::move(name)));
-    if (tagEditDone(co_await edit, feedback()))
-        co_await afterTagChanged(tagId);
-}
-
-QCoro::Task<void> HomestockController::afterTagChanged(qint64 tagId) {
-    co_await reloadTags();
-    QList<StockItemTag> sel = m_selTags;
-    if (const qsizetype s = indexOfId(sel, tagId); s >= 0) {
-        if (const qsizetype fresh = indexOfId(m_tags, tagId); fresh >= 0)
-            sel[s] = m_tags[fresh];
-        else
-            sel.removeAt(s);
-    }
-    setSelTags(std::move(sel));
-    co_await getDatasTask();
-}
-
-void HomestockController::createNewTag(const QString& name) {
-    launch(createNewTagTask(name));
-}
-void HomestockController::reorderTag(int oldIndex, int newIndex) {
-    launch(reorderTagTask(oldIndex, newIndex));
-}
-void HomestockController::deleteTag(qint64 tagId) {
-    launch(deleteTagTask(tagId));
-}
-void HomestockController::renameTag(qint64 tagId, const QString& name) {
-    launch(renameTagTask(tagId, name));
-}
-
-// ---- other screens and lifecycle ----------------------------------------------------------------
 
 void HomestockController::clickMessage() {
     cancelUIoP();

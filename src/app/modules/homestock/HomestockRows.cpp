@@ -1,5 +1,7 @@
 #include "modules/homestock/HomestockRows.h"
 
+#include "common/database/DbConnection.h"
+
 #include "common/extension/NumberText.h"
 #include "common/extension/StockItemExt.h"
 #include "common/plan/ConditionRules.h"
@@ -206,6 +208,40 @@ QVariantList rowActions(const HomeRow& row, bool deletedList) {
             action("tags", "#FF9800", hasTags ? "tags" : "tag", hasTags, "biaoqian"),
             action("collect", "#F9A825", "star", s.opCollect, "collect"),
             action("delete", "#E53935", "delete", false, "delete")};
+}
+
+HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query) {
+    QList<StockItem> stocks;
+    switch (query.order) {
+    case 1:
+        stocks = c.getStockItemsOnHomeWithBuy(query.byMeet, query.byNear);
+        break;
+    case 2:
+        stocks = c.getStockItemsOnHomeWithCollect(query.byMeet, query.byNear);
+        break;
+    case 3:
+        stocks = c.getStockItemsOnHomeWithDelete(query.byMeet, query.byNear);
+        break;
+    default:
+        stocks = c.getStockItemsOnHome(query.byMeet, query.byNear);
+        break;
+    }
+    QList<qint64> ids;
+    ids.reserve(stocks.size());
+    for (const auto& s : stocks)
+        ids.append(s.id);
+    const QHash<qint64, QList<StockItemTag>> tagsOf =
+        ids.isEmpty() ? QHash<qint64, QList<StockItemTag>>() : c.stockTagsOf(ids);
+    // The rows and their sort keys are built here, off the UI thread.
+    HomeListLoad out;
+    out.rows.reserve(stocks.size());
+    for (auto& stock : stocks) {
+        QList<StockItemTag> tags = tagsOf.value(stock.id);
+        out.rows.append(makeHomeRow(std::move(stock), std::move(tags)));
+    }
+    out.allTags = c.getStockItemTags();
+    out.unread = c.getUnreadMessageCount();
+    return out;
 }
 
 } // namespace vantora

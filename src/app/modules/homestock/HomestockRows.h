@@ -36,6 +36,25 @@ using HomeRowPtr = std::shared_ptr<const HomeRow>;
 
 HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags);
 
+class DbConnection;
+
+// Which rows to read: the chosen list (0 all, 1 held, 2 collected, 3 deleted) and the condition.
+struct HomeListQuery {
+    int order = 0;
+    bool byMeet = false;
+    bool byNear = false;
+};
+
+// A read of the list: its rows (built with their sort keys), all tags and the unread count.
+struct HomeListLoad {
+    QList<HomeRowPtr> rows;
+    QList<StockItemTag> allTags;
+    qint64 unread = 0;
+};
+
+// Runs on the database thread: the whole read in one round trip.
+HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query);
+
 // Sort fields, in the order of the sort chooser.
 enum HomeSortField {
     kSortEditDate = 0,
