@@ -112,12 +112,14 @@ public:
         qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
         LxCache::preInit();
         services().put<LxHud>(&hud);
+        services().put<LxApi>(&quotes);
         server = std::make_unique<LoopbackServer>(
             [this](const QByteArray&) { return LoopbackServer::Answer::ok(reply); });
         LxApi::setHost(server->baseUrl());
     }
     ~Environment() {
         services().remove<LxHud>();
+        services().remove<LxApi>();
         homeservices::setDatabaseSource({});
         clock::setNowForTesting({});
     }
@@ -139,6 +141,7 @@ public:
     }
 
     LxHud hud;
+    LxApi quotes;
     std::unique_ptr<LoopbackServer> server;
     QByteArray reply;
     std::shared_ptr<AppDatabase> db;
