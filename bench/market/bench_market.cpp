@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStringEncoder>
 
 #include <benchmark/benchmark.h>
@@ -154,6 +155,7 @@ BENCHMARK(BM_RequestQuotes5000SingleGet)->Unit(benchmark::kMillisecond)->UseReal
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("vantora.market.debug=false"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
