@@ -552,6 +552,25 @@ private Q_SLOTS:
         QCOMPARE(failures.size(), 1);
     }
 
+    // A server that answers no batch fails a long list within the request's own limit: batches
+    // not started by then are not sent at all.
+    void requestTimeLimit() {
+        LoopbackServer server([](const QByteArray&) { return LoopbackServer::Answer::hang(); });
+        LxApi::setHost(server.baseUrl());
+        LxApi api;
+        api.setLimits({std::chrono::seconds(30), std::chrono::seconds(30), 1024 * 1024});
+        api.setRequestTimeLimit(std::chrono::milliseconds(500));
+        QStringList codes;
+        for (int i = 0; i < 6000; ++i)
+            codes << QStringLiteral("sh%1").arg(600000 + i);
+        QSignalSpy failures(&api, &LxApi::requestFailed);
+        const auto result = waitForTask(api.requestQuotes(codes), 20000);
+        QVERIFY2(result, "request did not finish");
+        QCOMPARE(result->failedCodes, codes);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(server.targets().size() <= LxApi::kMaxConcurrentBatches);
+    }
+
     void httpLimits_data() {
         QTest::addColumn<LoopbackServer::Answer>("answer");
         QTest::addColumn<QString>("error"); // null: success

@@ -6,6 +6,7 @@
 #include "common/https/MarketLog.h"
 
 #include <QCoroFuture>
+#include <QDeadlineTimer>
 #include <QSet>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
@@ -134,6 +135,8 @@ struct BatchRun {
     std::vector<Outcome> outcomes;
     qsizetype next = 0;
     http::Limits limits;
+    // The whole request's end: a batch still waiting then is not sent, one running is cut.
+    QDeadlineTimer deadline;
     QPointer<QNetworkAccessManager> manager;
 };
 
@@ -141,7 +144,17 @@ struct BatchRun {
 QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
     while (run->next < run->batches.size()) {
         const qsizetype index = run->next++;
-        auto pending = http::get(run->urls.at(index), run->limits, run->manager);
+        http::Limits limits = run->limits;
+        if (!run->deadline.isForever()) {
+            const std::chrono::milliseconds left(run->deadline.remainingTime());
+            if (left.count() <= 0) {
+                run->outcomes[size_t(index)].error = QStringLiteral("request out of time");
+                continue;
+            }
+            if (limits.total.count() <= 0 || left < limits.total)
+                limits.total = left;
+        }
+        auto pending = http::get(run->urls.at(index), limits, run->manager);
         const http::GetResult reply = co_await pending;
         if (!reply.ok()) {
             run->outcomes[size_t(index)].error = reply.error;
@@ -322,6 +335,8 @@ QCoro::Task<LxApi::QuoteResult> LxApi::requestQuotes(QStringList storedCodes) {
     run->outcomes.resize(size_t(run->batches.size()));
     run->limits = m_limits;
     run->manager = m_manager;
+    if (m_requestTimeLimit.count() > 0)
+        run->deadline.setRemainingTime(m_requestTimeLimit);
     qCDebug(lcMarket) << "quote request for" << serviceCodes.size() << "codes in"
                       << run->batches.size() << "batches";
 

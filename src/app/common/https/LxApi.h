@@ -90,6 +90,10 @@ public:
     }
     void setLimits(http::Limits limits) { m_limits = limits; }
     http::Limits limits() const { return m_limits; }
+    // The whole request, all its batches together (zero: no limit). A server that stalls every
+    // batch would otherwise hold a long list's refresh for many batch limits in a row.
+    static constexpr std::chrono::milliseconds kDefaultRequestTimeLimit{90000};
+    void setRequestTimeLimit(std::chrono::milliseconds limit) { m_requestTimeLimit = limit; }
     // A quote request that stalls this long (no connection, no new bytes) fails.
     void setTransferTimeout(std::chrono::milliseconds timeout) { m_limits.stall = timeout; }
     std::chrono::milliseconds transferTimeout() const { return m_limits.stall; }
@@ -104,6 +108,7 @@ Q_SIGNALS:
 
 private:
     http::Limits m_limits = defaultLimits();
+    std::chrono::milliseconds m_requestTimeLimit = kDefaultRequestTimeLimit;
     QPointer<QNetworkAccessManager> m_manager;
 };
 
