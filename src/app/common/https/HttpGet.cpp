@@ -77,6 +77,7 @@ QCoro::Task<GetResult> get(QUrl url, Limits limits, QNetworkAccessManager* manag
     if (limits.total.count() > 0) {
         auto* deadline = new QTimer(raw);
         deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer); // callers may share one deadline across requests
         QObject::connect(deadline, &QTimer::timeout, raw, [raw, cut] {
             cut->tooSlow = true;
             raw->abort();
@@ -93,6 +94,7 @@ QCoro::Task<GetResult> get(QUrl url, Limits limits, QNetworkAccessManager* manag
         result.error = QStringLiteral("reply larger than %1 bytes").arg(limits.maxBytes);
     } else if (cut->tooSlow) {
         result.error = QStringLiteral("no complete reply within %1 ms").arg(limits.total.count());
+        result.outOfTime = true;
     } else if (reply->error() != QNetworkReply::NoError) {
         result.error = result.httpStatus != 0
                            ? QStringLiteral("HTTP status %1").arg(result.httpStatus)

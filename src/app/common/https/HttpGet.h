@@ -38,6 +38,8 @@ struct GetResult {
     // Null when the transfer succeeded with a 2xx status. Never contains the address, so it can
     // be logged as it is.
     QString error;
+    // The total time limit cut the request.
+    bool outOfTime = false;
 
     bool ok() const { return error.isNull(); }
 };

@@ -137,6 +137,7 @@ struct BatchRun {
     http::Limits limits;
     // The whole request's end: a batch still waiting then is not sent, one running is cut.
     QDeadlineTimer deadline;
+    bool expired = false;
     QPointer<QNetworkAccessManager> manager;
 };
 
@@ -145,17 +146,22 @@ QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
     while (run->next < run->batches.size()) {
         const qsizetype index = run->next++;
         http::Limits limits = run->limits;
+        bool requestLimit = false; // this batch ends at the request's deadline
         if (!run->deadline.isForever()) {
             const std::chrono::milliseconds left(run->deadline.remainingTime());
-            if (left.count() <= 0) {
+            if (run->expired || left.count() <= 0) {
                 run->outcomes[size_t(index)].error = QStringLiteral("request out of time");
                 continue;
             }
-            if (limits.total.count() <= 0 || left < limits.total)
+            if (limits.total.count() <= 0 || left < limits.total) {
                 limits.total = left;
+                requestLimit = true;
+            }
         }
         auto pending = http::get(run->urls.at(index), limits, run->manager);
         const http::GetResult reply = co_await pending;
+        if (reply.outOfTime && requestLimit)
+            run->expired = true;
         if (!reply.ok()) {
             run->outcomes[size_t(index)].error = reply.error;
             continue;
