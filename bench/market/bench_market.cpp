@@ -100,9 +100,8 @@ BENCHMARK_CAPTURE(BM_Detect, nothing, "今天天气很好，适合出去走走�
 struct QuoteService {
     QStringList codes;
     QHash<QString, QByteArray> records;
-    LoopbackServer server{[this](const QByteArray& target) {
-        return quoteServiceAnswer(target, records);
-    }};
+    LoopbackServer server{
+        [this](const QByteArray& target) { return quoteServiceAnswer(target, records); }};
 
     explicit QuoteService(int count) {
         const QList<QByteArray> lines = bigReply(count).trimmed().split('\n');

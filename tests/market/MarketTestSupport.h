@@ -4,9 +4,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QStringList>
 #include <QHostAddress>
 #include <QList>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>

@@ -2,9 +2,9 @@
 
 #include "common/core/ServiceRegistry.h"
 #include "common/https/GbkText.h"
+#include "common/https/HttpGet.h"
 #include "common/https/LxApi.h"
 #include "model/StockTxModel.h"
-#include "common/https/HttpGet.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -379,8 +379,10 @@ private Q_SLOTS:
                                  "sh600519", "sz000001", "bj920819", "sh000001"})
             QTest::addRow("%s", code) << code << code;
         // A code without a market prefix is read as typed.
-        QTest::addRow("bare mainland code") << "600519" << "sh600519";
-        QTest::addRow("bare hk digits") << "700" << "hk00700";
+        QTest::addRow("bare mainland code") << "600519"
+                                            << "sh600519";
+        QTest::addRow("bare hk digits") << "700"
+                                        << "hk00700";
     }
 
     void storedCode() {
@@ -397,8 +399,8 @@ private Q_SLOTS:
             [&](const QByteArray& target) { return quoteServiceAnswer(target, records); });
         LxApi::setHost(server.baseUrl());
         LxApi api;
-        const QStringList stored{"usAAPL", "usBRK.B", "us.INX", "us.DJI", "hkHSI",
-                                 "hk00700", "usSPY",   "sh000001"};
+        const QStringList stored{"usAAPL", "usBRK.B", "us.INX", "us.DJI",
+                                 "hkHSI",  "hk00700", "usSPY",  "sh000001"};
         const auto result = waitForTask(api.requestStockData(stored));
         QVERIFY(result && *result);
         QCOMPARE(server.targets().size(), 1);
@@ -447,8 +449,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failing"); // a code whose batch the server fails
         QTest::addColumn<QString>("absurd");  // an extra stored code, far too long for an address
 
-        QTest::addRow("every batch answered") << "" << "";
-        QTest::addRow("server fails one batch") << "sz003001" << "";
+        QTest::addRow("every batch answered") << ""
+                                              << "";
+        QTest::addRow("server fails one batch") << "sz003001"
+                                                << "";
         QTest::addRow("one absurd stored code") << "" << QString(5000, u'x').prepend("sh");
     }
 
@@ -466,11 +470,9 @@ private Q_SLOTS:
             const QString code = QString::fromLatin1(markets[i % 4]) +
                                  QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
             stored << code;
-            records.insert(code, QStringLiteral("v_%1=\"1~N%2~%2~%3.50\";\n")
-                                     .arg(code)
-                                     .arg(i)
-                                     .arg(i)
-                                     .toLatin1());
+            records.insert(
+                code,
+                QStringLiteral("v_%1=\"1~N%2~%2~%3.50\";\n").arg(code).arg(i).arg(i).toLatin1());
         }
         if (!absurd.isEmpty())
             stored.insert(3000, absurd);
@@ -489,10 +491,8 @@ private Q_SLOTS:
         static QStringList logged;
         logged.clear();
         QLoggingCategory::setFilterRules(QStringLiteral("vantora.market.debug=true"));
-        const QtMessageHandler previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-                logged << text;
-            });
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
         const auto result = waitForTask(api.requestQuotes(stored), 60000);
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
@@ -575,14 +575,14 @@ private Q_SLOTS:
         QTest::addColumn<LoopbackServer::Answer>("answer");
         QTest::addColumn<QString>("error"); // null: success
 
-        QTest::addRow("within the limits") << LoopbackServer::Answer::ok(QByteArray(1000, 'a'))
-                                           << QString();
+        QTest::addRow("within the limits")
+            << LoopbackServer::Answer::ok(QByteArray(1000, 'a')) << QString();
         QTest::addRow("announced length too large")
             << LoopbackServer::Answer::ok(QByteArray(5000, 'a')) << "reply larger than 4096 bytes";
         QTest::addRow("endless") << LoopbackServer::Answer::endless()
                                  << "reply larger than 4096 bytes";
-        QTest::addRow("trickling") << LoopbackServer::Answer::trickle()
-                                   << "no complete reply within 300 ms";
+        QTest::addRow("trickling")
+            << LoopbackServer::Answer::trickle() << "no complete reply within 300 ms";
         QTest::addRow("HTTP error") << LoopbackServer::Answer::status_(404) << "HTTP status 404";
     }
 
@@ -591,8 +591,8 @@ private Q_SLOTS:
         QFETCH(QString, error);
         LoopbackServer server([&](const QByteArray&) { return answer; });
         const QUrl url(server.baseUrl() + QStringLiteral("/secret-path?codes=1,2,3"));
-        const auto result =
-            waitForTask(http::get(url, {std::chrono::seconds(5), std::chrono::milliseconds(300), 4096}));
+        const auto result = waitForTask(
+            http::get(url, {std::chrono::seconds(5), std::chrono::milliseconds(300), 4096}));
         QVERIFY2(result, "request did not finish");
         QCOMPARE(result->error, error);
         QCOMPARE(result->ok(), error.isNull());
@@ -624,8 +624,8 @@ private Q_SLOTS:
                    .arg(tail.arg(QString(100000, u'9'), QStringLiteral("1e300")))
             << 1 << "M" << none() << none();
         QTest::addRow("over-long code is no record")
-            << QStringLiteral("v_sh%1=\"1~M~1~2\";").arg(QString(100000, u'6')) << 0 << ""
-            << none() << none();
+            << QStringLiteral("v_sh%1=\"1~M~1~2\";").arg(QString(100000, u'6')) << 0 << "" << none()
+            << none();
     }
 
     void boundedFields() {

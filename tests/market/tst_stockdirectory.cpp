@@ -90,8 +90,8 @@ private Q_SLOTS:
             << QList<StockNamePair>{{"600000", "浦发银行"}, {"000002", "万科A"}};
         QTest::addRow("over-long fields are bounded")
             << ("[{\"code\":\"" + QByteArray(100000, '6') +
-                "\",\"name\":\"A\"},{\"code\":\"000003\",\"name\":\"" +
-                QByteArray(1000000, 'N') + "\"}]")
+                "\",\"name\":\"A\"},{\"code\":\"000003\",\"name\":\"" + QByteArray(1000000, 'N') +
+                "\"}]")
             << true << false << 2
             << QList<StockNamePair>{{"000003", QString(quotelimits::kMaxNameLength, u'N')}};
         QTest::addRow("object instead of array")
@@ -169,8 +169,9 @@ private Q_SLOTS:
         StockNameService::setHost(server.baseUrl());
         const bool hostile = pages.contains("!endless") || pages.contains("!trickle");
         StockNameService::setPageLimits(
-            hostile ? http::Limits{std::chrono::seconds(5), std::chrono::milliseconds(500), 64 * 1024}
-                    : StockNameService::defaultPageLimits());
+            hostile
+                ? http::Limits{std::chrono::seconds(5), std::chrono::milliseconds(500), 64 * 1024}
+                : StockNameService::defaultPageLimits());
         ProgressCalls calls;
         auto task = StockNameService::fetchAllAShareStocks([&calls](int pageNo, int count) {
             calls.append({pageNo, count});

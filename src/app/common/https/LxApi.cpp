@@ -7,8 +7,8 @@
 
 #include <QCoroFuture>
 #include <QDeadlineTimer>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
@@ -100,7 +100,6 @@ ParsedReply decodeAndParse(const QByteArray& body) {
         return {std::nullopt, QString::fromUtf8(e.what())};
     }
 }
-
 
 // `text` cut to at most `limit` UTF-16 units, never between the halves of a surrogate pair.
 QString boundedText(QStringView text, qsizetype limit) {
@@ -363,9 +362,9 @@ QCoro::Task<LxApi::QuoteResult> LxApi::requestQuotes(QStringList storedCodes) {
             result.quotes.append(std::move(outcome.quotes));
             continue;
         }
-        qCDebug(lcMarket).nospace() << "quote batch " << i + 1 << " of " << run->batches.size()
-                                    << " (" << run->batches.at(i).size()
-                                    << " codes) failed: " << outcome.error;
+        qCDebug(lcMarket).nospace()
+            << "quote batch " << i + 1 << " of " << run->batches.size() << " ("
+            << run->batches.at(i).size() << " codes) failed: " << outcome.error;
         result.failedCodes.append(run->batches.at(i));
         if (result.error.isNull())
             result.error = outcome.error;
