@@ -1,8 +1,13 @@
+#include "../../tests/market/MarketTestSupport.h"
+
 #include "common/https/GbkText.h"
+#include "common/https/HttpGet.h"
 #include "common/https/LxApi.h"
 #include "common/services/StockNameService.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStringEncoder>
 
 #include <benchmark/benchmark.h>
@@ -89,6 +94,69 @@ BENCHMARK_CAPTURE(
 BENCHMARK_CAPTURE(BM_Detect, nothing, "今天天气很好，适合出去走走，不谈股票")
     ->Unit(benchmark::kMicrosecond);
 
+// A quote refresh of 5,000 stored codes against a loopback server that answers each batch with
+// the records it asks for: the batched, concurrent request end to end (transfer, decoding,
+// parsing, merging).
+struct QuoteService {
+    QStringList codes;
+    QHash<QString, QByteArray> records;
+    LoopbackServer server{
+        [this](const QByteArray& target) { return quoteServiceAnswer(target, records); }};
+
+    explicit QuoteService(int count) {
+        const QList<QByteArray> lines = bigReply(count).trimmed().split('\n');
+        for (int i = 0; i < count; ++i) {
+            const QString code = QStringLiteral("sh%1").arg(600000 + i);
+            codes << code;
+            // The real record of a fixture line, under this code.
+            const QByteArray& line = lines.at(i);
+            records.insert(code, "v_" + code.toLatin1() + line.mid(line.indexOf('=')) + '\n');
+        }
+        LxApi::setHost(server.baseUrl());
+    }
+};
+
+void BM_RequestQuotes5000Batched(benchmark::State& state) {
+    QuoteService service(5000);
+    LxApi api;
+    qsizetype quotes = 0;
+    for (auto _ : state) {
+        const auto result = waitForTask(api.requestQuotes(service.codes), 60000);
+        if (!result || !result->complete())
+            state.SkipWithError("request failed");
+        else
+            quotes = result->quotes.size();
+    }
+    state.counters["quotes"] = double(quotes);
+    state.counters["batches"] = double(LxApi::batchesFor(service.codes).size());
+}
+BENCHMARK(BM_RequestQuotes5000Batched)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 5,000 codes as one GET (what the client did before batching; a loopback server takes
+// the 45 KB address, real ones refuse it), decoded and parsed on the calling thread.
+void BM_RequestQuotes5000SingleGet(benchmark::State& state) {
+    QuoteService service(5000);
+    const QUrl url = LxApi::buildServiceUrl(service.codes);
+    qsizetype quotes = 0;
+    for (auto _ : state) {
+        const auto reply = waitForTask(http::get(url, LxApi::defaultLimits()), 60000);
+        if (!reply || !reply->ok()) {
+            state.SkipWithError("request failed");
+            continue;
+        }
+        quotes = LxApi::parseQuotes(*decodeGbk(reply->body)).size();
+    }
+    state.counters["quotes"] = double(quotes);
+}
+BENCHMARK(BM_RequestQuotes5000SingleGet)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("vantora.market.debug=false"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

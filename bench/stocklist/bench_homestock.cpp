@@ -8,6 +8,7 @@
 
 #include "common/core/Clock.h"
 #include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/https/LxApi.h"
 #include "common/database/DatabaseManager.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QHostAddress>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -54,10 +56,14 @@ bool runTask(QCoro::Task<void> task) {
 }
 
 // Answers every request with the same body.
+// Answers each quote request with the records of the codes it asks for, as the service does
+// (the client asks in batches).
 class QuoteServer : public QObject {
 public:
-    explicit QuoteServer(QByteArray body)
-        : m_body(std::move(body)) {
+    explicit QuoteServer(const QByteArray& body) {
+        for (const QByteArray& line : body.split('\n'))
+            if (const qsizetype eq = line.indexOf('='); line.startsWith("v_") && eq > 2)
+                m_records.insert(line.mid(2, eq - 2), line + '\n');
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* s = m_server.nextPendingConnection()) {
@@ -65,11 +71,17 @@ public:
                 auto buffer = std::make_shared<QByteArray>();
                 connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
                     buffer->append(s->readAll());
-                    if (!buffer->contains("\r\n\r\n"))
+                    const qsizetype end = buffer->indexOf("\r\n\r\n");
+                    if (end < 0)
                         return;
-                    buffer->clear();
+                    const QByteArray line = buffer->left(buffer->indexOf("\r\n"));
+                    buffer->remove(0, end + 4);
+                    const QByteArray target = QByteArray::fromPercentEncoding(line.split(' ').value(1));
+                    QByteArray body;
+                    for (const QByteArray& code : target.mid(target.indexOf("/q=") + 3).split(','))
+                        body += m_records.value(code);
                     s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                             QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                             QByteArray::number(body.size()) + "\r\n\r\n" + body);
                 });
             }
         });
@@ -78,7 +90,7 @@ public:
 
 private:
     QTcpServer m_server;
-    QByteArray m_body;
+    QHash<QByteArray, QByteArray> m_records;
 };
 
 QString codeOf(int i) {
@@ -386,6 +398,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
     qputenv("VANTORA_DATA_DIR", (dir.path() + QStringLiteral("/data")).toUtf8());
     LxCache::preInit();
+    LxApi quotes;
+    services().put<LxApi>(&quotes);
     clock::setNowForTesting([] { return kNow; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

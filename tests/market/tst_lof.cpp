@@ -116,6 +116,34 @@ private Q_SLOTS:
         QCOMPARE(server.targets().size(), requests);
     }
 
+    void hostileReplies_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("endless") << int(LoopbackServer::Answer::Endless);
+        QTest::addRow("trickling") << int(LoopbackServer::Answer::Trickle);
+    }
+
+    // A reply that never ends fails the check within the limits and leaves the flag alone.
+    void hostileReplies() {
+        QFETCH(int, mode);
+        auto answer = LoopbackServer::Answer::ok(R"({"data":{"funds":[{"status":1}]}})");
+        LoopbackServer server([&](const QByteArray&) { return answer; });
+        LofService::setHost(server.baseUrl());
+        GlobalService settings;
+        settings.changeLofEnabled(true);
+        LofService lof(&settings);
+        lof.setLimits({std::chrono::seconds(5), std::chrono::milliseconds(500), 64 * 1024});
+        QSignalSpy finished(&lof, &LofService::checkFinished);
+        lof.checkArbitrage();
+        QVERIFY(waitForCheck(finished, 1));
+        QVERIFY(lof.hasArbitrage());
+
+        answer = LoopbackServer::Answer{LoopbackServer::Answer::Mode(mode), 200, {}};
+        lof.checkArbitrage();
+        QVERIFY(waitForCheck(finished, 2));
+        QCOMPARE(server.targets().size(), 2);
+        QVERIFY(lof.hasArbitrage());
+    }
+
     void switchedOffWhileChecking() {
         // The reply of a check that was still out when the user turned the switch off must not
         // bring the red dot back.

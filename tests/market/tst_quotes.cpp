@@ -2,11 +2,12 @@
 
 #include "common/core/ServiceRegistry.h"
 #include "common/https/GbkText.h"
+#include "common/https/HttpGet.h"
 #include "common/https/LxApi.h"
 #include "model/StockTxModel.h"
-#include "utils/hud/LxHud.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QtTest>
@@ -16,6 +17,7 @@
 using namespace vantora;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(LoopbackServer::Answer)
 
 namespace QTest {
 template <> inline char* toString(const std::optional<QString>& value) {
@@ -71,7 +73,11 @@ private Q_SLOTS:
         QTest::addRow("hk five digits") << QStringList{"12345"} << "/q=hk12345";
         QTest::addRow("us letters") << QStringList{"aapl"} << "/q=usAAPL";
         QTest::addRow("us with dot") << QStringList{"brk.b"} << "/q=usBRK.B";
-        QTest::addRow("letters starting with us") << QStringList{"usAAPL"} << "/q=usUSAAPL";
+        // "us" + a ticker as the service writes it is that ticker; lower case is a ticker.
+        QTest::addRow("us + ticker") << QStringList{"usAAPL"} << "/q=usAAPL";
+        QTest::addRow("us + index") << QStringList{"us.INX"} << "/q=us.INX";
+        QTest::addRow("us + ticker with dot") << QStringList{"usBRK.b"} << "/q=usBRK.B";
+        QTest::addRow("lower-case ticker starting with us") << QStringList{"usb"} << "/q=usUSB";
         QTest::addRow("us prefix, not letters only") << QStringList{"usbrk-b"} << "/q=usBRK-B";
         QTest::addRow("prefixed code lower-cased") << QStringList{"SH600519"} << "/q=sh600519";
         QTest::addRow("stored hk code unchanged") << QStringList{"hk00700"} << "/q=hk00700";
@@ -364,25 +370,274 @@ private Q_SLOTS:
         }
     }
 
-    void failureShowsOneToast() {
+    void storedCode_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sent");
+
+        // Every stored code is one the service returned: it goes back as it is.
+        for (const char* code : {"usAAPL", "usBRK.B", "us.INX", "us.DJI", "hkHSI", "hk00700",
+                                 "sh600519", "sz000001", "bj920819", "sh000001"})
+            QTest::addRow("%s", code) << code << code;
+        // A code without a market prefix is read as typed.
+        QTest::addRow("bare mainland code") << "600519"
+                                            << "sh600519";
+        QTest::addRow("bare hk digits") << "700"
+                                        << "hk00700";
+    }
+
+    void storedCode() {
+        QFETCH(QString, stored);
+        QTEST(LxApi::storedCodeToServiceCode(stored), "sent");
+    }
+
+    // The refresh asks for US stocks, US and Hong Kong indexes by their stored codes and gets
+    // each quote back under that code, from the real replies.
+    void storedCodesRefresh() {
+        const QHash<QString, QByteArray> records =
+            fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk"));
         LoopbackServer server(
-            [](const QByteArray&) { return LoopbackServer::Answer::status_(502); });
+            [&](const QByteArray& target) { return quoteServiceAnswer(target, records); });
         LxApi::setHost(server.baseUrl());
+        LxApi api;
+        const QStringList stored{"usAAPL", "usBRK.B", "us.INX", "us.DJI",
+                                 "hkHSI",  "hk00700", "usSPY",  "sh000001"};
+        const auto result = waitForTask(api.requestStockData(stored));
+        QVERIFY(result && *result);
+        QCOMPARE(server.targets().size(), 1);
+        QCOMPARE(requestedCodes(server.targets().first()), stored);
+        QStringList codes;
+        for (const StockTxModel& quote : **result)
+            codes << *quote.code;
+        QCOMPARE(codes, stored);
+        QCOMPARE(*(*result)->at(0).currentPrice, QStringLiteral("333.02"));
+        QCOMPARE(*(*result)->at(4).name, QStringLiteral("恒生指数"));
+    }
 
-        // Without a registered feedback layer a failure still ends with an absent result.
-        services().remove<LxHud>();
-        auto first = waitForTask(LxApi::instance()->requestStockData({"600519"}));
-        QVERIFY(first.has_value() && !first->has_value());
+    void batchesFor_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("codeLength");
+        QTest::addRow("one code") << 1 << 8;
+        QTest::addRow("6,000 codes") << 6000 << 8;
+        QTest::addRow("20,000 codes") << 20000 << 8;
+        QTest::addRow("codes longer than the limit") << 3 << 3000;
+    }
 
-        LxHud hud;
-        services().put(&hud);
-        QSignalSpy shown(&hud, &LxHud::toastShown);
-        auto second = waitForTask(LxApi::instance()->requestStockData({"600519"}));
-        services().remove<LxHud>();
-        QVERIFY(second.has_value() && !second->has_value());
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(hud.toastText().startsWith(QStringLiteral("Tx")));
-        QVERIFY(hud.toastText().size() > 2);
+    // Consecutive runs that together are the input, each address within the limit unless a
+    // single code is longer than that.
+    void batchesFor() {
+        QFETCH(int, count);
+        QFETCH(int, codeLength);
+        LxApi::setHost(QStringLiteral("https://qt.gtimg.cn"));
+        QStringList codes;
+        for (int i = 0; i < count; ++i)
+            codes << QStringLiteral("sh%1").arg(i, codeLength - 2, 10, QLatin1Char('0'));
+        const QList<QStringList> batches = LxApi::batchesFor(codes);
+        QStringList joined;
+        for (const QStringList& batch : batches) {
+            QVERIFY(!batch.isEmpty());
+            const qsizetype length = LxApi::buildServiceUrl(batch).toEncoded().size();
+            QVERIFY2(length <= LxApi::kMaxUrlLength || batch.size() == 1,
+                     qPrintable(QString::number(length)));
+            joined << batch;
+        }
+        QCOMPARE(joined, codes);
+        if (count > 1000) // full batches: not cut needlessly small
+            QVERIFY(batches.size() <= count * (codeLength + 1) / 1800 + 1);
+    }
+
+    void longList_data() {
+        QTest::addColumn<QString>("failing"); // a code whose batch the server fails
+        QTest::addColumn<QString>("absurd");  // an extra stored code, far too long for an address
+
+        QTest::addRow("every batch answered") << ""
+                                              << "";
+        QTest::addRow("server fails one batch") << "sz003001"
+                                                << "";
+        QTest::addRow("one absurd stored code") << "" << QString(5000, u'x').prepend("sh");
+    }
+
+    // 6,000 codes against a server that refuses addresses over 2 KB: every code that can be
+    // asked for comes back, in the callers' order; a failed batch fails only its own codes, with
+    // one failure signal, and no log line carries the address.
+    void longList() {
+        QFETCH(QString, failing);
+        QFETCH(QString, absurd);
+
+        QStringList stored;
+        QHash<QString, QByteArray> records;
+        const char* markets[] = {"sh", "sz", "hk", "us"};
+        for (int i = 0; i < 6000; ++i) {
+            const QString code = QString::fromLatin1(markets[i % 4]) +
+                                 QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+            stored << code;
+            records.insert(
+                code,
+                QStringLiteral("v_%1=\"1~N%2~%2~%3.50\";\n").arg(code).arg(i).arg(i).toLatin1());
+        }
+        if (!absurd.isEmpty())
+            stored.insert(3000, absurd);
+
+        LoopbackServer server([&](const QByteArray& target) {
+            if (target.size() > 2048)
+                return LoopbackServer::Answer::status_(414);
+            if (!failing.isEmpty() && requestedCodes(target).contains(failing))
+                return LoopbackServer::Answer::status_(500);
+            return quoteServiceAnswer(target, records);
+        });
+        LxApi::setHost(server.baseUrl());
+        LxApi api;
+        QSignalSpy failures(&api, &LxApi::requestFailed);
+
+        static QStringList logged;
+        logged.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("vantora.market.debug=true"));
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+        const auto result = waitForTask(api.requestQuotes(stored), 60000);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QVERIFY2(result, "request did not finish");
+
+        QStringList expectedFailed;
+        if (!failing.isEmpty()) {
+            for (const QByteArray& target : server.targets())
+                if (requestedCodes(target).contains(failing))
+                    expectedFailed = requestedCodes(target);
+            QVERIFY(expectedFailed.size() > 1 && expectedFailed.size() < 1000);
+        }
+        if (!absurd.isEmpty())
+            expectedFailed = QStringList{absurd};
+        QCOMPARE(result->failedCodes, expectedFailed);
+
+        QStringList expected = stored;
+        for (const QString& code : std::as_const(expectedFailed))
+            expected.removeOne(code);
+        QStringList codes;
+        for (const StockTxModel& quote : result->quotes)
+            codes << *quote.code;
+        QCOMPARE(codes, expected);
+        QCOMPARE(failures.size(), expectedFailed.isEmpty() ? 0 : 1);
+
+        for (const QByteArray& target : server.targets())
+            QVERIFY(target.size() <= 2048 || !absurd.isEmpty());
+        QVERIFY(server.targets().size() > 20);
+        for (const QList<QVariant>& failure : std::as_const(failures))
+            QVERIFY(!failure.first().toString().contains(stored.first()));
+        for (const QString& line : std::as_const(logged)) {
+            QVERIFY2(!line.contains(QStringLiteral("/q=")), qPrintable(line.left(200)));
+            QVERIFY2(line.size() < 300, qPrintable(line.left(200)));
+        }
+    }
+
+    void replyLimits_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addRow("endless reply") << int(LoopbackServer::Answer::Endless);
+        QTest::addRow("trickling reply") << int(LoopbackServer::Answer::Trickle);
+    }
+
+    // A server that never stops sending, or sends a byte now and then for ever, fails the
+    // request once a limit is reached instead of holding it (and the memory) for ever.
+    void replyLimits() {
+        QFETCH(int, mode);
+        LoopbackServer server([&](const QByteArray&) {
+            return LoopbackServer::Answer{LoopbackServer::Answer::Mode(mode), 200, {}};
+        });
+        LxApi::setHost(server.baseUrl());
+        LxApi api;
+        api.setLimits({std::chrono::seconds(5), std::chrono::milliseconds(500), 256 * 1024});
+        QSignalSpy failures(&api, &LxApi::requestFailed);
+        const auto result = waitForTask(api.requestStockData({"sh600519", "hk00700"}), 20000);
+        QVERIFY2(result, "request did not finish");
+        QVERIFY(!result->has_value());
+        QCOMPARE(failures.size(), 1);
+    }
+
+    // A server that answers no batch fails a long list within the request's own limit: batches
+    // not started by then are not sent at all.
+    void requestTimeLimit() {
+        LoopbackServer server([](const QByteArray&) { return LoopbackServer::Answer::hang(); });
+        LxApi::setHost(server.baseUrl());
+        LxApi api;
+        api.setLimits({std::chrono::seconds(30), std::chrono::seconds(30), 1024 * 1024});
+        api.setRequestTimeLimit(std::chrono::milliseconds(500));
+        QStringList codes;
+        for (int i = 0; i < 6000; ++i)
+            codes << QStringLiteral("sh%1").arg(600000 + i);
+        QSignalSpy failures(&api, &LxApi::requestFailed);
+        const auto result = waitForTask(api.requestQuotes(codes), 20000);
+        QVERIFY2(result, "request did not finish");
+        QCOMPARE(result->failedCodes, codes);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(server.targets().size() <= LxApi::kMaxConcurrentBatches);
+    }
+
+    void httpLimits_data() {
+        QTest::addColumn<LoopbackServer::Answer>("answer");
+        QTest::addColumn<QString>("error"); // null: success
+
+        QTest::addRow("within the limits")
+            << LoopbackServer::Answer::ok(QByteArray(1000, 'a')) << QString();
+        QTest::addRow("announced length too large")
+            << LoopbackServer::Answer::ok(QByteArray(5000, 'a')) << "reply larger than 4096 bytes";
+        QTest::addRow("endless") << LoopbackServer::Answer::endless()
+                                 << "reply larger than 4096 bytes";
+        QTest::addRow("trickling")
+            << LoopbackServer::Answer::trickle() << "no complete reply within 300 ms";
+        QTest::addRow("HTTP error") << LoopbackServer::Answer::status_(404) << "HTTP status 404";
+    }
+
+    void httpLimits() {
+        QFETCH(LoopbackServer::Answer, answer);
+        QFETCH(QString, error);
+        LoopbackServer server([&](const QByteArray&) { return answer; });
+        const QUrl url(server.baseUrl() + QStringLiteral("/secret-path?codes=1,2,3"));
+        const auto result = waitForTask(
+            http::get(url, {std::chrono::seconds(5), std::chrono::milliseconds(300), 4096}));
+        QVERIFY2(result, "request did not finish");
+        QCOMPARE(result->error, error);
+        QCOMPARE(result->ok(), error.isNull());
+        if (result->ok())
+            QCOMPARE(result->body, answer.body);
+    }
+
+    // A reply is outside input: no field of it reaches the caller longer than a real one.
+    void boundedFields_data() {
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<QString>>("price");
+        QTest::addColumn<std::optional<QString>>("pe");
+
+        const QString tail = QStringLiteral("~600519~%1") + QStringLiteral("~1").repeated(35) +
+                             QStringLiteral("~%2");
+        QTest::addRow("10-million-character name")
+            << QStringLiteral("v_sh600519=\"1~%1%2\";")
+                   .arg(QString(10000000, u'名'), tail.arg("1309.88", "20.11"))
+            << 1 << QString(quotelimits::kMaxNameLength, u'名') << text("1309.88") << text("20.11");
+        QTest::addRow("name not cut inside a character")
+            << QStringLiteral("v_sh600519=\"1~%1%2%3\";")
+                   .arg(QString(quotelimits::kMaxNameLength - 1, u'a'), QStringLiteral("😀"),
+                        tail.arg("1", "2"))
+            << 1 << QString(quotelimits::kMaxNameLength - 1, u'a') << text("1") << text("2");
+        QTest::addRow("huge numbers are dropped")
+            << QStringLiteral("v_sh600519=\"1~M%1\";")
+                   .arg(tail.arg(QString(100000, u'9'), QStringLiteral("1e300")))
+            << 1 << "M" << none() << none();
+        QTest::addRow("over-long code is no record")
+            << QStringLiteral("v_sh%1=\"1~M~1~2\";").arg(QString(100000, u'6')) << 0 << "" << none()
+            << none();
+    }
+
+    void boundedFields() {
+        QFETCH(QString, record);
+        QFETCH(int, count);
+        const QList<StockTxModel> quotes = LxApi::parseQuotes(record);
+        QCOMPARE(quotes.size(), count);
+        if (count == 0)
+            return;
+        QTEST(*quotes.first().name, "name");
+        QTEST(quotes.first().currentPrice, "price");
+        QTEST(quotes.first().peRatioTtm, "pe");
     }
 };
 

@@ -3,6 +3,7 @@
 #include "common/core/Clock.h"
 #include "common/core/LxCache.h"
 #include "common/services/StockNameService.h"
+#include "model/StockTxModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,6 +88,12 @@ private Q_SLOTS:
                           R"({"code":600000,"name":"浦发银行"},{"code":"000002","name":"万科A"}])")
             << true << false << 8
             << QList<StockNamePair>{{"600000", "浦发银行"}, {"000002", "万科A"}};
+        QTest::addRow("over-long fields are bounded")
+            << ("[{\"code\":\"" + QByteArray(100000, '6') +
+                "\",\"name\":\"A\"},{\"code\":\"000003\",\"name\":\"" + QByteArray(1000000, 'N') +
+                "\"}]")
+            << true << false << 2
+            << QList<StockNamePair>{{"000003", QString(quotelimits::kMaxNameLength, u'N')}};
         QTest::addRow("object instead of array")
             << QByteArray(R"({"code":"1"})") << false << false << 0 << QList<StockNamePair>{};
         QTest::addRow("unquoted keys are not JSON")
@@ -132,6 +139,13 @@ private Q_SLOTS:
         QTest::addRow("real page")
             << QList<QByteArray>{readFixture("quoted_hs_a_gainers_20261021_trimmed.json")} << 1 << 3
             << ProgressCalls{{1, 3}};
+        // Limits: a page that never ends, or trickles for ever, is a failed page.
+        QTest::addRow("endless page keeps what came before")
+            << QList<QByteArray>{page(1, 100), "!endless", page(101, 100)} << 2 << 100
+            << ProgressCalls{{1, 100}};
+        QTest::addRow("trickling page keeps what came before")
+            << QList<QByteArray>{page(1, 100), "!trickle", page(101, 100)} << 2 << 100
+            << ProgressCalls{{1, 100}};
     }
 
     void download() {
@@ -144,11 +158,20 @@ private Q_SLOTS:
             if (number < 1 || number > pages.size())
                 return LoopbackServer::Answer::ok("[]");
             const QByteArray body = pages.at(number - 1);
+            if (body == "!endless")
+                return LoopbackServer::Answer::endless();
+            if (body == "!trickle")
+                return LoopbackServer::Answer::trickle();
             if (body.startsWith('!'))
                 return LoopbackServer::Answer::status_(body.mid(1).toInt());
             return LoopbackServer::Answer::ok(body);
         });
         StockNameService::setHost(server.baseUrl());
+        const bool hostile = pages.contains("!endless") || pages.contains("!trickle");
+        StockNameService::setPageLimits(
+            hostile
+                ? http::Limits{std::chrono::seconds(5), std::chrono::milliseconds(500), 64 * 1024}
+                : StockNameService::defaultPageLimits());
         ProgressCalls calls;
         auto task = StockNameService::fetchAllAShareStocks([&calls](int pageNo, int count) {
             calls.append({pageNo, count});

@@ -5,9 +5,11 @@
 #include "common/core/Logging.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/DatabaseManager.h"
+#include "common/https/LxApi.h"
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
 #include "pages/AppPages.h"
+#include "utils/hud/LxHud.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -23,6 +25,16 @@ QCoro::Task<void> createDatabaseManager() {
     co_return;
 }
 
+// The quote client knows nothing of the screen: its failures become the server-error toast here.
+void createQuoteClient() {
+    auto* quotes = new LxApi(QCoreApplication::instance());
+    QObject::connect(quotes, &LxApi::requestFailed, quotes, [] {
+        if (LxHud* hud = LxHud::to())
+            hud->showToastSerTXError();
+    });
+    services().put(quotes);
+}
+
 QCoro::Task<void> refreshDirectory() {
     auto task = StockNameService::refreshStockMap();
     co_await task;
@@ -33,6 +45,8 @@ StartupHooks appStartupHooks() {
     StartupHooks hooks;
     hooks.createDatabaseManager = createDatabaseManager;
     hooks.createLofService = [] {
+        // The other reader of the network, needed from the first screen on.
+        createQuoteClient();
         auto* lof = new LofService(GlobalService::to(), QCoreApplication::instance());
         services().put(lof);
         lof->onInit();

@@ -53,6 +53,14 @@ public:
     friend bool operator==(const StockTxModel&, const StockTxModel&) = default;
 };
 
+// The longest text a quote field may hold. A reply is outside input: a name of millions of
+// characters must never reach the database (it would be stored again with every message).
+namespace quotelimits {
+inline constexpr qsizetype kMaxCodeLength = 32;   // real codes have up to about 10
+inline constexpr qsizetype kMaxNameLength = 64;   // real names have up to about 20
+inline constexpr qsizetype kMaxNumberLength = 32; // prices and ratios
+} // namespace quotelimits
+
 // JSON keys of a quote, in the order toJson writes them.
 namespace quotekeys {
 inline constexpr auto kMarketType = "market_type";

@@ -1,18 +1,36 @@
 #include "common/https/HttpGet.h"
 
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoro/QCoroNetworkReply>
+
+#include <memory>
 
 namespace vantora::http {
 
 namespace {
 QPointer<QNetworkAccessManager> g_default;
 QPointer<QNetworkAccessManager> g_installed;
+
+// Why a request was cut short by us rather than by the network.
+struct Cut {
+    bool tooLarge = false;
+    bool tooSlow = false;
+};
+
+// Qt's own error texts quote the whole address (which for quotes is every code of the request),
+// so the reason is rebuilt from the error code.
+QString networkError(QNetworkReply::NetworkError error) {
+    const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(int(error));
+    return key ? QStringLiteral("network error %1").arg(QLatin1String(key))
+               : QStringLiteral("network error %1").arg(int(error));
+}
 } // namespace
 
 QNetworkAccessManager* networkAccess() {
@@ -36,24 +54,51 @@ QUrl urlWithPath(const QString& base, const QString& path) {
     return url;
 }
 
-QCoro::Task<GetResult> get(QUrl url, std::chrono::milliseconds timeout,
-                           QNetworkAccessManager* manager) {
+QCoro::Task<GetResult> get(QUrl url, Limits limits, QNetworkAccessManager* manager) {
     GetResult result;
     QNetworkRequest request(url);
-    if (timeout.count() > 0)
-        request.setTransferTimeout(int(timeout.count()));
+    if (limits.stall.count() > 0)
+        request.setTransferTimeout(int(limits.stall.count()));
     QNetworkAccessManager* nam = manager ? manager : networkAccess();
     QPointer<QNetworkReply> reply = nam->get(request);
+    auto cut = std::make_shared<Cut>();
+    QNetworkReply* raw = reply.data();
+    if (limits.maxBytes > 0) {
+        const qint64 maxBytes = limits.maxBytes;
+        // `total` is the announced length when there is one: refused before it is downloaded.
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [raw, cut, maxBytes](qint64 received, qint64 total) {
+                             if (cut->tooLarge || (received <= maxBytes && total <= maxBytes))
+                                 return;
+                             cut->tooLarge = true;
+                             raw->abort();
+                         });
+    }
+    if (limits.total.count() > 0) {
+        auto* deadline = new QTimer(raw);
+        deadline->setSingleShot(true);
+        deadline->setTimerType(Qt::PreciseTimer); // callers may share one deadline across requests
+        QObject::connect(deadline, &QTimer::timeout, raw, [raw, cut] {
+            cut->tooSlow = true;
+            raw->abort();
+        });
+        deadline->start(limits.total);
+    }
     co_await reply.get();
     if (!reply) { // the manager went away with the transfer
         result.error = QStringLiteral("transfer cancelled");
         co_return result;
     }
     result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->errorString();
-        if (result.error.isNull())
-            result.error = QStringLiteral("network error %1").arg(int(reply->error()));
+    if (cut->tooLarge) {
+        result.error = QStringLiteral("reply larger than %1 bytes").arg(limits.maxBytes);
+    } else if (cut->tooSlow) {
+        result.error = QStringLiteral("no complete reply within %1 ms").arg(limits.total.count());
+        result.outOfTime = true;
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.error = result.httpStatus != 0
+                           ? QStringLiteral("HTTP status %1").arg(result.httpStatus)
+                           : networkError(reply->error());
     } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
         result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
     } else {

@@ -21,18 +21,31 @@ void setNetworkAccess(QNetworkAccessManager* manager);
 // so "?" or "#" in it stay part of the path.
 QUrl urlWithPath(const QString& base, const QString& path);
 
+// What one GET may cost. A server that stalls, trickles or never stops sending must not hold a
+// reader (or the memory) for ever; zero switches a limit off.
+struct Limits {
+    // No connection or no new byte for this long.
+    std::chrono::milliseconds stall{20000};
+    // The whole request, from sending to the last byte, however steadily bytes arrive.
+    std::chrono::milliseconds total{60000};
+    // The reply body (announced or received).
+    qint64 maxBytes = 8 * 1024 * 1024;
+};
+
 struct GetResult {
     QByteArray body;
     int httpStatus = 0;
-    // Null when the transfer succeeded with a 2xx status.
+    // Null when the transfer succeeded with a 2xx status. Never contains the address, so it can
+    // be logged as it is.
     QString error;
+    // The total time limit cut the request.
+    bool outOfTime = false;
 
     bool ok() const { return error.isNull(); }
 };
 
-// One GET with no extra headers. `timeout` bounds each wait for the connection or for more data
-// (it restarts whenever bytes arrive); zero means no limit. Never throws.
-QCoro::Task<GetResult> get(QUrl url, std::chrono::milliseconds timeout,
-                           QNetworkAccessManager* manager = nullptr);
+// One GET with no extra headers within `limits`; a reply that breaks a limit is a failure like
+// any other. Never throws.
+QCoro::Task<GetResult> get(QUrl url, Limits limits, QNetworkAccessManager* manager = nullptr);
 
 } // namespace vantora::http

@@ -4,15 +4,17 @@
 #include "common/https/GbkText.h"
 #include "common/https/HttpGet.h"
 #include "common/https/MarketLog.h"
-#include "utils/hud/LxHud.h"
 
-#include <QCoreApplication>
 #include <QCoroFuture>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <vector>
 
 namespace vantora {
 
@@ -99,19 +101,87 @@ ParsedReply decodeAndParse(const QByteArray& body) {
     }
 }
 
+// `text` cut to at most `limit` UTF-16 units, never between the halves of a surrogate pair.
+QString boundedText(QStringView text, qsizetype limit) {
+    if (text.size() <= limit)
+        return text.toString();
+    qsizetype end = limit;
+    if (end > 0 && text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end).toString();
+}
+
+// A number longer than any real one is not taken at all: a cut number would be a wrong one.
+std::optional<QString> boundedNumber(std::optional<QString> text) {
+    if (text && text->size() > quotelimits::kMaxNumberLength)
+        return std::nullopt;
+    return text;
+}
+
+// Length of a code inside the request's address; errs on the long side.
+qsizetype encodedLength(const QString& code) {
+    return QUrl::toPercentEncoding(code, "!$&'()*+,;=:@/").size();
+}
+
+// One quote request cut into batches, shared by the workers that run them.
+struct BatchRun {
+    struct Outcome {
+        QList<StockTxModel> quotes;
+        QString error; // null: the batch succeeded
+    };
+    QList<QStringList> batches;
+    QList<QUrl> urls;
+    std::vector<Outcome> outcomes;
+    qsizetype next = 0;
+    http::Limits limits;
+    // The whole request's end: a batch still waiting then is not sent, one running is cut.
+    QDeadlineTimer deadline;
+    bool expired = false;
+    QPointer<QNetworkAccessManager> manager;
+};
+
+// Takes the next batch not yet started until none is left; a few of these run side by side.
+QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
+    while (run->next < run->batches.size()) {
+        const qsizetype index = run->next++;
+        http::Limits limits = run->limits;
+        bool requestLimit = false; // this batch ends at the request's deadline
+        if (!run->deadline.isForever()) {
+            const std::chrono::milliseconds left(run->deadline.remainingTime());
+            if (run->expired || left.count() <= 0) {
+                run->outcomes[size_t(index)].error = QStringLiteral("request out of time");
+                continue;
+            }
+            if (limits.total.count() <= 0 || left < limits.total) {
+                limits.total = left;
+                requestLimit = true;
+            }
+        }
+        auto pending = http::get(run->urls.at(index), limits, run->manager);
+        const http::GetResult reply = co_await pending;
+        if (reply.outOfTime && requestLimit)
+            run->expired = true;
+        if (!reply.ok()) {
+            run->outcomes[size_t(index)].error = reply.error;
+            continue;
+        }
+        // Decoding and parsing a few hundred quotes takes a while: off the UI thread.
+        QFuture<ParsedReply> parsing = QtConcurrent::run(&decodeAndParse, reply.body);
+        ParsedReply parsed = co_await parsing;
+        if (parsed.quotes)
+            run->outcomes[size_t(index)].quotes = std::move(*parsed.quotes);
+        else
+            run->outcomes[size_t(index)].error = parsed.error;
+    }
+}
+
 } // namespace
 
 LxApi::LxApi(QObject* parent)
     : QObject(parent) {}
 
 LxApi* LxApi::instance() {
-    // A registered client (a test's, say) takes precedence over the built-in one.
-    if (LxApi* registered = services().get<LxApi>())
-        return registered;
-    static QPointer<LxApi> builtIn;
-    if (!builtIn)
-        builtIn = new LxApi(QCoreApplication::instance());
-    return builtIn;
+    return services().get<LxApi>();
 }
 
 QString LxApi::host() {
@@ -122,8 +192,8 @@ void LxApi::setHost(const QString& host) {
     g_host = host;
 }
 
-QString LxApi::toServiceCode(const QString& input) {
-    const QString code = input.trimmed();
+QString LxApi::typedCodeToServiceCode(const QString& typed) {
+    const QString code = typed.trimmed();
     if (isAsciiDigits(code, 6, 6)) {
         const QString prefix = mainlandPrefix(code);
         if (!prefix.isEmpty())
@@ -132,7 +202,14 @@ QString LxApi::toServiceCode(const QString& input) {
     }
     if (isAsciiDigits(code, 1, 5))
         return QStringLiteral("hk") + code.rightJustified(5, u'0');
-    // Letters-only codes are tested before the "us" prefix, so usAAPL becomes usUSAAPL.
+    // A US code as the service writes it ("us" + the ticker in capitals: usAAPL, us.INX) means
+    // that ticker. Tested before the letters rule, which would take "us" for part of the ticker;
+    // a ticker typed in lower case (usb) stays a ticker.
+    if (code.size() > 2 && code.startsWith(u"us")) {
+        const QChar first = code.at(2);
+        if ((first >= u'A' && first <= u'Z') || first == u'.')
+            return QStringLiteral("us") + code.mid(2).toUpper();
+    }
     if (isLettersOrDots(code))
         return QStringLiteral("us") + code.toUpper();
     if (code.toLower().startsWith(u"us"))
@@ -140,16 +217,51 @@ QString LxApi::toServiceCode(const QString& input) {
     return code.toLower();
 }
 
-QUrl LxApi::buildStockUrl(const QStringList& codes) {
+QString LxApi::storedCodeToServiceCode(const QString& stored) {
+    for (const char* market : {"sh", "sz", "bj", "hk", "us"})
+        if (stored.size() > 2 && stored.startsWith(QLatin1String(market)))
+            return stored;
+    return typedCodeToServiceCode(stored);
+}
+
+QUrl LxApi::buildStockUrl(const QStringList& typedCodes) {
     QStringList serviceCodes;
-    serviceCodes.reserve(codes.size());
-    for (const QString& code : codes)
-        serviceCodes.append(toServiceCode(code));
+    serviceCodes.reserve(typedCodes.size());
+    for (const QString& code : typedCodes)
+        serviceCodes.append(typedCodeToServiceCode(code));
+    return buildServiceUrl(serviceCodes);
+}
+
+QUrl LxApi::buildServiceUrl(const QStringList& serviceCodes) {
     return http::urlWithPath(host(), QStringLiteral("/q=") + serviceCodes.join(u','));
 }
 
+QList<QStringList> LxApi::batchesFor(const QStringList& serviceCodes, qsizetype maxUrlLength) {
+    const qsizetype base = buildServiceUrl({}).toEncoded().size();
+    QList<QStringList> batches;
+    QStringList batch;
+    qsizetype length = base;
+    for (const QString& code : serviceCodes) {
+        const qsizetype extra = encodedLength(code) + (batch.isEmpty() ? 0 : 1);
+        if (!batch.isEmpty() && length + extra > maxUrlLength) {
+            batches.append(std::move(batch));
+            batch = {};
+            length = base;
+            length += encodedLength(code);
+        } else {
+            length += extra;
+        }
+        batch.append(code);
+    }
+    if (!batch.isEmpty())
+        batches.append(std::move(batch));
+    return batches;
+}
+
 QList<StockTxModel> LxApi::parseQuotes(const QString& body) {
-    static const QRegularExpression record(QStringLiteral("v_([^=]+)=\"([^\"]+)\""));
+    // The code is bounded in the pattern too, so junk without "=" is never scanned far.
+    static const QRegularExpression record(
+        QStringLiteral("v_([^=]{1,%1})=\"([^\"]+)\"").arg(quotelimits::kMaxCodeLength));
     QList<StockTxModel> quotes;
     auto it = record.globalMatch(body);
     while (it.hasNext()) {
@@ -161,19 +273,22 @@ QList<StockTxModel> LxApi::parseQuotes(const QString& body) {
         StockTxModel quote;
         const QString code = match.captured(1);
         quote.code = code;
-        quote.name = fields.at(1).toString();
+        quote.name = boundedText(fields.at(1), quotelimits::kMaxNameLength);
         quote.marketType = marketTypeOf(code);
-        quote.currentPrice = fields.at(3).toString();
-        if (code.startsWith(u"hk")) {
+        quote.currentPrice = boundedNumber(fields.at(3).toString());
+        if (code.startsWith(u"hk") && quote.currentPrice) {
             bool ok = false;
             const double price = fields.at(3).toDouble(&ok);
             if (ok && std::isfinite(price))
-                quote.currentPrice = QString::number(price, 'f', 2);
+                quote.currentPrice = boundedNumber(QString::number(price, 'f', 2));
         }
         if (const auto indexes = fieldIndexesOf(*quote.marketType)) {
-            quote.peRatioTtm = formatNumber(fieldAt(fields, indexes->peRatioTtm));
-            quote.totalMarketCap = formatNumber(fieldAt(fields, indexes->totalMarketCap));
-            quote.pbRatio = formatNumber(fieldAt(fields, indexes->pbRatio));
+            const auto number = [&](qsizetype index) {
+                return boundedNumber(formatNumber(boundedNumber(fieldAt(fields, index))));
+            };
+            quote.peRatioTtm = number(indexes->peRatioTtm);
+            quote.totalMarketCap = number(indexes->totalMarketCap);
+            quote.pbRatio = number(indexes->pbRatio);
         }
         quotes.append(std::move(quote));
     }
@@ -202,35 +317,73 @@ std::optional<QString> LxApi::formatNumber(const std::optional<QString>& text) {
     return QString::number(value, 'f', 2);
 }
 
-QCoro::Task<std::optional<QList<StockTxModel>>> LxApi::requestStockData(QStringList stockCodes) {
-    const QUrl url = buildStockUrl(stockCodes);
-    qCDebug(lcMarket) << "quote request for" << stockCodes.size() << "codes";
+QCoro::Task<LxApi::QuoteResult> LxApi::requestQuotes(QStringList storedCodes) {
+    QStringList serviceCodes;
+    serviceCodes.reserve(storedCodes.size());
+    QSet<QString> seen;
+    for (const QString& stored : std::as_const(storedCodes)) {
+        QString code = storedCodeToServiceCode(stored);
+        if (code.isEmpty() || seen.contains(code))
+            continue;
+        seen.insert(code);
+        serviceCodes.append(std::move(code));
+    }
+    QuoteResult result;
+    result.requestedCount = serviceCodes.size();
+    if (serviceCodes.isEmpty())
+        co_return result;
+
+    auto run = std::make_shared<BatchRun>();
+    run->batches = batchesFor(serviceCodes);
+    for (const QStringList& batch : std::as_const(run->batches))
+        run->urls.append(buildServiceUrl(batch));
+    run->outcomes.resize(size_t(run->batches.size()));
+    run->limits = m_limits;
+    run->manager = m_manager;
+    if (m_requestTimeLimit.count() > 0)
+        run->deadline.setRemainingTime(m_requestTimeLimit);
+    qCDebug(lcMarket) << "quote request for" << serviceCodes.size() << "codes in"
+                      << run->batches.size() << "batches";
+
     QPointer<LxApi> self(this);
-    auto pending = http::get(url, m_timeout, m_manager);
-    const http::GetResult reply = co_await pending;
+    std::vector<QCoro::Task<void>> workers;
+    const qsizetype workerCount = std::min<qsizetype>(kMaxConcurrentBatches, run->batches.size());
+    for (qsizetype i = 0; i < workerCount; ++i)
+        workers.push_back(runBatches(run));
+    for (const QCoro::Task<void>& worker : workers)
+        co_await worker;
     if (!self)
-        co_return std::nullopt;
-    if (!reply.ok()) {
-        reportFailure(reply.error);
-        co_return std::nullopt;
+        co_return result;
+
+    // Batches hold consecutive codes, so their replies in batch order follow the callers' order.
+    for (qsizetype i = 0; i < run->batches.size(); ++i) {
+        BatchRun::Outcome& outcome = run->outcomes[size_t(i)];
+        if (outcome.error.isNull()) {
+            result.quotes.append(std::move(outcome.quotes));
+            continue;
+        }
+        qCDebug(lcMarket).nospace()
+            << "quote batch " << i + 1 << " of " << run->batches.size() << " ("
+            << run->batches.at(i).size() << " codes) failed: " << outcome.error;
+        result.failedCodes.append(run->batches.at(i));
+        if (result.error.isNull())
+            result.error = outcome.error;
     }
-    // Decoding and parsing thousands of quotes takes a while: off the UI thread.
-    QFuture<ParsedReply> parsing = QtConcurrent::run(&decodeAndParse, reply.body);
-    ParsedReply parsed = co_await parsing;
-    if (!self)
-        co_return std::nullopt;
-    if (!parsed.quotes) {
-        reportFailure(parsed.error);
-        co_return std::nullopt;
+    if (!result.complete()) {
+        Q_EMIT requestFailed(QStringLiteral("%1 of %2 codes failed: %3")
+                                 .arg(result.failedCodes.size())
+                                 .arg(serviceCodes.size())
+                                 .arg(result.error));
     }
-    co_return std::move(parsed.quotes);
+    co_return result;
 }
 
-void LxApi::reportFailure(const QString& reason) {
-    qCDebug(lcMarket) << "quote request failed:" << reason;
-    if (LxHud* hud = LxHud::to())
-        hud->showToastSerTXError();
-    Q_EMIT requestFailed(reason);
+QCoro::Task<std::optional<QList<StockTxModel>>> LxApi::requestStockData(QStringList stockCodes) {
+    auto request = requestQuotes(std::move(stockCodes));
+    QuoteResult result = co_await request;
+    if (result.requestedCount > 0 && result.failedCodes.size() == result.requestedCount)
+        co_return std::nullopt;
+    co_return std::move(result.quotes);
 }
 
 } // namespace vantora

@@ -120,7 +120,7 @@ QCoro::Task<> LofService::checkArbitrage() {
         co_return;
     }
     QPointer<LofService> self(this);
-    auto pending = http::get(url, m_timeout, m_manager);
+    auto pending = http::get(url, m_limits, m_manager);
     const http::GetResult reply = co_await pending;
     if (!self)
         co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/https/HttpGet.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -44,7 +46,13 @@ public:
     // when the body is not JSON.
     static std::optional<bool> parseReply(const QByteArray& body);
 
-    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // Limits of the check's GET. A real reply lists at most 100 funds (a few dozen KB).
+    static http::Limits defaultLimits() {
+        return {std::chrono::seconds(10), std::chrono::seconds(30), 1024 * 1024};
+    }
+    void setLimits(http::Limits limits) { m_limits = limits; }
+    // Stall limit only (no connection or no new bytes for this long).
+    void setTimeout(std::chrono::milliseconds timeout) { m_limits.stall = timeout; }
     void setNetworkAccessManager(QNetworkAccessManager* manager) { m_manager = manager; }
 
 Q_SIGNALS:
@@ -58,7 +66,7 @@ private:
 
     QPointer<GlobalService> m_settings;
     QPointer<QNetworkAccessManager> m_manager;
-    std::chrono::milliseconds m_timeout{10000};
+    http::Limits m_limits = defaultLimits();
     bool m_hasArbitrage = false;
 };
 

@@ -4,6 +4,7 @@
 #include "common/core/LxCache.h"
 #include "common/https/HttpGet.h"
 #include "common/https/MarketLog.h"
+#include "model/StockTxModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,9 +21,9 @@ namespace {
 
 constexpr auto kMapKey = "all_ashare_stock_map";
 constexpr auto kLastUpdateKey = "all_ashare_stock_last_update";
-constexpr std::chrono::seconds kPageTimeout{15};
 
 QString g_host;
+http::Limits g_pageLimits = StockNameService::defaultPageLimits();
 std::optional<StockDirectory> g_directory; // set once read or downloaded, never cleared
 
 QString defaultHost() {
@@ -88,6 +89,14 @@ void StockNameService::setHost(const QString& host) {
     g_host = host;
 }
 
+http::Limits StockNameService::pageLimits() {
+    return g_pageLimits;
+}
+
+void StockNameService::setPageLimits(http::Limits limits) {
+    g_pageLimits = limits;
+}
+
 QUrl StockNameService::pageUrl(int page) {
     QUrl url = http::urlWithPath(
         host(), QStringLiteral("/quotes_service/api/json_v2.php/Market_Center.getHQNodeData"));
@@ -125,8 +134,14 @@ std::optional<StockNameService::Page> StockNameService::parsePage(const QByteArr
         const QJsonObject object = element.toObject();
         QString code = jsonText(object.value(QLatin1String("code")));
         QString name = jsonText(object.value(QLatin1String("name")));
-        if (code.isEmpty() || name.isEmpty())
+        // The directory is stored and searched: nothing longer than a real entry is kept.
+        if (code.isEmpty() || name.isEmpty() || code.size() > quotelimits::kMaxCodeLength)
             continue;
+        if (name.size() > quotelimits::kMaxNameLength) {
+            name.truncate(quotelimits::kMaxNameLength);
+            if (name.back().isHighSurrogate())
+                name.chop(1);
+        }
         page.stocks.append({std::move(code), std::move(name)});
     }
     return page;
@@ -135,7 +150,7 @@ std::optional<StockNameService::Page> StockNameService::parsePage(const QByteArr
 QCoro::Task<StockDirectory> StockNameService::fetchAllAShareStocks(Progress onProgress) {
     StockDirectory directory;
     for (int pageNumber = 1; pageNumber <= kMaxPages; ++pageNumber) {
-        auto pending = http::get(pageUrl(pageNumber), kPageTimeout);
+        auto pending = http::get(pageUrl(pageNumber), g_pageLimits);
         const http::GetResult reply = co_await pending;
         if (!reply.ok()) {
             qCDebug(lcMarket) << "directory page" << pageNumber << "failed:" << reply.error;

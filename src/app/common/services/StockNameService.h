@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/https/HttpGet.h"
 #include "common/services/StockDirectory.h"
 
 #include <QByteArray>
@@ -34,6 +35,13 @@ public:
     static void setHost(const QString& host);
     static QUrl pageUrl(int page);
 
+    // Limits of each page's GET. A real page of 100 entries is about 20 KB.
+    static http::Limits defaultPageLimits() {
+        return {std::chrono::seconds(15), std::chrono::seconds(45), 1024 * 1024};
+    }
+    static http::Limits pageLimits();
+    static void setPageLimits(http::Limits limits);
+
     // Downloads the directory; when anything came back, stores it and its time in the cache and
     // makes it the in-memory directory. Returns what was downloaded (possibly empty).
     static QCoro::Task<StockDirectory> refreshStockMap(Progress onProgress = {});
@@ -56,7 +64,8 @@ public:
                                                   const StockDirectory& directory);
 
     // One page of the directory reply: the (code, name) pairs, how many array elements it had,
-    // and whether it means "no more pages". Absent when the body is not a JSON array.
+    // and whether it means "no more pages". Absent when the body is not a JSON array. Entries with
+    // a code longer than any real one are dropped, over-long names are cut.
     struct Page {
         QList<StockNamePair> stocks;
         qsizetype elementCount = 0;

@@ -1,0 +1,62 @@
+// The quote client reports failures by a signal; the composition root turns them into the
+// server-error toast.
+#include "MarketTestSupport.h"
+
+#include "common/core/ServiceRegistry.h"
+#include "common/https/LxApi.h"
+#include "main/AppEntry.h"
+#include "utils/hud/LxHud.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vantora;
+
+class TestQuoteWiring : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("VANTORA_CONFIG_DIR", m_dir.path().toUtf8());
+        qputenv("VANTORA_DATA_DIR", m_dir.path().toUtf8());
+        qputenv("XDG_CACHE_HOME", m_dir.path().toUtf8());
+    }
+
+    void failureShowsOneToast() {
+        LoopbackServer server(
+            [](const QByteArray&) { return LoopbackServer::Answer::status_(502); });
+        LxApi::setHost(server.baseUrl());
+        services().remove<LxApi>();
+        QVERIFY(!LxApi::instance());
+        appStartupHooks().createLofService();
+        QVERIFY(LxApi::instance());
+
+        // Without a registered feedback layer a failure still ends with an absent result.
+        services().remove<LxHud>();
+        auto first = waitForTask(LxApi::instance()->requestStockData({"600519"}));
+        QVERIFY(first.has_value() && !first->has_value());
+
+        // One toast per request, however many of its batches failed.
+        LxHud hud;
+        services().put(&hud);
+        QSignalSpy shown(&hud, &LxHud::toastShown);
+        QStringList many;
+        for (int i = 0; i < 600; ++i)
+            many << QStringLiteral("sh%1").arg(600000 + i);
+        auto second = waitForTask(LxApi::instance()->requestStockData(many));
+        services().remove<LxHud>();
+        QVERIFY(second.has_value() && !second->has_value());
+        QVERIFY(server.targets().size() > 2);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(hud.toastText().startsWith(QStringLiteral("Tx")));
+        QVERIFY(hud.toastText().size() > 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuoteWiring)
+#include "tst_quotewiring.moc"
