@@ -182,10 +182,12 @@ void TstTranslations::fillPlaceholders() {
 
 void TstTranslations::everyKeyHasBothTexts() {
     const QStringList keys = TranslationLibrary::keys();
-    QCOMPARE(keys.size(), 192);
-    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 192);
+    // The product's 192 texts and 8 of storage failures and restores.
+    QCOMPARE(keys.size(), 200);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), 200);
     QCOMPARE(keys.first(), "shezhi");
-    QCOMPARE(keys.last(), "paixuGupiaoDaima");
+    QCOMPARE(keys.at(191), "paixuGupiaoDaima");
+    QCOMPARE(keys.last(), "storageBoxLost");
     QCOMPARE(TranslationLibrary::languages(), (QStringList{"zh", "en"}));
     for (const QString& key : keys) {
         for (const QString& lang : TranslationLibrary::languages())
