@@ -187,6 +187,8 @@ int SingleInstance::runProbe(const QString& key, const QStringList& links) {
     connect(&instance, &SingleInstance::linkReceived, &instance, [&received] { ++received; });
     std::fputs("primary\n", stdout);
     std::fflush(stdout);
+    // Like the real program loading its first screen: a while without serving the socket.
+    QThread::msleep(1500);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &input, [&input] {
         char buffer[256];

@@ -55,7 +55,7 @@ private Q_SLOTS:
     // Many starts at the same moment on one data folder: exactly one runs, every other one hands
     // its link to it and quits.
     void parallelStartsLeaveOnePrimary() {
-        constexpr int kStarts = 24;
+        constexpr int kStarts = 30;
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
