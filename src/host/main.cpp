@@ -77,6 +77,9 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     const Diagnostics diagnostics = parseDiagnostics(QApplication::arguments(), &arguments);
 
+    if (arguments.removeAll(QStringLiteral("--instance-probe")))
+        return SingleInstance::runProbe(vantora::appDataDir(),
+                                        SingleInstance::linksFromArguments(arguments));
     // One instance per user and data directory; a second start hands its links over and quits.
     auto* deepLinks = new SingleInstance(vantora::appDataDir(), &app);
     const QStringList links = SingleInstance::linksFromArguments(arguments);

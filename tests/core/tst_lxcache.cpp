@@ -118,7 +118,49 @@ private Q_SLOTS:
         QVERIFY(!cache->get("gone"));
         const QStringList leftovers =
             QDir(m_dir->filePath("data")).entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(leftovers, QStringList{"lx_cache.cbor"}); // no temporary files left behind
+        // The box and its copy, no temporary files left behind.
+        QCOMPARE(leftovers, (QStringList{"lx_cache.cbor", "lx_cache.cbor.bak"}));
+    }
+
+    // The data-source list lives in the box: a box cut short by the disk or another program must
+    // not lose the user's chosen database, order or filters.
+    void damagedBoxComesBackFromItsCopy_data() {
+        QTest::addColumn<int>("cut"); // bytes cut off the end; -1 removes the box
+        QTest::addRow("seven bytes cut") << 7;
+        QTest::addRow("cut to nothing") << 0x7fffffff;
+        QTest::addRow("box removed") << -1;
+    }
+
+    void damagedBoxComesBackFromItsCopy() {
+        QFETCH(int, cut);
+        const QVariantList sources{
+            QVariantMap{{"name", "big"}, {"path", m_dir->filePath("data/vantora_big.db")}}};
+        auto* cache = LxCache::preInit();
+        cache->set("dateSourceListKey", sources);
+        cache->set("selectedDateSourceKey", QStringLiteral("big"));
+        cache->set("homestockSelectedSortIndexKeyV2", 3);
+        cache->flush();
+
+        const QString box = cache->boxPath();
+        QFile file(box);
+        if (cut < 0) {
+            QVERIFY(file.remove());
+        } else {
+            const qint64 size = file.size();
+            QVERIFY(file.resize(qMax<qint64>(0, size - cut)));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is damaged; kept a copy"));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("restored from"));
+        cache = restart();
+        QCOMPARE(cache->recovery(), LxCache::Recovery::FromBackup);
+        QCOMPARE(cache->getString("selectedDateSourceKey"), QStringLiteral("big"));
+        QCOMPARE(cache->getList("dateSourceListKey"), sources);
+        QCOMPARE(cache->getInt("homestockSelectedSortIndexKeyV2"), 3);
+
+        // The box itself is whole again without any further change.
+        cache = restart();
+        QCOMPARE(cache->recovery(), LxCache::Recovery::None);
+        QCOMPARE(cache->getString("selectedDateSourceKey"), QStringLiteral("big"));
     }
 
     void damagedBoxIsKeptAsideAndStartsEmpty() {
@@ -131,13 +173,17 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(junk);
         }
+        // A copy that is damaged too cannot help.
+        QVERIFY(QFile::copy(box, box + ".bak"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged"));
         auto* cache = LxCache::preInit();
         QVERIFY(cache->isOpen());
+        QCOMPARE(cache->recovery(), LxCache::Recovery::Lost);
         QVERIFY(!cache->get("a"));
         const QStringList aside =
             QDir(m_dir->filePath("data")).entryList({"lx_cache.cbor.broken-*"}, QDir::Files);
         QCOMPARE(aside.size(), 1);
+        QCOMPARE(QDir(m_dir->filePath("data")).entryList({"lx_cache.cbor.bak.broken-*"}).size(), 1);
         QFile copy(m_dir->filePath("data/" + aside.first()));
         QVERIFY(copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), junk);

@@ -17,7 +17,7 @@ namespace {
 template <typename T> std::optional<T> finish(QCoro::Task<T> task) {
     std::optional<T> result;
     bool done = false;
-    QCoro::connect(std::move(task), qApp, [&](T value) {
+    QCoro::connect(std::move(task), QCoreApplication::instance(), [&](T value) {
         result = value;
         done = true;
     });
@@ -27,7 +27,7 @@ template <typename T> std::optional<T> finish(QCoro::Task<T> task) {
 
 bool finish(QCoro::Task<void> task) {
     bool done = false;
-    QCoro::connect(std::move(task), qApp, [&] { done = true; });
+    QCoro::connect(std::move(task), QCoreApplication::instance(), [&] { done = true; });
     return QTest::qWaitFor([&] { return done; }, 5000);
 }
 

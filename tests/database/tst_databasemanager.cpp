@@ -6,6 +6,7 @@
 #include "common/core/LxCache.h"
 #include "common/database/DataSourceFiles.h"
 #include "common/database/DatabaseManager.h"
+#include "common/langs/TranslationLibrary.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void notInitializedAndSwitch();
     void fileNames_data();
     void fileNames();
+    void lostBoxRebuildsTheListFromTheFiles();
 
 private:
     QTemporaryDir m_home;
@@ -49,17 +51,32 @@ void TestDatabaseManager::initOpensSelectedSource_data() {
     QTest::addColumn<QVariantList>("list");
     QTest::addColumn<QString>("expectedFile");
 
-    const QVariantMap abc{{"name", "abc"}, {"path", "/x/vantora_abc.db"}};
-    const QVariantMap other{{"name", "other"}, {"path", "/x/vantora_other.db"}};
+    const QString dir = appDataDir();
+    const QString abcPath = QDir(dir).filePath("vantora_abc.db");
+    const QVariantMap abc{{"name", "abc"}, {"path", abcPath}};
+    const QVariantMap other{{"name", "other"}, {"path", QDir(dir).filePath("vantora_other.db")}};
+    const auto only = [](const QString& path) {
+        return QVariantList{QVariantMap{{"name", "abc"}, {"path", path}}};
+    };
     QTest::addRow("nothing selected") << QString() << QVariantList{abc} << "stock_database.sqlite";
-    QTest::addRow("selected and listed")
-        << "abc" << QVariantList{other, abc} << "/x/vantora_abc.db";
+    QTest::addRow("selected and listed") << "abc" << QVariantList{other, abc} << "vantora_abc.db";
     QTest::addRow("selected but not listed")
         << "zzz" << QVariantList{abc} << "stock_database.sqlite";
     QTest::addRow("no list") << "abc" << QVariantList() << "stock_database.sqlite";
     QTest::addRow("entry without a path")
         << "abc" << QVariantList{QVariantMap{{"name", "abc"}}} << "stock_database.sqlite";
     QTest::addRow("names compare exactly") << "ABC" << QVariantList{abc} << "stock_database.sqlite";
+    // A stored path is a plain text anyone can have written: only the data folder is accepted.
+    QTest::addRow("path in another folder")
+        << "abc" << only("/tmp/elsewhere/vantora_abc.db") << "stock_database.sqlite";
+    QTest::addRow("path climbing out of the data folder")
+        << "abc" << only(dir + "/../vantora_abc.db") << "stock_database.sqlite";
+    QTest::addRow("path in a folder below the data folder")
+        << "abc" << only(dir + "/sub/vantora_abc.db") << "stock_database.sqlite";
+    QTest::addRow("relative path") << "abc" << only("vantora_abc.db") << "stock_database.sqlite";
+    QTest::addRow("the data folder itself") << "abc" << only(dir) << "stock_database.sqlite";
+    QTest::addRow("roundabout path into the data folder")
+        << "abc" << only(dir + "/../data/./vantora_abc.db") << "vantora_abc.db";
 }
 
 void TestDatabaseManager::initOpensSelectedSource() {
@@ -73,10 +90,10 @@ void TestDatabaseManager::initOpensSelectedSource() {
 
     DatabaseManager manager;
     manager.init();
-    const QString expected =
-        expectedFile.startsWith('/') ? expectedFile : QDir(appDataDir()).filePath(expectedFile);
-    QCOMPARE(manager.path(), expected);
-    QCOMPARE(manager.database()->path(), expected);
+    const QString expected = QDir(appDataDir()).filePath(expectedFile);
+    QCOMPARE(QDir::cleanPath(manager.path()), expected);
+    QCOMPARE(QDir::cleanPath(manager.database()->path()), expected);
+    QCOMPARE(manager.boxRestore().kind, DatabaseManager::BoxRestore::Kind::None);
 }
 
 void TestDatabaseManager::notInitializedAndSwitch() {
@@ -141,6 +158,63 @@ void TestDatabaseManager::fileNames() {
     QCOMPARE(dataSourceNameFromFileName("x_vantora_a.v2.db"), "x_a.v2");
     QCOMPARE(importedFilePath("old.db", "/d"), std::optional<QString>("/d/old.db"));
     QCOMPARE(importedFilePath("../old.db", "/d"), std::nullopt);
+}
+
+// The key-value box and its copy are both lost: the data sources on disk are listed again and the
+// one written last is opened, and the user is told.
+void TestDatabaseManager::lostBoxRebuildsTheListFromTheFiles() {
+    const QDir dir(appDataDir());
+    for (const QString& left : dir.entryList({"vantora_*.db"}, QDir::Files))
+        QVERIFY(QFile::remove(dir.filePath(left))); // from the tests before
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<std::pair<QString, int>> files{
+        {"vantora_old.db", -3}, {"vantora_big.db", -1}, {"vantora_mid.db", -2}};
+    for (const auto& [name, age] : files) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(now.addDays(age), QFileDevice::FileModificationTime));
+    }
+    LxCache::getInstance()->flush();
+    LxCache::resetForTesting();
+    for (const QString& box : {QString("lx_cache.cbor"), QString("lx_cache.cbor.bak")}) {
+        QFile file(dir.filePath(box));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xa2\x61");
+    }
+    auto* cache = LxCache::preInit();
+    QCOMPARE(cache->recovery(), LxCache::Recovery::Lost);
+
+    DatabaseManager manager;
+    manager.init();
+    QCOMPARE(manager.path(), dir.filePath("vantora_big.db"));
+    const auto restore = manager.boxRestore();
+    QCOMPARE(restore.kind, DatabaseManager::BoxRestore::Kind::Rebuilt);
+    QCOMPARE(restore.selected, "big");
+    QCOMPARE(restore.sources, 3);
+    QCOMPARE(cache->getString(kSelectedDateSourceKey), "big");
+    const QVariantList list = *cache->getList(kDateSourceListKey);
+    QStringList names;
+    for (const QVariant& entry : list)
+        names << entry.toMap().value("name").toString();
+    QCOMPARE(names, (QStringList{"big", "mid", "old"}));
+
+    setCurrentLanguage("en_US");
+    const QString message = DatabaseManager::boxRestoreMessage(restore);
+    setCurrentLanguage("zh_CN");
+    QVERIFY2(message.contains("3 data-source files") && message.contains("\"big\""),
+             qPrintable(message));
+
+    // The next start finds the rebuilt list in a sound box.
+    cache->flush();
+    LxCache::resetForTesting();
+    cache = LxCache::preInit();
+    QCOMPARE(cache->recovery(), LxCache::Recovery::None);
+    DatabaseManager again;
+    again.init();
+    QCOMPARE(again.path(), dir.filePath("vantora_big.db"));
+    QCOMPARE(again.boxRestore().kind, DatabaseManager::BoxRestore::Kind::None);
+    for (const auto& file : files)
+        QFile::remove(dir.filePath(file.first));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseManager)

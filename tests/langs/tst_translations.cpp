@@ -186,7 +186,8 @@ void TstTranslations::everyKeyHasBothTexts() {
     QVERIFY(keys.size() >= 192);
     QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
     QCOMPARE(keys.first(), "shezhi");
-    QCOMPARE(keys.last(), "paixuGupiaoDaima");
+    QVERIFY(keys.contains("paixuGupiaoDaima"));
+    QVERIFY(keys.contains("storageBoxLost"));
     QCOMPARE(TranslationLibrary::languages(), (QStringList{"zh", "en"}));
     for (const QString& key : keys) {
         for (const QString& lang : TranslationLibrary::languages())

@@ -6,20 +6,41 @@
 #include "common/core/ServiceRegistry.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
 #include "pages/AppPages.h"
 #include "utils/hud/LxHud.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QUrl>
 
 namespace vantora {
 
 namespace {
+// When the key-value box had to be restored, the user learns what came back (and what did not)
+// in a dialog that stays until they close it. The hud comes with the first screen, a few steps
+// after the database manager, so this waits for it.
+void tellWhatWasRestored(DatabaseManager* manager, int triesLeft = 50) {
+    auto* hud = LxHud::to();
+    if (!hud) {
+        if (triesLeft > 0)
+            QTimer::singleShot(100, manager, [manager, triesLeft] {
+                tellWhatWasRestored(manager, triesLeft - 1);
+            });
+        return;
+    }
+    const QString message = DatabaseManager::boxRestoreMessage(manager->boxRestore());
+    if (!message.isEmpty())
+        hud->showConfirmDialog(message, {}, QString(), QString(), tr(QStringLiteral("queding")));
+}
+
 QCoro::Task<void> createDatabaseManager() {
     auto* manager = new DatabaseManager(QCoreApplication::instance());
     manager->init();
+    if (manager->boxRestore().kind != DatabaseManager::BoxRestore::Kind::None)
+        QTimer::singleShot(0, manager, [manager] { tellWhatWasRestored(manager); });
     // Screens take the current database from the manager each time they need it.
     services().put(manager);
     co_return;

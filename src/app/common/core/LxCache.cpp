@@ -30,48 +30,90 @@ LxCache*& instanceSlot() {
     return instance;
 }
 
-// Reads the box file. A missing file is an empty box; a file that does not decode is moved aside
-// (never deleted) so the user's data can still be recovered by hand, and the box starts empty.
-QVariantMap loadBox(const QString& path) {
+constexpr auto kBackupSuffix = ".bak";
+
+enum class BoxState { Missing, Sound, Damaged };
+
+struct BoxRead {
+    BoxState state = BoxState::Missing;
+    QVariantMap data;
+};
+
+// Reads one copy of the box. Our writer never leaves an empty file (an empty box is one byte), so
+// an empty or unreadable file counts as damaged like one that does not decode.
+BoxRead readBox(const QString& path) {
     QFile file(path);
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcCore) << "cannot read the key-value box" << path << file.errorString();
-        return {};
+        return {BoxState::Damaged, {}};
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    if (bytes.isEmpty())
-        return {};
     QCborParserError error;
     const QCborValue root = QCborValue::fromCbor(bytes, &error);
-    if (error.error == QCborError::NoError && root.isMap())
-        return normaliseMap(root.toMap().toVariantMap());
-
-    const QString aside = path + QStringLiteral(".broken-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    if (QFile::copy(path, aside))
-        qCWarning(lcCore) << "the key-value box" << path << "is damaged; kept a copy at" << aside
-                          << "and started empty";
-    else
-        qCWarning(lcCore) << "the key-value box" << path << "is damaged and could not be copied to"
-                          << aside << "; started empty";
-    return {};
+    if (bytes.isEmpty() || error.error != QCborError::NoError || !root.isMap())
+        return {BoxState::Damaged, {}};
+    return {BoxState::Sound, normaliseMap(root.toMap().toVariantMap())};
 }
 
-bool saveBox(const QString& path, const QVariantMap& data) {
+// A damaged file is copied aside (never deleted) so the user's data can still be recovered by
+// hand; the next save replaces it.
+void setAside(const QString& path) {
+    const QString aside = path + QStringLiteral(".broken-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    if (QFile::exists(aside) || QFile::copy(path, aside))
+        qCWarning(lcCore) << "the key-value box" << path << "is damaged; kept a copy at" << aside;
+    else
+        qCWarning(lcCore) << "the key-value box" << path << "is damaged and could not be copied to"
+                          << aside;
+}
+
+struct BoxLoad {
+    QVariantMap data;
+    LxCache::Recovery recovery = LxCache::Recovery::None;
+};
+
+// The box, else its second copy when the box is damaged or gone, else an empty box.
+BoxLoad loadBox(const QString& path, const QString& backup) {
+    BoxRead primary = readBox(path);
+    if (primary.state == BoxState::Sound)
+        return {std::move(primary.data), LxCache::Recovery::None};
+    if (primary.state == BoxState::Damaged)
+        setAside(path);
+    BoxRead second = readBox(backup);
+    if (second.state == BoxState::Sound) {
+        qCWarning(lcCore) << "the key-value box was restored from" << backup;
+        return {std::move(second.data), LxCache::Recovery::FromBackup};
+    }
+    if (second.state == BoxState::Damaged)
+        setAside(backup);
+    if (primary.state == BoxState::Missing)
+        return {}; // first start
+    qCWarning(lcCore) << "the key-value box and its copy are damaged; started empty";
+    return {{}, LxCache::Recovery::Lost};
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcCore) << "cannot write the key-value box" << path << file.errorString();
         return false;
     }
-    file.write(QCborValue::fromVariant(data).toCbor());
+    file.write(bytes);
     if (!file.commit()) {
         qCWarning(lcCore) << "cannot save the key-value box" << path << file.errorString();
         return false;
     }
     return true;
+}
+
+// The copy is written only after the box is safely on disk, so at every moment at least one of
+// the two holds a whole recent state.
+bool saveBox(const QString& path, const QString& backup, const QVariantMap& data) {
+    const QByteArray bytes = QCborValue::fromVariant(data).toCbor();
+    return writeFile(path, bytes) && writeFile(backup, bytes);
 }
 
 } // namespace
@@ -83,6 +125,8 @@ struct LxCache::Private {
     bool boxOpen = false;
     bool initStarted = false;
     QString path;
+    QString backup;
+    Recovery recovery = Recovery::None;
     QSettings* prefs = nullptr;
 
     QMutex mutex;
@@ -117,7 +161,7 @@ struct LxCache::Private {
                 snapshot = std::move(*pending);
                 pending.reset();
             }
-            saveBox(path, snapshot);
+            saveBox(path, backup, snapshot);
         }
     }
 
@@ -168,8 +212,14 @@ void LxCache::init() {
         if (!QDir().mkpath(dir))
             qCWarning(lcCore) << "cannot create the data directory" << dir;
         d->path = QDir(dir).filePath(QLatin1String(kBoxFileName));
-        d->data = loadBox(d->path);
+        d->backup = d->path + QLatin1String(kBackupSuffix);
+        BoxLoad loaded = loadBox(d->path, d->backup);
+        d->data = std::move(loaded.data);
+        d->recovery = loaded.recovery;
         d->boxOpen = true;
+        // Put the restored contents back into the box at once, not only at the next change.
+        if (d->recovery == Recovery::FromBackup)
+            d->scheduleSave();
     }
     if (!d->prefs)
         d->prefs = openPreferenceStore(this);
@@ -264,6 +314,14 @@ void LxCache::flush() {
 
 QString LxCache::boxPath() const {
     return d->path;
+}
+
+QString LxCache::backupPath() const {
+    return d->backup;
+}
+
+LxCache::Recovery LxCache::recovery() const {
+    return d->recovery;
 }
 
 QString appDataDir() {

@@ -18,9 +18,19 @@ inline constexpr auto kBoxFileName = "lx_cache.cbor";
 // Values kept: text, integer, real, boolean, and lists and maps of these nested to any depth.
 // Reads normalise maps to text keys (recursively, also inside lists). A write updates memory at
 // once and is saved off the UI thread; a crash mid-save never corrupts the box.
+//
+// Every save writes the box twice, the box itself and then a second copy next to it, so a box
+// damaged from outside (a cut file, a bad sector) is taken back from the copy when it opens.
 class LxCache : public QObject {
     Q_OBJECT
 public:
+    // What opening the box had to do to get its contents back.
+    enum class Recovery {
+        None,       // the box was sound, missing (first start) or not open yet
+        FromBackup, // the box was damaged; its contents came from the second copy
+        Lost,       // the box and its copy were both damaged; the box started empty
+    };
+
     // Opens both stores once and returns the instance (the same one on every later call).
     static LxCache* preInit();
     // The instance; when none exists yet, creates one and starts init() without waiting.
@@ -52,8 +62,11 @@ public:
     // Waits until every save started so far is on disk (tests and shutdown).
     void flush();
 
-    // Path of the box file.
+    // Path of the box file and of its second copy.
     QString boxPath() const;
+    QString backupPath() const;
+
+    Recovery recovery() const;
 
 private:
     explicit LxCache(QObject* parent = nullptr);

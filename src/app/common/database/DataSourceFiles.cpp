@@ -44,4 +44,34 @@ QString dataSourceNameFromFileName(const QString& fileName) {
     return base;
 }
 
+bool isInsideDataDir(const QString& path, const QString& dir) {
+    const QFileInfo file(path);
+    // A relative path would depend on the working directory.
+    if (path.isEmpty() || !file.isAbsolute() || !isSafeDataSourceName(file.fileName()))
+        return false;
+    const QString folder = QDir::cleanPath(file.absolutePath());
+    const QString data = QDir::cleanPath(QDir(dir.isEmpty() ? appDataDir() : dir).absolutePath());
+    if (folder == data)
+        return true;
+    // The same folder reached through a link.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    return !realFolder.isEmpty() && realFolder == QFileInfo(data).canonicalFilePath();
+}
+
+QVariantList dataSourceListFromFiles(const QString& dir) {
+    const QDir folder(dir.isEmpty() ? appDataDir() : dir);
+    const QString pattern =
+        QLatin1String(kDataSourcePrefix) + QLatin1Char('*') + QLatin1String(kDataSourceSuffix);
+    QVariantList list;
+    const QFileInfoList files = folder.entryInfoList({pattern}, QDir::Files, QDir::Time);
+    for (const QFileInfo& file : files) {
+        const QString name = dataSourceNameFromFileName(file.fileName());
+        if (name.isEmpty() || !isSafeDataSourceName(name))
+            continue;
+        list.append(QVariantMap{{QStringLiteral("name"), name},
+                                {QStringLiteral("path"), file.absoluteFilePath()}});
+    }
+    return list;
+}
+
 } // namespace vantora

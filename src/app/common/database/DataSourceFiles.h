@@ -3,6 +3,7 @@
 // Names of the data-source files and the keys of the stored data-source list.
 
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
@@ -28,5 +29,14 @@ std::optional<QString> importedFilePath(const QString& fileName, const QString& 
 // List name of an imported file: the file name without its extension, with the first
 // "vantora_" removed (vantora_abc.db gives abc, old.db gives old).
 QString dataSourceNameFromFileName(const QString& fileName);
+
+// Whether `path` names a file directly inside `dir` (the data directory when empty) under a safe
+// name. Paths read back from the key-value box must pass this before anything opens them: the
+// box is a plain file that anything can have written.
+bool isInsideDataDir(const QString& path, const QString& dir = {});
+
+// A data-source list made from the "vantora_*.db" files in `dir` (the data directory when
+// empty), as entries {name, path}, the most recently written file first.
+QVariantList dataSourceListFromFiles(const QString& dir = {});
 
 } // namespace vantora

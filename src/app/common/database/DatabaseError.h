@@ -11,14 +11,32 @@ namespace vantora {
 // database object is closed, and when no database is open yet ("Database not initialized").
 class DatabaseError : public std::runtime_error {
 public:
+    // What the user is told: each kind asks for something different of them.
+    enum class Kind {
+        NotADatabase, // the file is not an SQLite database (a photo, a text file, encrypted)
+        Corrupt,      // a database, but damaged or cut short
+        ReadOnly,     // the file or its folder cannot be written
+        Locked,       // another connection held the file longer than we waited
+        Other,
+    };
+
     explicit DatabaseError(const QString& message, int sqliteCode = -1)
         : std::runtime_error(message.toStdString())
         , m_code(sqliteCode) {}
     int sqliteCode() const { return m_code; }
     QString message() const { return QString::fromUtf8(what()); }
+    Kind kind() const { return kindOfCode(m_code); }
+
+    // The kind of an SQLite result code, primary or extended.
+    static Kind kindOfCode(int sqliteCode);
 
 private:
     int m_code;
 };
+
+// The translated text shown for a failure: what happened, that nothing was changed, and what the
+// user can do. Stays on screen until dismissed; the raw SQLite text only appears for Other.
+QString userMessage(const DatabaseError& error);
+QString userMessage(DatabaseError::Kind kind, const QString& detail = {});
 
 } // namespace vantora

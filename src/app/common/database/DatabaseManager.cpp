@@ -2,10 +2,39 @@
 
 #include "common/core/LxCache.h"
 #include "common/database/DataSourceFiles.h"
+#include "common/langs/TranslationLibrary.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 
 namespace vantora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcDataSources, "vantora.db.sources")
+
+DatabaseManager::BoxRestore restoreDataSources(LxCache* cache) {
+    using Kind = DatabaseManager::BoxRestore::Kind;
+    switch (cache->recovery()) {
+    case LxCache::Recovery::None:
+        return {};
+    case LxCache::Recovery::FromBackup:
+        return {.kind = Kind::FromBackup};
+    case LxCache::Recovery::Lost:
+        break;
+    }
+    if (cache->getList(QLatin1String(kDateSourceListKey)))
+        return {.kind = Kind::Lost}; // someone stored a list since; leave it
+    const QVariantList list = dataSourceListFromFiles();
+    if (list.isEmpty())
+        return {.kind = Kind::Lost};
+    const QString selected = list.first().toMap().value(QStringLiteral("name")).toString();
+    cache->set(QLatin1String(kDateSourceListKey), list);
+    cache->set(QLatin1String(kSelectedDateSourceKey), selected);
+    qCWarning(lcDataSources) << "rebuilt the data-source list from" << list.size()
+                             << "files; selected" << selected;
+    return {.kind = Kind::Rebuilt, .selected = selected, .sources = int(list.size())};
+}
+} // namespace
 
 DatabaseManager::DatabaseManager(QObject* parent)
     : QObject(parent) {}
@@ -13,6 +42,7 @@ DatabaseManager::DatabaseManager(QObject* parent)
 DatabaseManager::~DatabaseManager() = default;
 
 void DatabaseManager::init() {
+    m_restore = restoreDataSources(LxCache::getInstance());
     const QString path = _defaultDbPath();
     m_database = std::make_shared<AppDatabase>(path);
     m_path = path;
@@ -40,6 +70,21 @@ QCoro::Task<void> DatabaseManager::switchDatabase(QString path) {
     Q_EMIT databaseChanged();
 }
 
+QString DatabaseManager::boxRestoreMessage(const BoxRestore& restore) {
+    switch (restore.kind) {
+    case BoxRestore::Kind::None:
+        return {};
+    case BoxRestore::Kind::FromBackup:
+        return vantora::tr(QStringLiteral("storageBoxRestoredFromCopy"));
+    case BoxRestore::Kind::Rebuilt:
+        return vantora::trArgs(QStringLiteral("storageBoxRebuilt"),
+                               {QString::number(restore.sources), restore.selected});
+    case BoxRestore::Kind::Lost:
+        return vantora::tr(QStringLiteral("storageBoxLost"));
+    }
+    return {};
+}
+
 QString DatabaseManager::_defaultDbPath() {
     const QString local = loadLocalDbPath();
     if (!local.isEmpty())
@@ -58,8 +103,14 @@ QString DatabaseManager::loadLocalDbPath() {
         return {};
     for (const QVariant& entry : *list) {
         const QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("name")).toString() == name)
-            return map.value(QStringLiteral("path")).toString();
+        if (map.value(QStringLiteral("name")).toString() != name)
+            continue;
+        const QString path = map.value(QStringLiteral("path")).toString();
+        if (path.isEmpty() || isInsideDataDir(path))
+            return path;
+        qCWarning(lcDataSources) << "refused the stored path of" << name
+                                 << "outside the data directory:" << path;
+        return {};
     }
     return {};
 }

@@ -18,8 +18,29 @@ public:
     explicit DatabaseManager(QObject* parent = nullptr);
     ~DatabaseManager() override;
 
+    // What start-up had to do because the key-value box (which holds the data-source list) was
+    // damaged.
+    struct BoxRestore {
+        enum class Kind {
+            None,
+            FromBackup, // the box came back whole from its copy
+            Rebuilt,    // box and copy lost; the list was made again from the files on disk
+            Lost,       // box and copy lost, and no data-source file to rebuild the list from
+        };
+        Kind kind = Kind::None;
+        QString selected; // Rebuilt: the data source selected now
+        int sources = 0;  // Rebuilt: entries in the new list
+    };
+
     // Creates the database object of the selected data source (the file opens on first use).
+    // When the box had to start empty, the data-source list is first rebuilt from the
+    // "vantora_*.db" files and the most recently written one is selected: it is the likeliest
+    // to be the one the user was working in.
     void init();
+
+    BoxRestore boxRestore() const { return m_restore; }
+    // The text that tells the user what was restored, in the current language; "" for None.
+    static QString boxRestoreMessage(const BoxRestore& restore);
 
     // The current database; throws DatabaseError("Database not initialized") before init().
     std::shared_ptr<AppDatabase> database() const;
@@ -33,7 +54,8 @@ public:
 
     // loadLocalDbPath() when not empty, else the default file in the data directory.
     static QString _defaultDbPath();
-    // The path of the selected data source in the stored list, or "".
+    // The path of the selected data source in the stored list, or "". A stored path outside the
+    // data directory is refused (""), so the default file opens instead.
     static QString loadLocalDbPath();
 
 Q_SIGNALS:
@@ -42,6 +64,7 @@ Q_SIGNALS:
 private:
     std::shared_ptr<AppDatabase> m_database;
     QString m_path;
+    BoxRestore m_restore;
 };
 
 } // namespace vantora

@@ -4,6 +4,8 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <atomic>
+
 namespace vantora {
 
 namespace sqlbind {
@@ -75,8 +77,23 @@ std::string defaultExpr(ColumnKind kind) {
 }
 } // namespace sqltext
 
+namespace {
+std::atomic<int> g_busyTimeoutMs{LockWait{}.busyTimeoutMs};
+std::atomic<int> g_attempts{LockWait{}.attempts};
+} // namespace
+
+LockWait lockWait() {
+    return {g_busyTimeoutMs.load(), g_attempts.load()};
+}
+
+void setLockWait(LockWait wait) {
+    g_busyTimeoutMs = qMax(0, wait.busyTimeoutMs);
+    g_attempts = qMax(1, wait.attempts);
+}
+
 DbConnection::DbConnection(const QString& path)
-    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000) {
+    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+           lockWait().busyTimeoutMs) {
     // A page cache of 16 MiB instead of SQLite's 2 MiB: a refresh of thousands of stocks then
     // stays in memory until its commit instead of spilling pages to the file mid-transaction.
     m_db.exec("PRAGMA cache_size = -16384");

@@ -78,6 +78,16 @@ template <typename T> void read(const SQLite::Column& col, std::optional<T>& out
 }
 } // namespace sqlbind
 
+// How long a statement waits for another connection to let go of the file, and how many times a
+// job that still found it locked runs again before it fails: the patience is about their
+// product. Process-wide; tests shorten it.
+struct LockWait {
+    int busyTimeoutMs = 5000;
+    int attempts = 6;
+};
+LockWait lockWait();
+void setLockWait(LockWait wait);
+
 class DbConnection {
 public:
     // Opens (or creates) the file and brings its schema up to date, all or nothing.

@@ -1,6 +1,57 @@
 #include "common/database/DbWorker.h"
 
+#include <QLoggingCategory>
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
+#include <atomic>
+
 namespace vantora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcDb, "vantora.db")
+
+std::atomic<int> g_lockRetries{0};
+
+bool isLocked(int code) {
+    return DatabaseError::kindOfCode(code) == DatabaseError::Kind::Locked;
+}
+} // namespace
+
+int DbWorker::lockRetries() {
+    return g_lockRetries.load();
+}
+
+std::exception_ptr DbWorker::execute(const std::function<void(DbConnection&)>& body) {
+    const int attempts = lockWait().attempts;
+    for (int attempt = 1;; ++attempt) {
+        // Whether this job already wrote something: then running it again could write twice.
+        sqlite3_int64 changesBefore = -1;
+        int code = -1;
+        try {
+            DbConnection& c = connection();
+            changesBefore = sqlite3_total_changes64(c.raw().getHandle());
+            body(c);
+            return nullptr;
+        } catch (const SQLite::Exception& e) {
+            code = e.getExtendedErrorCode();
+            const bool unchanged =
+                !m_connection ||
+                sqlite3_total_changes64(m_connection->raw().getHandle()) == changesBefore;
+            if (isLocked(code) && unchanged && attempt < attempts) {
+                ++g_lockRetries;
+                qCInfo(lcDb) << "the database" << m_path << "is locked; trying again, attempt"
+                             << attempt + 1 << "of" << attempts;
+                continue;
+            }
+            return std::make_exception_ptr(DatabaseError(QString::fromUtf8(e.what()), code));
+        } catch (const DatabaseError&) {
+            return std::current_exception();
+        } catch (const std::exception& e) {
+            return std::make_exception_ptr(DatabaseError(QString::fromUtf8(e.what())));
+        }
+    }
+}
 
 DbWorker::DbWorker(QString path)
     : m_path(std::move(path))

@@ -11,8 +11,6 @@
 #include <QPromise>
 #include <QString>
 
-#include <SQLiteCpp/Exception.h>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,27 +30,21 @@ public:
 
     const QString& path() const { return m_path; }
 
-    // Queues fn; the future gets its result, or its failure as a DatabaseError.
+    // Queues fn; the future gets its result, or its failure as a DatabaseError. A job that finds
+    // the file locked by another connection runs again (see LockWait) when it changed nothing.
     template <typename R> QFuture<R> submit(std::function<R(DbConnection&)> fn) {
         auto promise = std::make_shared<QPromise<R>>();
         QFuture<R> future = promise->future();
         promise->start();
         auto job = [this, promise, fn = std::move(fn)]() {
-            try {
-                DbConnection& c = connection();
+            std::exception_ptr failure = execute([&](DbConnection& c) {
                 if constexpr (std::is_void_v<R>)
                     fn(c);
                 else
                     promise->addResult(fn(c));
-            } catch (const SQLite::Exception& e) {
-                promise->setException(std::make_exception_ptr(
-                    DatabaseError(QString::fromUtf8(e.what()), e.getErrorCode())));
-            } catch (const DatabaseError&) {
-                promise->setException(std::current_exception());
-            } catch (const std::exception& e) {
-                promise->setException(
-                    std::make_exception_ptr(DatabaseError(QString::fromUtf8(e.what()))));
-            }
+            });
+            if (failure)
+                promise->setException(failure);
             promise->finish();
         };
         if (!enqueue(std::move(job))) {
@@ -63,12 +55,18 @@ public:
         return future;
     }
 
+    // Times any job, in any worker, was run again after finding its file locked (tests).
+    static int lockRetries();
+
     // Closes the connection after every job queued so far; later submissions fail.
     QFuture<void> close();
     bool isClosed() const;
 
 private:
     bool enqueue(std::function<void()> job);
+    // Runs body on the connection (opening it first), with the retries of a locked file; gives
+    // the failure as a DatabaseError, or null.
+    std::exception_ptr execute(const std::function<void(DbConnection&)>& body);
     DbConnection& connection();
     void loop();
 

@@ -338,6 +338,49 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"paixuShouyilv", u"收益率", u"Yield"},
     {u"paixuShouyie", u"收益额", u"Profit"},
     {u"paixuGupiaoDaima", u"股票代码", u"Code"},
+    // Storage failures and what start-up restored: what happened, that nothing was changed, and
+    // what to do.
+    {u"dbErrorNotDatabase",
+     u"所选文件不是本应用的数据库文件，无法打开。文件未被改动。请选择其他数据源，或重新导入正确的 "
+     u"vantora_xxx.db 文件。",
+     u"The selected file is not a database of this app and cannot be opened. The file was not "
+     u"changed. Choose another data source, or import a correct vantora_xxx.db file again."},
+    {u"dbErrorCorrupt",
+     u"数据库文件已损坏或不完整（可能被截断），无法读取。文件未被改动。请从备份或导出的副本重新导入"
+     u"该数据源。",
+     u"The database file is damaged or incomplete (it may have been cut short) and cannot be read. "
+     u"The file was not changed. Import this data source again from a backup or an exported copy."},
+    {u"dbErrorReadOnly",
+     u"数据库文件是只读的，无法保存更改。刚才的更改没有保存，文件未被改动。请检查该文件及其文件夹的"
+     u"写入权限后重试。",
+     u"The database file is read-only, so changes cannot be saved. The last change was not saved "
+     u"and the file was not changed. Check the write permission of the file and its folder, then "
+     u"try again."},
+    {u"dbErrorLocked",
+     u"数据库文件正被其他程序占用，等待后仍未释放。文件未被改动。请关闭正在使用该文件的其他程序后"
+     u"重试。",
+     u"The database file is in use by another program and was not released in time. The file was "
+     u"not changed. Close the other program that uses it, then try again."},
+    {u"dbErrorOther", u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",
+     u"The database could not be read or written: %s. The file was not changed. Try again; if it "
+     u"keeps happening, restart the app."},
+    {u"storageBoxRestoredFromCopy",
+     u"设置数据文件已损坏，已从备份副本恢复。数据源列表和所选数据源都已保留，数据库文件未被改动。"
+     u"损坏的文件已另存在数据文件夹中。",
+     u"The settings file was damaged and has been restored from its backup copy. The data-source "
+     u"list and the selected data source are kept; no database file was changed. The damaged file "
+     u"was kept in the data folder."},
+    {u"storageBoxRebuilt",
+     u"设置数据文件及其备份均已损坏。已根据数据文件夹中的 %s 个数据源文件重建数据源列表，并选中"
+     u"“%s”。列表顺序、筛选等选择已恢复默认，数据库文件未被改动。",
+     u"The settings file and its backup copy were damaged. The data-source list was rebuilt from "
+     u"the %s data-source files in the data folder and \"%s\" is selected. List order, filters "
+     u"and other choices were reset; no database file was changed."},
+    {u"storageBoxLost",
+     u"设置数据文件及其备份均已损坏，列表顺序、筛选等选择已恢复默认。数据库文件未被改动，损坏的文件"
+     u"已另存在数据文件夹中。",
+     u"The settings file and its backup copy were damaged; list order, filters and other choices "
+     u"were reset. No database file was changed; the damaged files were kept in the data folder."},
 });
 
 } // namespace

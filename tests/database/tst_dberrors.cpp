@@ -1,0 +1,226 @@
+// Files the storage cannot use: each failure is told apart, explained in the user's language,
+// changes nothing, and a file locked for a while loads once the lock goes away.
+
+#include "DbTestSupport.h"
+
+#include "common/database/AppDatabase.h"
+#include "common/database/DatabaseError.h"
+#include "common/langs/TranslationLibrary.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+using namespace vantora;
+using dbtest::await;
+using Kind = DatabaseError::Kind;
+
+Q_DECLARE_METATYPE(DatabaseError::Kind)
+
+namespace {
+
+// Root writes to read-only files anyway. Dropping the override from this thread's effective
+// capabilities makes permissions count again; threads started meanwhile (the database worker)
+// inherit that. Restored on destruction.
+class FilePermissionsApply {
+public:
+    FilePermissionsApply() {
+        if (::geteuid() != 0)
+            return;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
+        dropped[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        m_dropped = syscall(SYS_capset, &m_header, dropped) == 0;
+    }
+    ~FilePermissionsApply() {
+        if (m_dropped)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    bool ok() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
+QByteArray digest(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A database of the current schema with `count` stocks, closed.
+void makeDatabase(const QString& path, int count) {
+    AppDatabase db(path);
+    await(db.runInTransaction([count](DbConnection& c) {
+        for (int i = 0; i < count; ++i) {
+            const QString code = QStringLiteral("sh%1").arg(600000 + i);
+            c.addStock(stockItemsInsert("sh", code, code, {.rNote = QString(300, QChar(u'x'))}));
+        }
+    }));
+    await(db.close());
+}
+
+Kind failureKind(AppDatabase& db, QString* message) {
+    try {
+        await(db.getAllStockItems());
+    } catch (const DatabaseError& e) {
+        *message = e.message();
+        return e.kind();
+    }
+    return Kind(-1);
+}
+
+} // namespace
+
+class TestDbErrors : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void cleanup() {
+        setLockWait({});
+        setCurrentLanguage(QStringLiteral("zh_CN"));
+    }
+
+    void unusableFilesAreToldApart_data() {
+        QTest::addColumn<QByteArray>("content"); // empty: a real database cut in half
+        QTest::addColumn<Kind>("kind");
+        QTest::addRow("a text file")
+            << QByteArray("hello, this is not a database\n").repeated(300) << Kind::NotADatabase;
+        QTest::addRow("an image header")
+            << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(8192, '\0') << Kind::NotADatabase;
+        QTest::addRow("a database cut in half") << QByteArray() << Kind::Corrupt;
+    }
+
+    void unusableFilesAreToldApart() {
+        QFETCH(QByteArray, content);
+        QFETCH(Kind, kind);
+        const QString path = m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentDataTag()));
+        QFile file(path);
+        if (content.isEmpty()) {
+            makeDatabase(path, 2000);
+            QVERIFY(file.resize(file.size() / 2));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+            file.close();
+        }
+        const QByteArray before = digest(path);
+
+        QString raw;
+        {
+            AppDatabase db(path);
+            QCOMPARE(failureKind(db, &raw), kind);
+        }
+        QCOMPARE(digest(path), before); // nothing was written to the file
+
+        // The user reads what happened and what to do in their language, not SQLite's words.
+        for (const QString& lang : {QStringLiteral("zh_CN"), QStringLiteral("en_US")}) {
+            setCurrentLanguage(lang);
+            const QString text = userMessage(DatabaseError(raw, kind == Kind::Corrupt ? 11 : 26));
+            QCOMPARE(text, userMessage(kind));
+            QVERIFY(!text.isEmpty());
+            QVERIFY(text != raw);
+        }
+    }
+
+    void readOnlyFileReadsButRefusesChanges() {
+        const QString path = m_dir.filePath(QStringLiteral("readonly.db"));
+        makeDatabase(path, 3);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        const QByteArray before = digest(path);
+        {
+            FilePermissionsApply permissions;
+            QVERIFY(permissions.ok());
+            AppDatabase db(path);
+            QCOMPARE(await(db.getAllStockItems()).size(), 3);
+            try {
+                await(db.addStock(stockItemsInsert("sh", "new", "sh600999")));
+                QFAIL("a write to a read-only file succeeded");
+            } catch (const DatabaseError& e) {
+                QCOMPARE(e.kind(), Kind::ReadOnly);
+            }
+            await(db.close());
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(digest(path), before);
+        setCurrentLanguage(QStringLiteral("en_US"));
+        QVERIFY(userMessage(Kind::ReadOnly).contains(QStringLiteral("read-only")));
+    }
+
+    // Another program holds the file for longer than one statement waits: the read is tried
+    // again until the lock goes away, and then returns the rows.
+    void lockedFileLoadsWhenTheLockGoesAway() {
+        const QString path = m_dir.filePath(QStringLiteral("locked.db"));
+        makeDatabase(path, 4);
+        setLockWait({.busyTimeoutMs = 20, .attempts = 10000});
+
+        SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        other.exec("UPDATE stock_items SET name = 'held' WHERE rowid = 1");
+
+        AppDatabase db(path);
+        const int retriesBefore = DbWorker::lockRetries();
+        dbtest::Outcome<QList<StockItem>> out;
+        auto driver = dbtest::drive(db.getAllStockItems(), &out);
+        // Let go only once the read has found the file locked at least twice.
+        QTRY_VERIFY_WITH_TIMEOUT(DbWorker::lockRetries() >= retriesBefore + 2, 20000);
+        QVERIFY(!out.done);
+        other.exec("COMMIT");
+        dbtest::spin(out, 20000);
+        QVERIFY(!out.error);
+        QCOMPARE(out.value->size(), 4);
+    }
+
+    // The waiting is bounded: a lock that never goes away ends in the locked failure.
+    void lockHeldForeverFailsAsLocked() {
+        const QString path = m_dir.filePath(QStringLiteral("held.db"));
+        makeDatabase(path, 1);
+        setLockWait({.busyTimeoutMs = 10, .attempts = 3});
+        SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        other.exec("UPDATE stock_items SET name = 'held'");
+
+        const int retriesBefore = DbWorker::lockRetries();
+        AppDatabase db(path);
+        QString raw;
+        QCOMPARE(failureKind(db, &raw), Kind::Locked);
+        QCOMPARE(DbWorker::lockRetries() - retriesBefore, 2);
+        other.exec("ROLLBACK");
+    }
+
+    void codesAreClassified_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Kind>("kind");
+        QTest::addRow("not a database") << 26 << Kind::NotADatabase;
+        QTest::addRow("corrupt") << 11 << Kind::Corrupt;
+        QTest::addRow("corrupt index (extended)") << (11 | (3 << 8)) << Kind::Corrupt;
+        QTest::addRow("short read") << (10 | (2 << 8)) << Kind::Corrupt;
+        QTest::addRow("other i/o error") << (10 | (3 << 8)) << Kind::Other;
+        QTest::addRow("read-only") << 8 << Kind::ReadOnly;
+        QTest::addRow("read-only, moved (extended)") << (8 | (4 << 8)) << Kind::ReadOnly;
+        QTest::addRow("busy") << 5 << Kind::Locked;
+        QTest::addRow("locked") << 6 << Kind::Locked;
+        QTest::addRow("disk full") << 13 << Kind::Other;
+        QTest::addRow("not from sqlite") << -1 << Kind::Other;
+    }
+
+    void codesAreClassified() {
+        QFETCH(int, code);
+        QFETCH(Kind, kind);
+        QCOMPARE(DatabaseError::kindOfCode(code), kind);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbErrors)
+#include "tst_dberrors.moc"
