@@ -171,15 +171,15 @@ private Q_SLOTS:
 
         AppDatabase db(path);
         const int retriesBefore = DbWorker::lockRetries();
-        dbtest::Outcome<QList<StockItem>> out;
-        auto driver = dbtest::drive(db.getAllStockItems(), &out);
+        std::optional<QList<StockItem>> read;
+        QCoro::connect(db.getAllStockItems(), this,
+                       [&read](QList<StockItem> stocks) { read = std::move(stocks); });
         // Let go only once the read has found the file locked at least twice.
         QTRY_VERIFY_WITH_TIMEOUT(DbWorker::lockRetries() >= retriesBefore + 2, 20000);
-        QVERIFY(!out.done);
+        QVERIFY(!read);
         other.exec("COMMIT");
-        dbtest::spin(out, 20000);
-        QVERIFY(!out.error);
-        QCOMPARE(out.value->size(), 4);
+        QVERIFY(testsupport::waitUntil([&] { return read.has_value(); }, 20000));
+        QCOMPARE(read->size(), 4);
     }
 
     // The waiting is bounded: a lock that never goes away ends in the locked failure.

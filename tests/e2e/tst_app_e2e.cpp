@@ -1,5 +1,7 @@
 // Opens the whole application on a seeded data file, the way a user starts it, and checks what
 // the stock list draws, a swipe action and a refresh against a loopback quote server.
+#include "TaskWait.h"
+
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
@@ -120,6 +122,9 @@ private Q_SLOTS:
         QVERIFY(reply.open(QIODevice::ReadOnly));
         m_quotes = std::make_unique<QuoteServer>(reply.readAll());
         qputenv("VANTORA_QUOTE_HOST", m_quotes->url().toUtf8());
+        // The stock directory is not this test's: its download goes to the same loopback
+        // server, never out of the machine.
+        qputenv("VANTORA_DIRECTORY_HOST", m_quotes->url().toUtf8());
 
         // The user's journal: three stocks with stale prices, one of them pinned.
         AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
@@ -132,7 +137,8 @@ private Q_SLOTS:
             co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
             co_await db.close();
         };
-        QCoro::waitFor(seed());
+        QString error;
+        QVERIFY2(testsupport::runTask(seed(), &error), qPrintable(error));
     }
 
     void cleanupTestCase() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TaskWait.h"
+
 #include <QByteArray>
 #include <QEventLoop>
 #include <QFile>
@@ -119,18 +121,9 @@ private:
     QList<QByteArray> m_targets;
 };
 
-// Runs the event loop until the task finishes or `timeoutMs` passes (then: absent).
+// The task's value; absent when it failed or did not finish within `timeoutMs`.
 template <typename T> std::optional<T> waitForTask(QCoro::Task<T> task, int timeoutMs = 10000) {
-    std::optional<T> result;
-    QEventLoop loop;
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    QCoro::connect(std::move(task), &loop, [&](T value) {
-        result = std::move(value);
-        loop.quit();
-    });
-    if (!result)
-        loop.exec();
-    return result;
+    return testsupport::runValue(std::move(task), nullptr, timeoutMs);
 }
 
 // A file of tests/data/market.

@@ -31,50 +31,16 @@ namespace stocklisttest {
 
 using namespace vantora;
 
-// Runs the event loop until the task finishes; false (with the reason in `error`) when it failed
-// or did not finish within the time-out.
-inline bool runTask(QCoro::Task<void> task, QString* error = nullptr, int timeoutMs = 15000) {
-    bool done = false;
-    QString failure;
-    auto wrapped = [](QCoro::Task<void> t, bool* ok, QString* why) -> QCoro::Task<void> {
-        try {
-            co_await t;
-        } catch (const std::exception& e) {
-            *why = QString::fromUtf8(e.what());
-        } catch (...) {
-            *why = QStringLiteral("failed");
-        }
-        *ok = true;
-    }(std::move(task), &done, &failure);
-    QElapsedTimer timer;
-    timer.start();
-    while (!done && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    if (!done)
-        failure = QStringLiteral("timed out");
-    if (error)
-        *error = failure;
-    return done && failure.isEmpty();
-}
+using testsupport::runTask;
+using testsupport::waitUntil;
 
+// The task's value; a failure ends the test program with its reason.
 template <typename T> T runValue(QCoro::Task<T> task) {
-    std::optional<T> out;
-    auto wrapper = [](QCoro::Task<T> t, std::optional<T>* o) -> QCoro::Task<void> {
-        *o = co_await t;
-    }(std::move(task), &out);
     QString error;
-    if (!runTask(std::move(wrapper), &error))
+    std::optional<T> out = testsupport::runValue(std::move(task), &error);
+    if (!out)
         qFatal("task failed: %s", qPrintable(error));
-    return *out;
-}
-
-// Waits until `pred` holds (or 15 s pass).
-template <typename P> bool waitUntil(P pred, int timeoutMs = 15000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return pred();
+    return std::move(*out);
 }
 
 // One quote line of the service's reply for an A-share code: name, price, P/E TTM, market cap
@@ -119,7 +85,9 @@ public:
         services().put<EventBus>(&events);
         services().put<LxApi>(&quotes);
         server = std::make_unique<LoopbackServer>(
-            [this](const QByteArray&) { return LoopbackServer::Answer::ok(reply); });
+            [this](const QByteArray& target) {
+                return answer ? answer(target) : LoopbackServer::Answer::ok(reply);
+            });
         LxApi::setHost(server->baseUrl());
     }
     ~Environment() {
@@ -164,6 +132,8 @@ public:
     LxApi quotes;
     std::unique_ptr<LoopbackServer> server;
     QByteArray reply;
+    // When set, answers each request instead of `reply`.
+    std::function<LoopbackServer::Answer(const QByteArray& target)> answer;
     std::shared_ptr<AppDatabase> db;
 
 private:

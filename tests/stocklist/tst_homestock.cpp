@@ -107,6 +107,67 @@ private Q_SLOTS:
         env->events.emit(QLatin1String(kEventBusDbChanged)); // nobody left to call
     }
 
+    // Stored codes are the service's own (US tickers, letter-coded indexes): a list refresh
+    // sends them back unchanged and every row gets its quote, with the real service's replies.
+    void refreshOfStoredServiceCodes() {
+        const QHash<QString, QByteArray> records =
+            fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk"));
+        env->answer = [&](const QByteArray& target) { return quoteServiceAnswer(target, records); };
+        const QStringList codes{"usAAPL", "usBRK.B", "us.INX", "hkHSI", "hk00700", "sh000001"};
+        for (const QString& code : codes)
+            addStock(*env->db, code, {.currentPrice = QStringLiteral("1")});
+
+        HomestockController c(env->listServices());
+        load(c);
+        refresh(c);
+        env->answer = {};
+
+        const auto after = storedByCode(*env->db);
+        for (const QString& code : codes)
+            QVERIFY2(after[code].currentPrice != QStringLiteral("1"), qPrintable(code));
+        QCOMPARE(after[QStringLiteral("usAAPL")].currentPrice, QStringLiteral("333.02"));
+        QCOMPARE(after[QStringLiteral("hkHSI")].name, QStringLiteral("恒生指数"));
+    }
+
+    // A long list goes out in batches a server accepts; a batch the server refuses fails only
+    // its own codes.
+    void refreshOfALongList() {
+        const int count = 6000;
+        auto seed = env->db->runInTransaction([count](DbConnection& c) {
+            for (int i = 0; i < count; ++i)
+                c.addStock(stockItemsInsert(QStringLiteral("sh"), QStringLiteral("S%1").arg(i),
+                                            QStringLiteral("sh6%1").arg(i, 5, 10, QLatin1Char('0')),
+                                            {.currentPrice = QStringLiteral("1")}));
+            return 0;
+        });
+        runValue(std::move(seed));
+        const QString refused = QStringLiteral("sh600007");
+        env->answer = [&](const QByteArray& target) {
+            if (target.size() > 2048)
+                return LoopbackServer::Answer::status_(414);
+            const QStringList asked = requestedCodes(target);
+            if (asked.contains(refused))
+                return LoopbackServer::Answer::status_(500);
+            QMap<QString, FakeQuote> quotes;
+            for (const QString& code : asked)
+                quotes.insert(code, {QStringLiteral("N"), QStringLiteral("2"), {}, {}, {}});
+            return LoopbackServer::Answer::ok(quoteReply(quotes));
+        };
+
+        HomestockController c(env->listServices());
+        load(c);
+        refresh(c);
+        env->answer = {};
+
+        const auto after = storedByCode(*env->db);
+        int updated = 0;
+        for (const auto& s : after)
+            updated += s.currentPrice == QStringLiteral("2") ? 1 : 0;
+        QCOMPARE(after[refused].currentPrice, QStringLiteral("1"));
+        QVERIFY(updated > count - 1000); // all but the refused batch
+        QVERIFY(updated < count);
+    }
+
     // A refresh writes the quote columns, flags and change times, and nothing else: not the
     // edit time, not the plan or the user's own fields. A quote is applied only to the stock
     // whose stored code equals the quote's code.

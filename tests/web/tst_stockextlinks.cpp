@@ -1,6 +1,8 @@
 // Outside stock pages: the table, the user's choice and order, addresses and local pages, and the
 // in-app page for an ordinary web link.
 
+#include "TaskWait.h"
+
 #include "common/core/LxCache.h"
 #include "common/web/StockExtLinks.h"
 #include "common/web/WebPageArgs.h"
@@ -168,7 +170,7 @@ void TestStockExtLinks::buildsAddresses() {
     QFETCH(QString, code);
     QFETCH(QString, expected);
     const ExtLinkResource r =
-        QCoro::waitFor(StockExtLinks::buildLoadResource(*StockExtLinks::byId(id), code));
+        testsupport::awaitTask(StockExtLinks::buildLoadResource(*StockExtLinks::byId(id), code));
     if (expected.isEmpty()) {
         QCOMPARE(r.status, Status::Unsupported);
         return;
@@ -187,7 +189,8 @@ void TestStockExtLinks::loadsLocalPagesWithTheCode_data() {
 void TestStockExtLinks::loadsLocalPagesWithTheCode() {
     QFETCH(QString, id);
     const ExtLinkResource r =
-        QCoro::waitFor(StockExtLinks::buildLoadResource(*StockExtLinks::byId(id), "sh600519"));
+        testsupport::awaitTask(
+            StockExtLinks::buildLoadResource(*StockExtLinks::byId(id), "sh600519"));
     QCOMPARE(r.status, Status::Ready);
     QCOMPARE(r.type, WebViewType::HTMLTEXT);
     QVERIFY(r.content.contains(

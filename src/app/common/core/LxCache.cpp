@@ -1,5 +1,7 @@
 #include "common/core/LxCache.h"
 
+#include "common/core/ServiceRegistry.h"
+
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/ValueNormalise.h"
@@ -25,9 +27,15 @@ namespace {
 
 constexpr auto kConsentKey = "has_agreed_privacy_policy";
 
-LxCache*& instanceSlot() {
-    static LxCache* instance = nullptr;
-    return instance;
+// The box lives in the app's one service registry, like every other service.
+LxCache* registered() {
+    return services().get<LxCache>();
+}
+
+LxCache* registerNew() {
+    auto* cache = new LxCache;
+    services().put(cache);
+    return cache;
 }
 
 constexpr auto kBackupSuffix = ".bak";
@@ -184,26 +192,25 @@ LxCache::~LxCache() {
 }
 
 LxCache* LxCache::preInit() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = new LxCache;
-    slot->init();
-    return slot;
+    LxCache* cache = registered();
+    if (!cache)
+        cache = registerNew();
+    cache->init();
+    return cache;
 }
 
 LxCache* LxCache::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot = new LxCache;
-        QTimer::singleShot(0, slot, [cache = slot] { cache->init(); });
+    LxCache* cache = registered();
+    if (!cache) {
+        cache = registerNew();
+        QTimer::singleShot(0, cache, [cache] { cache->init(); });
     }
-    return slot;
+    return cache;
 }
 
 void LxCache::resetForTesting() {
-    auto& slot = instanceSlot();
-    delete slot;
-    slot = nullptr;
+    delete registered();
+    services().remove<LxCache>();
 }
 
 void LxCache::init() {
