@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import "../../common/core"
 import "../../common/widget"
 
@@ -42,6 +43,7 @@ Item {
     }
 
     function scrollToTop() {
+        list.userScrolled = false
         const from = list.contentY
         list.positionViewAtBeginning()
         const to = list.contentY
@@ -49,6 +51,17 @@ Item {
         scrollAnimation.from = from
         scrollAnimation.to = to
         scrollAnimation.restart()
+    }
+
+    // Opens, deletes... the current row from the keyboard.
+    function runOnCurrent(key) {
+        const cell = list.currentItem
+        if (!cell || list.currentIndex < 0)
+            return
+        if (key === "open")
+            page.controller.clickCell(cell.stockId)
+        else if (cell.actions.some(a => a.key === key))
+            page.runAction(cell.stockId, key)
     }
 
     VisibilityReporter {
@@ -85,7 +98,13 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * page.unit
             height: 44 * page.unit
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered && !tipDone
+            ToolTip.delay: 600
+            ToolTip.text: texts.t("caidan", texts.lang)
+            property bool tipDone: false
+            onPressed: tipDone = true
+            onHoveredChanged: if (!hovered) tipDone = false
             contentItem: Item {
                 AppIcon { anchors.centerIn: parent; name: "menu"; color: appStyle.onSurface; size: 22 * page.unit }
             }
@@ -110,8 +129,12 @@ Item {
                 objectName: "tradeButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.delay: 600
                 ToolTip.text: texts.t("jiaoyi", texts.lang)
                 contentItem: Item {
@@ -126,8 +149,12 @@ Item {
                 objectName: "messageButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.delay: 600
                 ToolTip.text: texts.t("xiaoxi", texts.lang)
                 contentItem: Item {
@@ -164,8 +191,12 @@ Item {
                 objectName: "refreshButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.delay: 600
                 ToolTip.text: texts.t("refresh", texts.lang) + " (F5)"
                 contentItem: Item {
@@ -205,10 +236,65 @@ Item {
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
         onCountChanged: Qt.callLater(keepHeaderInView)
+        // Until the user scrolls, the list shows the whole header and the first row under it,
+        // whatever grew or arrived in the meantime (the pulled-back header would cover the row).
         function keepHeaderInView() {
-            if (!userScrolled && headerItem && headerItem.y < contentY - 0.5)
+            if (userScrolled || scrollAnimation.running || !headerItem)
+                return
+            if (headerItem.y < contentY - 0.5 || contentY > originY + 0.5
+                    || headerItem.y + headerItem.height > 0.5)
                 positionViewAtBeginning()
         }
+
+        // Rows that change under the search field make the list give its focus to the current
+        // row; typing goes on in the field until the user leaves it.
+        function keepSearchFocus() {
+            const h = headerItem
+            if (!h || !h.holdSearch)
+                return
+            if (!activeFocus)
+                h.holdSearch = false
+            else if (!h.searchField.activeFocus)
+                h.searchField.forceActiveFocus()
+        }
+
+        // ---- keyboard: the current row, marked while the list has the focus
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        highlightMoveDuration: 0
+        highlightFollowsCurrentItem: true
+        highlight: Rectangle {
+            objectName: "currentRowMark"
+            z: 3
+            visible: list.activeFocus
+            color: "transparent"
+            border.width: 2
+            border.color: appStyle.primary
+        }
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        function moveCurrent(to) {
+            if (count === 0)
+                return
+            currentIndex = Math.max(0, Math.min(count - 1, to))
+            positionViewAtIndex(currentIndex, ListView.Contain)
+        }
+        readonly property int rowsPerPage: currentItem && currentItem.height > 0
+                                           ? Math.max(1, Math.floor(height / currentItem.height) - 1)
+                                           : 1
+        Keys.onPressed: (event) => {
+            switch (event.key) {
+            case Qt.Key_PageDown: moveCurrent(currentIndex + rowsPerPage); break
+            case Qt.Key_PageUp: moveCurrent(currentIndex - rowsPerPage); break
+            case Qt.Key_Home: moveCurrent(0); break
+            case Qt.Key_End: moveCurrent(count - 1); break
+            case Qt.Key_Return:
+            case Qt.Key_Enter: page.runOnCurrent("open"); break
+            case Qt.Key_Delete: page.runOnCurrent("delete"); break
+            default: return
+            }
+            event.accepted = true
+        }
+        onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
 
         delegate: HomeStockCell {
             unit: page.unit
@@ -249,6 +335,8 @@ Item {
             property: "contentY"
             duration: 500
             easing.type: Easing.InOutQuad
+            // Rows or the header may have changed on the way up.
+            onFinished: list.keepHeaderInView()
         }
     }
 
@@ -310,6 +398,20 @@ Item {
         }
         onOpened: page.controller.drawerOpen = true
         onClosed: page.controller.drawerOpen = false
+    }
+
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { list.keepSearchFocus() }
+    }
+
+    // Escape stops waiting for a refresh; the list then ignores its result.
+    Connections {
+        target: lxHud
+        function onLoadingCancelled() {
+            if (page.controller)
+                page.controller.cancelRefresh()
+        }
     }
 
     Connections {
