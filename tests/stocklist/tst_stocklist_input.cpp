@@ -92,6 +92,18 @@ class TestStocklistInput : public QObject {
     static QObject* tabs() { return nav()->find(QStringLiteral("TabsController")); }
     static LxHud* hud() { return LxHud::to(); }
 
+    QQuickItem* rowKeys() const { return item(QStringLiteral("rowKeys")); }
+    // Tab from the search field until the keys work on the rows; the number of presses.
+    int tabIntoRows() {
+        key(Qt::Key_F, Qt::ControlModifier);
+        if (!QTest::qWaitFor([&] { return search()->hasActiveFocus(); }))
+            return -1;
+        int tabs = 0;
+        while (!rowKeys()->hasActiveFocus() && tabs++ < 12)
+            key(Qt::Key_Tab);
+        return rowKeys()->hasActiveFocus() ? tabs : -1;
+    }
+
     static QPoint centreOf(QQuickItem* item) {
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     }
@@ -103,15 +115,13 @@ class TestStocklistInput : public QObject {
             QTest::qWait(40);
         }
     }
-    // The top of the first row and the bottom of the header, in the window.
+    // The top of the first row (far below when it is not made) and the bottom of the header,
+    // in the window.
     qreal firstRowTop() const {
-        auto* content = list()->property("contentItem").value<QQuickItem*>();
-        qreal top = 1e9;
-        for (QQuickItem* row : content->childItems())
-            if (row->isVisible() && row->property("index").toInt() == 0 &&
-                row->property("stockId").isValid())
-                top = std::min(top, row->mapToScene(QPointF(0, 0)).y());
-        return top;
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, 0));
+        return row ? row->mapToScene(QPointF(0, 0)).y() : 1e9;
     }
     qreal headerBottom() const {
         QQuickItem* h = header();
@@ -186,7 +196,7 @@ private Q_SLOTS:
         QTRY_VERIFY(firstRowTop() >= headerBottom() - 0.5);
 
         list()->setProperty("contentY", 900);
-        QTRY_VERIFY(firstRowTop() > 1e8 || firstRowTop() < headerBottom());
+        QTRY_VERIFY(firstRowTop() < headerBottom() || firstRowTop() > 1e8);
         QQuickItem* tab = item(QStringLiteral("tab0"));
         QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(tab));
         QTRY_VERIFY(firstRowTop() < 1e9);
@@ -253,8 +263,7 @@ private Q_SLOTS:
             QVERIFY(nav()->toNamed(QStringLiteral("/stockedit")));
             QCOMPARE(nav()->depth(), 2);
         } else if (state == "row") {
-            key(Qt::Key_F, Qt::ControlModifier);
-            key(Qt::Key_Tab);
+            QVERIFY(tabIntoRows() > 0);
             key(Qt::Key_Down);
         }
 
@@ -279,12 +288,8 @@ private Q_SLOTS:
     // current row and keep it in view; Enter opens it and Delete runs the list's delete.
     void keyboardMovesTheCurrentRow() {
         backToBareList();
-        key(Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(search()->hasActiveFocus());
-        int tabs = 0;
-        while (!list()->hasActiveFocus() && tabs++ < 12)
-            key(Qt::Key_Tab);
-        QVERIFY2(list()->hasActiveFocus(), "Tab never reached the list");
+        const int tabs = tabIntoRows();
+        QVERIFY2(tabs > 0, "Tab never reached the rows");
         QVERIFY(tabs > 1); // the header's controls come first
         QCOMPARE(list()->property("currentIndex").toInt(), 0);
         QQuickItem* mark = list()->property("highlightItem").value<QQuickItem*>();
@@ -323,7 +328,7 @@ private Q_SLOTS:
         key(Qt::Key_Delete);
         QTRY_COMPARE(rowCount(), kRows - 1);
         // Enter opens the current row's page; Escape comes back.
-        QTRY_VERIFY(list()->hasActiveFocus());
+        QTRY_VERIFY(rowKeys()->hasActiveFocus());
         key(Qt::Key_Return);
         QTRY_COMPARE(nav()->depth(), 2);
         QCOMPARE(nav()->currentRoute(), QStringLiteral("/stockedit"));

@@ -258,20 +258,18 @@ Item {
                 h.searchField.forceActiveFocus()
         }
 
-        // ---- keyboard: the current row, marked while the list has the focus
-        activeFocusOnTab: true
-        keyNavigationEnabled: true
+        // The current row, marked while the keys work on the rows (see rowKeys).
+        keyNavigationEnabled: false
         highlightMoveDuration: 0
         highlightFollowsCurrentItem: true
         highlight: Rectangle {
             objectName: "currentRowMark"
             z: 3
-            visible: list.activeFocus
+            visible: rowKeys.activeFocus
             color: "transparent"
             border.width: 2
             border.color: appStyle.primary
         }
-        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
         function moveCurrent(to) {
             if (count === 0)
                 return
@@ -281,20 +279,6 @@ Item {
         readonly property int rowsPerPage: currentItem && currentItem.height > 0
                                            ? Math.max(1, Math.floor(height / currentItem.height) - 1)
                                            : 1
-        Keys.onPressed: (event) => {
-            switch (event.key) {
-            case Qt.Key_PageDown: moveCurrent(currentIndex + rowsPerPage); break
-            case Qt.Key_PageUp: moveCurrent(currentIndex - rowsPerPage); break
-            case Qt.Key_Home: moveCurrent(0); break
-            case Qt.Key_End: moveCurrent(count - 1); break
-            case Qt.Key_Return:
-            case Qt.Key_Enter: page.runOnCurrent("open"); break
-            case Qt.Key_Delete: page.runOnCurrent("delete"); break
-            default: return
-            }
-            event.accepted = true
-        }
-        onCurrentIndexChanged: if (activeFocus) positionViewAtIndex(currentIndex, ListView.Contain)
 
         delegate: HomeStockCell {
             unit: page.unit
@@ -337,6 +321,30 @@ Item {
             easing.type: Easing.InOutQuad
             // Rows or the header may have changed on the way up.
             onFinished: list.keepHeaderInView()
+        }
+    }
+
+    // The keys of the rows. Tab comes here after the header's controls: it sits outside the list,
+    // whose own focus follows its current row whenever the rows change.
+    Item {
+        id: rowKeys
+        objectName: "rowKeys"
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
+        Keys.onPressed: (event) => {
+            switch (event.key) {
+            case Qt.Key_Down: list.moveCurrent(list.currentIndex + 1); break
+            case Qt.Key_Up: list.moveCurrent(list.currentIndex - 1); break
+            case Qt.Key_PageDown: list.moveCurrent(list.currentIndex + list.rowsPerPage); break
+            case Qt.Key_PageUp: list.moveCurrent(list.currentIndex - list.rowsPerPage); break
+            case Qt.Key_Home: list.moveCurrent(0); break
+            case Qt.Key_End: list.moveCurrent(list.count - 1); break
+            case Qt.Key_Return:
+            case Qt.Key_Enter: page.runOnCurrent("open"); break
+            case Qt.Key_Delete: page.runOnCurrent("delete"); break
+            default: return
+            }
+            event.accepted = true
         }
     }
 
@@ -407,7 +415,7 @@ Item {
 
     // Escape stops waiting for a refresh; the list then ignores its result.
     Connections {
-        target: lxHud
+        target: typeof lxHud !== "undefined" ? lxHud : null
         function onLoadingCancelled() {
             if (page.controller)
                 page.controller.cancelRefresh()

@@ -119,7 +119,11 @@ Item {
                 width: 56 * frame.unit
                 height: 48 * frame.unit
                 focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
+                ToolTip.visible: hovered && !tipDone
                 ToolTip.delay: 600
                 ToolTip.text: texts.t(modelData.tip, texts.lang)
                 contentItem: Item {
@@ -166,7 +170,10 @@ Item {
         anchors.verticalCenter: bar.top
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
-        ToolTip.visible: hovered
+        property bool tipDone: false
+        onPressed: tipDone = true
+        onHoveredChanged: if (!hovered) tipDone = false
+        ToolTip.visible: hovered && !tipDone
         ToolTip.delay: 600
         ToolTip.text: frame.operating ? texts.t("delete", texts.lang) + " (Ctrl+N)"
                                       : texts.t("xinjian", texts.lang) + " (Ctrl+N)"
