@@ -111,7 +111,9 @@ class TestStocklistInput : public QObject {
     // Types one key at a time and lets the list redraw in between, as a person types.
     void type(const QString& text) {
         for (const QChar c : text) {
-            QTest::keyClicks(m_view.get(), QString(c));
+            const Qt::Key k = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, m_view.get(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, m_view.get(), k, QString(c), {});
             QTest::qWait(40);
         }
     }
@@ -297,10 +299,12 @@ private Q_SLOTS:
 
         const qreal viewTop = list()->mapToScene(QPointF(0, 0)).y();
         const qreal viewBottom = viewTop + list()->height();
+        // Whole in the list, under the header when it shows.
         const auto inView = [&] {
             QQuickItem* row = currentRow();
             const qreal top = row->mapToScene(QPointF(0, 0)).y();
-            return top >= viewTop - 0.5 && top + row->height() <= viewBottom + 0.5;
+            return top >= std::max(viewTop, headerBottom()) - 0.5 &&
+                   top + row->height() <= viewBottom + 0.5;
         };
         struct Step {
             Qt::Key key;

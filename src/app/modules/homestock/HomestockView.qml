@@ -270,11 +270,27 @@ Item {
             border.width: 2
             border.color: appStyle.primary
         }
+        // Makes the row current and shows it whole: not under the pulled-back header, not under
+        // the bar that floats over the bottom.
         function moveCurrent(to) {
             if (count === 0)
                 return
             currentIndex = Math.max(0, Math.min(count - 1, to))
+            if (currentIndex === 0) {
+                positionViewAtBeginning()
+                return
+            }
             positionViewAtIndex(currentIndex, ListView.Contain)
+            const row = currentItem
+            if (!row)
+                return
+            const below = row.y + row.height - (contentY + height - bottomMargin)
+            if (below > 0)
+                contentY += below
+            const h = headerItem
+            const covered = h ? h.y + h.height - row.y : 0
+            if (h && h.y >= contentY - 0.5 && covered > 0)
+                contentY -= covered
         }
         readonly property int rowsPerPage: currentItem && currentItem.height > 0
                                            ? Math.max(1, Math.floor(height / currentItem.height) - 1)
