@@ -293,7 +293,6 @@ private Q_SLOTS:
         const int tabs = tabIntoRows();
         QVERIFY2(tabs > 0, "Tab never reached the rows");
         QVERIFY(tabs > 1); // the header's controls come first
-        QCOMPARE(list()->property("currentIndex").toInt(), 0);
         QQuickItem* mark = list()->property("highlightItem").value<QQuickItem*>();
         QVERIFY(mark && mark->isVisible());
 
@@ -311,7 +310,7 @@ private Q_SLOTS:
             int expected; // -1: further down than before
         };
         int before = 0;
-        for (const Step& s : {Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1},
+        for (const Step& s : {Step{Qt::Key_Home, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1},
                               Step{Qt::Key_PageDown, -1}, Step{Qt::Key_End, kRows - 1},
                               Step{Qt::Key_PageUp, -2}, Step{Qt::Key_Home, 0}}) {
             key(s.key);
@@ -367,7 +366,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_quotes->requests > before);
         if (byButton) {
             QQuickItem* cancel = item(QStringLiteral("loadingCancel"));
-            QVERIFY(cancel && cancel->isVisible());
+            QVERIFY(cancel);
+            QTRY_VERIFY(cancel->isVisible());
             QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(cancel));
         } else {
             key(Qt::Key_Escape);

@@ -58,11 +58,15 @@ Item {
         const cell = list.currentItem
         if (!cell || list.currentIndex < 0)
             return
-        if (key === "open")
+        if (key === "open") {
             page.controller.clickCell(cell.stockId)
-        else if (cell.actions.some(a => a.key === key))
+        } else if (cell.actions.some(a => a.key === key)) {
+            // The row that takes its place becomes the current one.
+            keyedIndex = list.currentIndex
             page.runAction(cell.stockId, key)
+        }
     }
+    property int keyedIndex: -1
 
     VisibilityReporter {
         controller: page.controller
@@ -235,7 +239,13 @@ Item {
 
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
-        onCountChanged: Qt.callLater(keepHeaderInView)
+        onCountChanged: {
+            Qt.callLater(keepHeaderInView)
+            if (page.keyedIndex >= 0 && rowKeys.activeFocus) {
+                moveCurrent(Math.min(page.keyedIndex, count - 1))
+                page.keyedIndex = -1
+            }
+        }
         // Until the user scrolls, the list shows the whole header and the first row under it,
         // whatever grew or arrived in the meantime (the pulled-back header would cover the row).
         function keepHeaderInView() {
