@@ -327,7 +327,7 @@ private Q_SLOTS:
 
         // Delete: the current row leaves the list.
         key(Qt::Key_Down);
-        const QString gone = currentRow()->property("name").toString();
+        const qint64 gone = currentRow()->property("stockId").toLongLong();
         key(Qt::Key_Delete);
         QTRY_COMPARE(rowCount(), kRows - 1);
         // Enter opens the current row's page; Escape comes back.
@@ -341,12 +341,10 @@ private Q_SLOTS:
         // Put the deleted stock back for the next tests.
         QMetaObject::invokeMethod(stockController(), "changeSelectedOrderIndex", Q_ARG(int, 3));
         QTRY_COMPARE(rowCount(), 1);
-        QMetaObject::invokeMethod(stockController(), "clickOpRestore",
-                                  Q_ARG(qint64, currentRow()->property("stockId").toLongLong()));
+        QMetaObject::invokeMethod(stockController(), "clickOpRestore", Q_ARG(qint64, gone));
         QTRY_COMPARE(rowCount(), 0);
         QMetaObject::invokeMethod(stockController(), "changeSelectedOrderIndex", Q_ARG(int, 0));
         QTRY_COMPARE(rowCount(), kRows);
-        Q_UNUSED(gone);
     }
 
     void stalledServerNeverFreezes_data() {
