@@ -635,6 +635,24 @@ private Q_SLOTS:
         QVERIFY(env->hud.toastVisible());
         QVERIFY(env->hud.toastText().contains(QStringLiteral("closed")));
     }
+
+    // A refresh asked for on a list that read nothing (a failed or too early load) reads the
+    // database again, then refreshes what it found.
+    void refreshRereadsAnEmptyList() {
+        HomestockController c(env->listServices());
+        load(c);
+        QCOMPARE(c.items()->rowCount(), 0);
+        addStock(*env->db, QStringLiteral("sh600519"));
+        env->reply = quoteReply(
+            {{QStringLiteral("sh600519"), {"Moutai", "1309.88", "20.11", "16374.57", "6.52"}}});
+        const auto requests = env->server->targets().size();
+        refresh(c, true);
+        QCOMPARE(c.items()->rowCount(), 1);
+        QCOMPARE(env->server->targets().size(), requests + 1);
+        QCOMPARE(c.items()->get(0).value(QStringLiteral("currentPrice")).toString(),
+                 QStringLiteral("1309.88"));
+        QVERIFY(!env->hud.loadingVisible());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomestock)

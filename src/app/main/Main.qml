@@ -74,7 +74,8 @@ Item {
     }
 
     Keys.onBackPressed: navigator.backCommand()
-    Keys.onEscapePressed: navigator.backCommand()
+    // Escape goes back a page; on the first page it does nothing (it never closes the app).
+    Keys.onEscapePressed: if (navigator.depth > 1) navigator.backCommand()
 
     // Text zoom on top of the desktop's font size, kept in the preferences. The standard keys
     // are Ctrl++ and Ctrl+-; a sequence listed twice would make the shortcut ambiguous.

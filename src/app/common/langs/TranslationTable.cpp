@@ -381,6 +381,10 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"已另存在数据文件夹中。",
      u"The settings file and its backup copy were damaged; list order, filters and other choices "
      u"were reset. No database file was changed; the damaged files were kept in the data folder."},
+    // Tips of the list's icon-only buttons.
+    {u"caidan", u"菜单", u"Menu"},
+    {u"paixuFangxiang", u"排序方向", u"Sort direction"},
+    {u"biaoqianguanli", u"标签管理", u"Manage tags"},
 });
 
 } // namespace

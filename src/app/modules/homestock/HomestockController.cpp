@@ -7,6 +7,7 @@
 #include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockItemExt.h"
+#include "common/https/HttpGet.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
 #include "routes/Navigator.h"
@@ -167,6 +168,11 @@ void HomestockController::syncSelection() {
 }
 
 QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
+    // A list that failed to load (or is still empty) is read again first when the user asks.
+    if (showLoading && m_dbItems.isEmpty()) {
+        auto load = alive(getDatasTask());
+        co_await load;
+    }
     // The chosen list as read, before search and filters.
     QList<StockItem> stocks;
     stocks.reserve(m_dbItems.size());
@@ -183,20 +189,48 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
     // The loading indicator belongs to the app, not to this page: it goes away even when the
     // page is gone by then.
     UserFeedback* feedback = showLoading ? this->feedback() : nullptr;
-    if (feedback)
+    const int run = showLoading ? ++m_refreshRun : m_refreshRun;
+    if (feedback) {
         feedback->startLoading();
+        m_refreshWaited = true;
+        // The indicator never holds the window longer than the request may take.
+        QTimer::singleShot(http::Limits{}.stall, this, [this, run] {
+            if (run == m_refreshRun)
+                cancelRefresh();
+        });
+    }
+    // False once the user stopped waiting for this refresh.
+    auto waited = [this, run, feedback] { return !feedback || run == m_refreshRun; };
     try {
         auto refresh = m_services.refresher->refresh(db, std::move(stocks));
         co_await refresh;
     } catch (...) {
-        if (feedback)
+        // A refresh nobody waits for any more fails quietly.
+        if (!waited())
+            co_return;
+        if (feedback) {
+            m_refreshWaited = false;
             feedback->stopLoading();
+        }
         throw;
     }
-    if (feedback)
+    if (!waited())
+        co_return;
+    if (feedback) {
+        m_refreshWaited = false;
         feedback->stopLoading();
+    }
     auto reload = alive(getDatasTask());
     co_await reload;
+}
+
+void HomestockController::cancelRefresh() {
+    if (!m_refreshWaited)
+        return;
+    m_refreshWaited = false;
+    ++m_refreshRun;
+    if (UserFeedback* f = feedback())
+        f->stopLoading();
 }
 
 void HomestockController::dbSyncSerData(bool showLoading) {

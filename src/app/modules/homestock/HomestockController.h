@@ -104,6 +104,9 @@ public:
     Q_INVOKABLE void filterItems(const QString& text);
     Q_INVOKABLE void dbSyncSerData(bool showLoading);
     Q_INVOKABLE void clickRefresh() { dbSyncSerData(true); }
+    // Stops waiting for the refresh the user started: the indicator goes and its result is
+    // ignored. Nothing is half-written: the quotes are written in one job, after they arrived.
+    Q_INVOKABLE void cancelRefresh();
 
     // --- filters and sort ----------------------------------------------------------------------
     Q_INVOKABLE void changeSelectedOrderIndex(int index);
@@ -247,6 +250,10 @@ private:
     QString m_famousText;
     bool m_drawerOpen = false;
     int m_firstRefreshDelayMs = 500;
+    // Counts the refreshes the user waits for; a cancel moves it on, so the one running is
+    // ignored when it ends.
+    int m_refreshRun = 0;
+    bool m_refreshWaited = false;
     bool m_initialised = false;
 };
 

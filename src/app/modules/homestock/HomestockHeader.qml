@@ -15,6 +15,9 @@ Rectangle {
     readonly property bool conditionChosen: controller ? controller.selCondition !== "" : false
     readonly property bool filtered: conditionChosen || selTags.length > 0
     property alias searchField: search
+    // The search field keeps the focus it was given while the rows change under it; leaving it
+    // (Tab, Escape, a click elsewhere) lets go.
+    property bool holdSearch: false
 
     implicitHeight: column.implicitHeight + 8 * unit
     color: appStyle.surface
@@ -77,13 +80,23 @@ Rectangle {
                     border.color: appStyle.primary
                 }
                 onTextEdited: header.controller.filterItems(text)
+                onActiveFocusChanged: if (activeFocus) header.holdSearch = true
                 Keys.onEscapePressed: (event) => {
-                    // Escape first leaves the field; the next one is the back command.
+                    // Escape clears the field; on an empty one it goes on to the page.
                     if (search.text !== "")
                         clearSearch()
                     else
                         event.accepted = false
+                    header.holdSearch = false
                     header.forceActiveFocus()
+                }
+                Keys.onTabPressed: (event) => {
+                    header.holdSearch = false
+                    event.accepted = false
+                }
+                Keys.onBacktabPressed: (event) => {
+                    header.holdSearch = false
+                    event.accepted = false
                 }
 
                 AppIcon {
@@ -102,7 +115,13 @@ Rectangle {
                     width: 30 * header.unit
                     height: 30 * header.unit
                     padding: 0
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    ToolTip.visible: hovered && !tipDone
+                    ToolTip.delay: 600
+                    ToolTip.text: texts.t("qingkong", texts.lang)
+                    property bool tipDone: false
+                    onPressed: tipDone = true
+                    onHoveredChanged: if (!hovered) tipDone = false
                     visible: header.controller ? header.controller.searchKeyword !== "" : false
                     contentItem: Item {
                         AppIcon {
@@ -135,7 +154,13 @@ Rectangle {
                 width: 30 * header.unit
                 height: 34 * header.unit
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                ToolTip.delay: 600
+                ToolTip.text: texts.t("paixuFangxiang", texts.lang)
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 readonly property bool ascending: header.controller ? header.controller.sortAscending
                                                                     : false
                 contentItem: Item {
@@ -244,7 +269,13 @@ Rectangle {
                     implicitWidth: 36 * header.unit
                     implicitHeight: 36 * header.unit
                     padding: 0
-                    focusPolicy: Qt.NoFocus
+                    focusPolicy: Qt.TabFocus
+                    ToolTip.visible: hovered && !tipDone
+                    ToolTip.delay: 600
+                    ToolTip.text: texts.t("biaoqian", texts.lang)
+                    property bool tipDone: false
+                    onPressed: tipDone = true
+                    onHoveredChanged: if (!hovered) tipDone = false
                     contentItem: Item {
                         AppIcon {
                             anchors.centerIn: parent
@@ -355,7 +386,13 @@ Rectangle {
                 width: 32 * header.unit
                 height: 32 * header.unit
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                ToolTip.delay: 600
+                ToolTip.text: texts.t("biaoqianguanli", texts.lang)
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
@@ -437,6 +474,7 @@ Rectangle {
         function onRequestClearSearch() { search.clear() }
         function onRequestSearchFocus() { header.focusSearch() }
         function onRequestSearchBlur() {
+            header.holdSearch = false
             if (search.activeFocus)
                 header.forceActiveFocus()
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import "../../common/core"
 import "../../common/widget"
 
@@ -42,6 +43,7 @@ Item {
     }
 
     function scrollToTop() {
+        list.userScrolled = false
         const from = list.contentY
         list.positionViewAtBeginning()
         const to = list.contentY
@@ -50,6 +52,21 @@ Item {
         scrollAnimation.to = to
         scrollAnimation.restart()
     }
+
+    // Opens, deletes... the current row from the keyboard.
+    function runOnCurrent(key) {
+        const cell = list.currentItem
+        if (!cell || list.currentIndex < 0)
+            return
+        if (key === "open") {
+            page.controller.clickCell(cell.stockId)
+        } else if (cell.actions.some(a => a.key === key)) {
+            // The row that takes its place becomes the current one.
+            keyedIndex = list.currentIndex
+            page.runAction(cell.stockId, key)
+        }
+    }
+    property int keyedIndex: -1
 
     VisibilityReporter {
         controller: page.controller
@@ -85,7 +102,13 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * page.unit
             height: 44 * page.unit
-            focusPolicy: Qt.NoFocus
+            focusPolicy: Qt.TabFocus
+            ToolTip.visible: hovered && !tipDone
+            ToolTip.delay: 600
+            ToolTip.text: texts.t("caidan", texts.lang)
+            property bool tipDone: false
+            onPressed: tipDone = true
+            onHoveredChanged: if (!hovered) tipDone = false
             contentItem: Item {
                 AppIcon { anchors.centerIn: parent; name: "menu"; color: appStyle.onSurface; size: 22 * page.unit }
             }
@@ -110,8 +133,12 @@ Item {
                 objectName: "tradeButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.delay: 600
                 ToolTip.text: texts.t("jiaoyi", texts.lang)
                 contentItem: Item {
@@ -126,8 +153,12 @@ Item {
                 objectName: "messageButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.delay: 600
                 ToolTip.text: texts.t("xiaoxi", texts.lang)
                 contentItem: Item {
@@ -164,8 +195,12 @@ Item {
                 objectName: "refreshButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                focusPolicy: Qt.TabFocus
+                ToolTip.visible: hovered && !tipDone
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.delay: 600
                 ToolTip.text: texts.t("refresh", texts.lang) + " (F5)"
                 contentItem: Item {
@@ -204,11 +239,72 @@ Item {
 
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
-        onCountChanged: Qt.callLater(keepHeaderInView)
+        onCountChanged: {
+            Qt.callLater(keepHeaderInView)
+            if (page.keyedIndex >= 0 && rowKeys.activeFocus) {
+                moveCurrent(Math.min(page.keyedIndex, count - 1))
+                page.keyedIndex = -1
+            }
+        }
+        // Until the user scrolls, the list shows the whole header and the first row under it,
+        // whatever grew or arrived in the meantime (the pulled-back header would cover the row).
         function keepHeaderInView() {
-            if (!userScrolled && headerItem && headerItem.y < contentY - 0.5)
+            if (userScrolled || scrollAnimation.running || !headerItem)
+                return
+            if (headerItem.y < contentY - 0.5 || contentY > originY + 0.5
+                    || headerItem.y + headerItem.height > 0.5)
                 positionViewAtBeginning()
         }
+
+        // Rows that change under the search field make the list give its focus to the current
+        // row; typing goes on in the field until the user leaves it.
+        function keepSearchFocus() {
+            const h = headerItem
+            if (!h || !h.holdSearch)
+                return
+            if (!activeFocus)
+                h.holdSearch = false
+            else if (!h.searchField.activeFocus)
+                h.searchField.forceActiveFocus()
+        }
+
+        // The current row, marked while the keys work on the rows (see rowKeys).
+        keyNavigationEnabled: false
+        highlightMoveDuration: 0
+        highlightFollowsCurrentItem: true
+        highlight: Rectangle {
+            objectName: "currentRowMark"
+            z: 3
+            visible: rowKeys.activeFocus
+            color: "transparent"
+            border.width: 2
+            border.color: appStyle.primary
+        }
+        // Makes the row current and shows it whole: not under the pulled-back header, not under
+        // the bar that floats over the bottom.
+        function moveCurrent(to) {
+            if (count === 0)
+                return
+            currentIndex = Math.max(0, Math.min(count - 1, to))
+            if (currentIndex === 0) {
+                positionViewAtBeginning()
+                return
+            }
+            positionViewAtIndex(currentIndex, ListView.Contain)
+            const row = currentItem
+            if (!row)
+                return
+            const below = row.y + row.height - (contentY + height - bottomMargin)
+            if (below > 0)
+                contentY += below
+            const h = headerItem
+            const covered = h ? h.y + h.height - row.y : 0
+            if (h && h.y >= contentY - 0.5 && covered > 0)
+                contentY -= covered
+        }
+        readonly property int rowsPerPage: currentItem && currentItem.height > 0
+                                           ? Math.max(1, Math.floor(height / currentItem.height) - 1)
+                                           : 1
 
         delegate: HomeStockCell {
             unit: page.unit
@@ -249,6 +345,32 @@ Item {
             property: "contentY"
             duration: 500
             easing.type: Easing.InOutQuad
+            // Rows or the header may have changed on the way up.
+            onFinished: list.keepHeaderInView()
+        }
+    }
+
+    // The keys of the rows. Tab comes here after the header's controls: it sits outside the list,
+    // whose own focus follows its current row whenever the rows change.
+    Item {
+        id: rowKeys
+        objectName: "rowKeys"
+        activeFocusOnTab: true
+        onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
+        Keys.onPressed: (event) => {
+            switch (event.key) {
+            case Qt.Key_Down: list.moveCurrent(list.currentIndex + 1); break
+            case Qt.Key_Up: list.moveCurrent(list.currentIndex - 1); break
+            case Qt.Key_PageDown: list.moveCurrent(list.currentIndex + list.rowsPerPage); break
+            case Qt.Key_PageUp: list.moveCurrent(list.currentIndex - list.rowsPerPage); break
+            case Qt.Key_Home: list.moveCurrent(0); break
+            case Qt.Key_End: list.moveCurrent(list.count - 1); break
+            case Qt.Key_Return:
+            case Qt.Key_Enter: page.runOnCurrent("open"); break
+            case Qt.Key_Delete: page.runOnCurrent("delete"); break
+            default: return
+            }
+            event.accepted = true
         }
     }
 
@@ -310,6 +432,20 @@ Item {
         }
         onOpened: page.controller.drawerOpen = true
         onClosed: page.controller.drawerOpen = false
+    }
+
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { list.keepSearchFocus() }
+    }
+
+    // Escape stops waiting for a refresh; the list then ignores its result.
+    Connections {
+        target: typeof lxHud !== "undefined" ? lxHud : null
+        function onLoadingCancelled() {
+            if (page.controller)
+                page.controller.cancelRefresh()
+        }
     }
 
     Connections {

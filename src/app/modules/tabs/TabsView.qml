@@ -29,6 +29,14 @@ Item {
 
     focus: true
 
+    // Escape on the frame only leaves operation mode; it never counts towards closing the app.
+    Keys.onEscapePressed: (event) => {
+        if (frame.operating)
+            frame.controller.cancelUIoP()
+        else
+            event.accepted = false
+    }
+
     // The pages; the body runs under the bar (the lists leave room under their last row).
     StackLayout {
         id: pages
@@ -111,7 +119,11 @@ Item {
                 width: 56 * frame.unit
                 height: 48 * frame.unit
                 focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
+                // A click puts the tip away until the pointer comes back.
+                property bool tipDone: false
+                onPressed: tipDone = true
+                onHoveredChanged: if (!hovered) tipDone = false
+                ToolTip.visible: hovered && !tipDone
                 ToolTip.delay: 600
                 ToolTip.text: texts.t(modelData.tip, texts.lang)
                 contentItem: Item {
@@ -158,7 +170,10 @@ Item {
         anchors.verticalCenter: bar.top
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
-        ToolTip.visible: hovered
+        property bool tipDone: false
+        onPressed: tipDone = true
+        onHoveredChanged: if (!hovered) tipDone = false
+        ToolTip.visible: hovered && !tipDone
         ToolTip.delay: 600
         ToolTip.text: frame.operating ? texts.t("delete", texts.lang) + " (Ctrl+N)"
                                       : texts.t("xinjian", texts.lang) + " (Ctrl+N)"
@@ -196,6 +211,23 @@ Item {
         onActivated: frame.controller.pushCreatePage()
     }
 
+    // On the desktop the double-back rule belongs to Ctrl+Q and to the window's close button.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: if (frame.controller) frame.controller.backCommand()
+    }
+    // Set once the rule's verdict is to close: the window's close then goes through.
+    property bool closing: false
+    Connections {
+        target: frame.Window.window
+        function onClosing(close) {
+            if (frame.closing || !frame.controller)
+                return
+            close.accepted = false
+            Qt.callLater(() => frame.controller.backCommand())
+        }
+    }
+
     Component.onCompleted: {
         // A desktop window too small for the bar and the header helps nobody.
         const window = frame.Window.window
@@ -211,6 +243,7 @@ Item {
         target: frame.controller
         // The second back command within the time limit closes the window, and with it the app.
         function onCloseRequested() {
+            frame.closing = true
             const window = frame.Window.window
             if (window)
                 window.close()

@@ -67,6 +67,13 @@ void LxHud::showLoadingFor(int seconds) {
     showLoading(seconds > 0 ? std::optional<int>(seconds) : std::nullopt);
 }
 
+void LxHud::cancelLoading() {
+    if (!m_loadingVisible)
+        return;
+    hideLoading();
+    Q_EMIT loadingCancelled();
+}
+
 void LxHud::hideLoading() {
     m_loadingTimer.stop();
     if (!m_loadingVisible)

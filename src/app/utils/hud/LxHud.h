@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE void showToastSerTXError();
     void showLoading(std::optional<int> durationSeconds = std::nullopt);
     Q_INVOKABLE void dismiss();
+    // The user stops waiting (Escape or the indicator's cancel): the indicator goes and whoever
+    // started it hears loadingCancelled.
+    Q_INVOKABLE void cancelLoading();
     void showConfirmDialog(const QString& content, std::function<void()> onConfirm,
                            const QString& title = QString(),
                            const QString& cancelText = QStringLiteral("取消"),
@@ -110,6 +113,7 @@ Q_SIGNALS:
     // Also sent when a toast replaces another, so the host can restart its fade.
     void toastShown();
     void loadingChanged();
+    void loadingCancelled();
     void dialogsChanged();
 
 private:

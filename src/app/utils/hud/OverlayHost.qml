@@ -140,8 +140,13 @@ Item {
 
     Shortcut {
         sequence: "Escape"
-        enabled: lxHud.dialogCount > 0
+        enabled: lxHud.dialogCount > 0 && !lxHud.loadingVisible
         onActivated: lxHud.closeTopDialog()
+    }
+    Shortcut {
+        sequence: "Escape"
+        enabled: lxHud.loadingVisible
+        onActivated: lxHud.cancelLoading()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
@@ -206,8 +211,19 @@ Item {
                     objectName: "loadingText"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: lxHud.loadingText
+                    textFormat: Text.PlainText
                     color: appStyle.onSurface
                     font.pixelSize: 14 * host.unit
+                }
+                // Nobody has to wait for a slow server: the wait can always be given up.
+                Button {
+                    objectName: "loadingCancel"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    flat: true
+                    focusPolicy: Qt.NoFocus
+                    font.capitalization: Font.MixedCase
+                    text: texts.t("quxiao", texts.lang) + " (Esc)"
+                    onClicked: lxHud.cancelLoading()
                 }
             }
         }

@@ -1,0 +1,401 @@
+// The stock list as a desktop user meets it, through the real application (real App, Main.qml,
+// controllers and a seeded data file) and real key and mouse events on its window: typing in the
+// search, Escape, the first row under the header, keyboard moves and a stalled quote server.
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/AppDatabase.h"
+#include "common/langs/TranslationLibrary.h"
+#include "main/AppEntry.h"
+#include "modules/tabs/DoublePressBack.h"
+#include "routes/Navigator.h"
+#include "utils/hud/LxHud.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+using namespace vantora;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+// A loopback quote server that answers with a recorded reply, or, while `stall` is set, takes
+// the request and never answers.
+class QuoteServer : public QObject {
+public:
+    explicit QuoteServer(QByteArray body)
+        : m_body(std::move(body)) {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = m_server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    if (stall)
+                        return;
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=GBK\r\n"
+                             "Connection: close\r\nContent-Length: " +
+                             QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+                    s->disconnectFromHost();
+                });
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    int requests = 0;
+    bool stall = false;
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
+
+constexpr int kRows = 40;
+
+} // namespace
+
+class TestStocklistInput : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QuoteServer> m_quotes;
+    std::unique_ptr<QQuickView> m_view;
+    int m_closed = 0;
+
+    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
+    QQuickItem* list() const { return item(QStringLiteral("stockList")); }
+    QQuickItem* search() const { return item(QStringLiteral("searchField")); }
+    QQuickItem* header() const { return list()->property("headerItem").value<QQuickItem*>(); }
+    QQuickItem* currentRow() const { return list()->property("currentItem").value<QQuickItem*>(); }
+    int rowCount() const { return list()->property("count").toInt(); }
+    static Navigator* nav() { return services().get<Navigator>(); }
+    static QObject* stockController() { return nav()->find(QStringLiteral("HomestockController")); }
+    static QObject* tabs() { return nav()->find(QStringLiteral("TabsController")); }
+    static LxHud* hud() { return LxHud::to(); }
+
+    QQuickItem* rowKeys() const { return item(QStringLiteral("rowKeys")); }
+    // Tab from the search field until the keys work on the rows; the number of presses.
+    int tabIntoRows() {
+        key(Qt::Key_F, Qt::ControlModifier);
+        if (!QTest::qWaitFor([&] { return search()->hasActiveFocus(); }))
+            return -1;
+        int tabs = 0;
+        while (!rowKeys()->hasActiveFocus() && tabs++ < 12)
+            key(Qt::Key_Tab);
+        return rowKeys()->hasActiveFocus() ? tabs : -1;
+    }
+
+    static QPoint centreOf(QQuickItem* item) {
+        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
+    // Types one key at a time and lets the list redraw in between, as a person types.
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            const Qt::Key k = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, m_view.get(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, m_view.get(), k, QString(c), {});
+            QTest::qWait(40);
+        }
+    }
+    // The top of the first row (far below when it is not made) and the bottom of the header,
+    // in the window.
+    qreal firstRowTop() const {
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row),
+                                  Q_ARG(int, 0));
+        return row ? row->mapToScene(QPointF(0, 0)).y() : 1e9;
+    }
+    qreal headerBottom() const {
+        QQuickItem* h = header();
+        const qreal listTop = list()->mapToScene(QPointF(0, 0)).y();
+        return std::max(listTop, h->mapToScene(QPointF(0, h->height())).y());
+    }
+    void backToBareList() {
+        hud()->cancelLoading();
+        while (nav()->depth() > 1)
+            nav()->back();
+        QMetaObject::invokeMethod(tabs(), "cancelUIoP");
+        QMetaObject::invokeMethod(stockController(), "clickSearchClose");
+        QTRY_COMPARE(search()->property("text").toString(), QString());
+        QTRY_COMPARE(rowCount(), kRows);
+        m_view->requestActivate();
+        item(QStringLiteral("stockPage"))->forceActiveFocus();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
+        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
+        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
+        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
+        QDir().mkpath(m_dir.filePath("data"));
+
+        QFile reply(
+            QStringLiteral(VANTORA_TEST_DATA "/market/reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
+        QVERIFY(reply.open(QIODevice::ReadOnly));
+        m_quotes = std::make_unique<QuoteServer>(reply.readAll());
+        qputenv("VANTORA_QUOTE_HOST", m_quotes->url().toUtf8());
+
+        // Enough rows to scroll; one of them is the stock the search looks for.
+        AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
+        auto seed = [&]() -> QCoro::Task<void> {
+            co_await db.addStock(stockItemsInsert("sh", QStringLiteral("贵州茅台"),
+                                                  QStringLiteral("sh600519"), {}));
+            for (int i = 1; i < kRows; ++i)
+                co_await db.addStock(stockItemsInsert(
+                    "sz", QStringLiteral("股票%1").arg(i),
+                    QStringLiteral("sz%1").arg(300000 + i, 6, 10, QLatin1Char('0')), {}));
+            co_await db.close();
+        };
+        QCoro::waitFor(seed());
+        setCloseApplicationHook([this] { ++m_closed; });
+
+        m_view = std::make_unique<QQuickView>();
+        m_view->resize(460, 860);
+        startApp(m_view.get());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(list() && rowCount() == kRows, 10000);
+        // The first refresh has come and gone.
+        QTRY_VERIFY_WITH_TIMEOUT(m_quotes->requests >= 1, 10000);
+        QTRY_VERIFY(!hud()->loadingVisible());
+    }
+
+    void cleanupTestCase() {
+        m_view.reset();
+        setCloseApplicationHook({});
+        LxCache::getInstance()->flush();
+    }
+
+    // The first row starts fully under the header, and comes back there when the tab is
+    // tapped again after a scroll.
+    void firstRowStartsUnderTheHeader() {
+        QTRY_VERIFY(firstRowTop() < 1e9);
+        QTRY_VERIFY(firstRowTop() >= headerBottom() - 0.5);
+
+        list()->setProperty("contentY", 900);
+        QTRY_VERIFY(firstRowTop() < headerBottom() || firstRowTop() > 1e8);
+        QQuickItem* tab = item(QStringLiteral("tab0"));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(tab));
+        QTRY_VERIFY(firstRowTop() < 1e9);
+        QTRY_VERIFY(firstRowTop() >= headerBottom() - 0.5);
+        QTRY_VERIFY(!list()->property("moving").toBool());
+        QVERIFY(firstRowTop() >= headerBottom() - 0.5);
+    }
+
+    void searchKeepsItsText_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<int>("rows");
+        QTest::addRow("code, one go") << "600519" << "" << 1;
+        QTest::addRow("code, more after a click") << "6005" << "19" << 1;
+        QTest::addRow("name") << QStringLiteral("股票1") << "" << 11;
+        QTest::addRow("nothing matches, then more") << "9" << "99" << 0;
+    }
+    // Rows that change under the field never take the keys from it.
+    void searchKeepsItsText() {
+        QFETCH(QString, first);
+        QFETCH(QString, more);
+        QFETCH(int, rows);
+        backToBareList();
+        key(Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(search()->hasActiveFocus());
+        type(first);
+        QCOMPARE(search()->property("text").toString(), first);
+        QVERIFY(search()->hasActiveFocus());
+        if (!more.isEmpty()) {
+            // Away from the field, then back into it with the mouse.
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item("title")));
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(search()));
+            QTRY_VERIFY(search()->hasActiveFocus());
+            key(Qt::Key_End);
+            type(more);
+        }
+        QCOMPARE(search()->property("text").toString(), first + more);
+        QTRY_COMPARE(rowCount(), rows);
+        QVERIFY(search()->hasActiveFocus());
+    }
+
+    void escapeNeverCloses_data() {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("bare list") << "bare";
+        QTest::newRow("search with text") << "search";
+        QTest::newRow("operation mode") << "operate";
+        QTest::newRow("page open") << "page";
+        QTest::newRow("current row") << "row";
+    }
+    // Escape undoes one thing at a time and, on the bare list, nothing at all; three of them
+    // never warn about or lead to closing.
+    void escapeNeverCloses() {
+        QFETCH(QString, state);
+        backToBareList();
+        if (state == "search") {
+            key(Qt::Key_F, Qt::ControlModifier);
+            type("600519");
+            QTRY_COMPARE(rowCount(), 1);
+        } else if (state == "operate") {
+            QMetaObject::invokeMethod(stockController(), "longPressCell",
+                                      Q_ARG(qint64, currentRow() ? currentRow()->property("stockId").toLongLong() : 1));
+            QTRY_VERIFY(tabs()->property("isOperate").toBool());
+        } else if (state == "page") {
+            QVERIFY(nav()->toNamed(QStringLiteral("/stockedit")));
+            QCOMPARE(nav()->depth(), 2);
+        } else if (state == "row") {
+            QVERIFY(tabIntoRows() > 0);
+            key(Qt::Key_Down);
+        }
+
+        key(Qt::Key_Escape);
+        if (state == "search") {
+            QCOMPARE(search()->property("text").toString(), QString());
+            QTRY_COMPARE(rowCount(), kRows);
+        }
+        QTRY_VERIFY(!tabs()->property("isOperate").toBool());
+        QTRY_COMPARE(nav()->depth(), 1);
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(m_view->isVisible());
+        QCOMPARE(m_closed, 0);
+        QVERIFY(hud()->toastText() != vantora::tr(QStringLiteral("ercihoutui")) ||
+                !hud()->toastVisible());
+        QCOMPARE(nav()->depth(), 1);
+    }
+
+    // Tab goes from the search through the header into the list; the keys move the marked
+    // current row and keep it in view; Enter opens it and Delete runs the list's delete.
+    void keyboardMovesTheCurrentRow() {
+        backToBareList();
+        const int tabs = tabIntoRows();
+        QVERIFY2(tabs > 0, "Tab never reached the rows");
+        QVERIFY(tabs > 1); // the header's controls come first
+        QQuickItem* mark = list()->property("highlightItem").value<QQuickItem*>();
+        QVERIFY(mark && mark->isVisible());
+
+        const qreal viewTop = list()->mapToScene(QPointF(0, 0)).y();
+        const qreal viewBottom = viewTop + list()->height();
+        // Whole in the list, under the header when it shows.
+        const auto inView = [&] {
+            QQuickItem* row = currentRow();
+            const qreal top = row->mapToScene(QPointF(0, 0)).y();
+            return top >= std::max(viewTop, headerBottom()) - 0.5 &&
+                   top + row->height() <= viewBottom + 0.5;
+        };
+        struct Step {
+            Qt::Key key;
+            int expected; // -1: further down than before
+        };
+        int before = 0;
+        for (const Step& s : {Step{Qt::Key_Home, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1},
+                              Step{Qt::Key_PageDown, -1}, Step{Qt::Key_End, kRows - 1},
+                              Step{Qt::Key_PageUp, -2}, Step{Qt::Key_Home, 0}}) {
+            key(s.key);
+            const int now = list()->property("currentIndex").toInt();
+            if (s.expected == -1)
+                QVERIFY2(now > before + 1, qPrintable(QString::number(now)));
+            else if (s.expected == -2)
+                QVERIFY2(now < before - 1, qPrintable(QString::number(now)));
+            else
+                QCOMPARE(now, s.expected);
+            QTRY_VERIFY2(inView(), qPrintable(QString::number(now)));
+            before = now;
+        }
+
+        // Delete: the current row leaves the list.
+        key(Qt::Key_Down);
+        const qint64 gone = currentRow()->property("stockId").toLongLong();
+        key(Qt::Key_Delete);
+        QTRY_COMPARE(rowCount(), kRows - 1);
+        // Enter opens the current row's page; Escape comes back.
+        QTRY_VERIFY(rowKeys()->hasActiveFocus());
+        key(Qt::Key_Return);
+        QTRY_COMPARE(nav()->depth(), 2);
+        QCOMPARE(nav()->currentRoute(), QStringLiteral("/stockedit"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(nav()->depth(), 1);
+
+        // Put the deleted stock back for the next tests.
+        QMetaObject::invokeMethod(stockController(), "changeSelectedOrderIndex", Q_ARG(int, 3));
+        QTRY_COMPARE(rowCount(), 1);
+        QMetaObject::invokeMethod(stockController(), "clickOpRestore", Q_ARG(qint64, gone));
+        QTRY_COMPARE(rowCount(), 0);
+        QMetaObject::invokeMethod(stockController(), "changeSelectedOrderIndex", Q_ARG(int, 0));
+        QTRY_COMPARE(rowCount(), kRows);
+    }
+
+    void stalledServerNeverFreezes_data() {
+        QTest::addColumn<bool>("byButton");
+        QTest::newRow("Escape") << false;
+        QTest::newRow("cancel button") << true;
+    }
+    // F5 against a server that never answers: the indicator can be dismissed at once, and the
+    // window takes clicks again.
+    void stalledServerNeverFreezes() {
+        QFETCH(bool, byButton);
+        backToBareList();
+        m_quotes->stall = true;
+        const int before = m_quotes->requests;
+        key(Qt::Key_F5);
+        QTRY_VERIFY(hud()->loadingVisible());
+        QTRY_VERIFY(m_quotes->requests > before);
+        if (byButton) {
+            QQuickItem* cancel = item(QStringLiteral("loadingCancel"));
+            QVERIFY(cancel);
+            QTRY_VERIFY(cancel->isVisible());
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(cancel));
+        } else {
+            key(Qt::Key_Escape);
+        }
+        QVERIFY(!hud()->loadingVisible());
+        QCOMPARE(nav()->depth(), 1); // Escape only stopped the wait
+
+        // Navigation goes on while the request still hangs.
+        QTRY_VERIFY(!item(QStringLiteral("loading"))->isVisible());
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("tab1"))));
+        QTRY_COMPARE(tabs()->property("currentIndex").toInt(), 1);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("tab0"))));
+        QTRY_COMPARE(tabs()->property("currentIndex").toInt(), 0);
+        QCOMPARE(rowCount(), kRows);
+        m_quotes->stall = false;
+    }
+
+    // Last: the double-back rule, now on Ctrl+Q and the window's close button only.
+    void quitKeyAndCloseButtonFollowTheDoubleBackRule() {
+        backToBareList();
+        m_view->close(); // the window manager's close
+        QTRY_VERIFY(hud()->toastVisible());
+        QCOMPARE(hud()->toastText(), vantora::tr(QStringLiteral("ercihoutui")));
+        QVERIFY(m_view->isVisible());
+        QCOMPARE(m_closed, 0);
+        key(Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_closed, 1);
+        QTRY_VERIFY(!m_view->isVisible());
+    }
+};
+
+QTEST_MAIN(TestStocklistInput)
+#include "tst_stocklist_input.moc"
