@@ -32,11 +32,6 @@ LxCache* registered() {
     return services().get<LxCache>();
 }
 
-LxCache* registerNew() {
-    auto* cache = new LxCache;
-    services().put(cache);
-    return cache;
-}
 
 constexpr auto kBackupSuffix = ".bak";
 
@@ -193,8 +188,10 @@ LxCache::~LxCache() {
 
 LxCache* LxCache::preInit() {
     LxCache* cache = registered();
-    if (!cache)
-        cache = registerNew();
+    if (!cache) {
+        cache = new LxCache;
+        services().put(cache);
+    }
     cache->init();
     return cache;
 }
@@ -202,7 +199,8 @@ LxCache* LxCache::preInit() {
 LxCache* LxCache::getInstance() {
     LxCache* cache = registered();
     if (!cache) {
-        cache = registerNew();
+        cache = new LxCache;
+        services().put(cache);
         QTimer::singleShot(0, cache, [cache] { cache->init(); });
     }
     return cache;
