@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Vantora
-import "../common/styles"
+import "../common/widget"
 
 // The window's content: the pages that follow the navigator, under the overlay for toasts,
 // dialogs and the loading indicator.
@@ -157,7 +157,7 @@ Item {
         // on a narrow one, where the frame shows instead.
         initialItem: Item {
             objectName: "emptyColumn"
-            VectorIcon {
+            AppIcon {
                 anchors.centerIn: parent
                 visible: root.twoColumn
                 name: "inbox"
