@@ -286,6 +286,7 @@ private Q_SLOTS:
     }
 
     void emptyList() {
+        h->stock.selectedOrderIndex = 1; // an empty held list: nothing to add or clear
         QVERIFY(h->open());
         QQuickItem* empty = h->item("emptyView");
         QVERIFY(shown(empty));

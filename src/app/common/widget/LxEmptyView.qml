@@ -1,6 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 
-// Shown in place of an empty list: an icon over a short text, centred.
+// Shown in place of an empty list: an icon over a short text, centred; optionally a hint under
+// it (what to do next) and a button.
 Item {
     id: root
 
@@ -9,6 +11,12 @@ Item {
     property url icon
     property real iconSize: 80
     property color iconColor: appStyle.greyColor
+    // A second, smaller line; hidden when empty.
+    property string hint
+    // The text of a button under the texts; no button when empty.
+    property string actionText
+
+    signal actionClicked()
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
@@ -42,6 +50,26 @@ Item {
             text: root.text
             color: appStyle.darkGreyColor
             font.pixelSize: appStyle.u(18, appStyle.scale)
+        }
+        Text {
+            objectName: "emptyHint"
+            visible: root.hint !== ""
+            width: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
+            anchors.horizontalCenter: parent.horizontalCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: root.hint
+            color: appStyle.greyColor
+            font.pixelSize: appStyle.u(14, appStyle.scale)
+        }
+        Button {
+            objectName: "emptyAction"
+            visible: root.actionText !== ""
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.actionText
+            font.pixelSize: appStyle.u(14, appStyle.scale)
+            onClicked: root.actionClicked()
         }
     }
 }

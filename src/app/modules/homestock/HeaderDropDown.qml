@@ -8,24 +8,38 @@ ComboBox {
     id: box
 
     readonly property real unit: appStyle.u(1, appStyle.scale)
-    // Never wider than this; longer titles are elided.
-    property real maxWidth: 130 * unit
+    // Never wider than this (no limit by default); longer titles are elided.
+    property real maxWidth: Number.POSITIVE_INFINITY
     // Sized to the chosen title only (leaves more room to its neighbours) or to the longest.
     property bool fitCurrent: false
-    // Wide enough for the longest choice.
-    readonly property real widestText: {
-        if (fitCurrent)
-            return Math.ceil(metrics.advanceWidth(displayText))
-        const titles = model || []
+    // Widest title in `font`, measured again whenever the font or the titles change (a new
+    // language gives new titles).
+    function widestOf(fm, titles) {
         let w = 0
         for (let i = 0; i < titles.length; ++i)
-            w = Math.max(w, metrics.advanceWidth(titles[i]))
-        return Math.ceil(w)
+            w = Math.max(w, fm.advanceWidth(String(titles[i])))
+        return Math.ceil(w) + 1
     }
+    readonly property real widestText: {
+        const font = metrics.font // re-measured when the font changes
+        return widestOf(metrics, fitCurrent ? [displayText] : model || [])
+    }
+    // The pop-up lists every title, the chosen one in bold.
+    readonly property real widestEntry: {
+        const font = boldMetrics.font
+        return widestOf(boldMetrics, model || [])
+    }
+    readonly property real entryPadding: 16 * unit
 
     FontMetrics {
         id: metrics
         font: box.font
+    }
+    FontMetrics {
+        id: boldMetrics
+        font.family: box.font.family
+        font.pixelSize: box.font.pixelSize
+        font.weight: Font.DemiBold
     }
 
     implicitWidth: Math.min(maxWidth, leftPadding + widestText + rightPadding)
@@ -51,6 +65,30 @@ ComboBox {
         color: appStyle.onSurfaceVariant
         size: 18 * box.unit
     }
+    delegate: MenuItem {
+        required property var modelData
+        required property int index
+        objectName: "entry_" + index
+        width: ListView.view ? ListView.view.width : implicitWidth
+        leftPadding: box.entryPadding
+        rightPadding: box.entryPadding
+        text: modelData
+        font.family: box.font.family
+        font.pixelSize: box.font.pixelSize
+        font.weight: box.currentIndex === index ? Font.DemiBold : Font.Normal
+        highlighted: box.highlightedIndex === index
+        hoverEnabled: box.hoverEnabled
+        contentItem: Text {
+            text: parent.text
+            font: parent.font
+            color: appStyle.onSurface
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
+    }
+    popup.width: Math.max(box.width, box.widestEntry + 2 * box.entryPadding
+                                     + box.popup.leftPadding + box.popup.rightPadding)
+
     background: Rectangle {
         radius: 8 * box.unit
         color: box.pressed ? appStyle.surfaceContainerHighest

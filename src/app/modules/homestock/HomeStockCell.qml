@@ -39,7 +39,7 @@ SwipeDelegate {
     signal actionRequested(var stockId, string key)
     signal cellClicked(var stockId)
     signal cellLongPressed(var stockId)
-    signal contextMenuRequested(var cell, point scenePos)
+    signal contextMenuRequested(var cell, point pos)
 
     readonly property bool hasAlias: alias !== ""
     readonly property bool hasTags: tagNames.length > 0
@@ -102,20 +102,36 @@ SwipeDelegate {
         SmoothedAnimation { velocity: 3; easing.type: Easing.InOutCubic }
     }
 
+    // True from a right press until just after its release: the row takes every button as a
+    // press of its own, and a right-click must not open the stock.
+    property bool rightPressed: false
+
     onPressed: touched(cell)
     onClicked: {
+        if (rightPressed)
+            return
         if (swipeOpen)
             closeSwipe(false)
         else
             cellClicked(stockId)
     }
-    onPressAndHold: cellLongPressed(stockId)
+    onPressAndHold: {
+        if (!rightPressed)
+            cellLongPressed(stockId)
+    }
 
+    // A right-click only asks for the row's menu; the row itself never sees it.
     TapHandler {
         acceptedButtons: Qt.RightButton
+        onPressedChanged: {
+            if (pressed)
+                cell.rightPressed = true
+            else
+                Qt.callLater(() => { cell.rightPressed = false })
+        }
         onTapped: (eventPoint) => {
             cell.touched(cell)
-            cell.contextMenuRequested(cell, cell.mapToItem(null, eventPoint.position))
+            cell.contextMenuRequested(cell, eventPoint.position)
         }
     }
 

@@ -33,6 +33,12 @@ HomestockController::HomestockController(HomestockServices services, QObject* pa
     rebuildTitles();
     loadSavedChoices();
     m_items->setSortField(m_selectedSortIndex);
+    // The choosers and the chosen condition follow a change of language at once.
+    connect(TextsBridge::instance(), &TextsBridge::langChanged, this, [this] {
+        rebuildTitles();
+        if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
+            setCondition(m_selConditionIndex);
+    });
 }
 
 HomestockController::~HomestockController() = default;

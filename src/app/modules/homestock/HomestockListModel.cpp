@@ -1,6 +1,7 @@
 #include "modules/homestock/HomestockListModel.h"
 
 #include "common/extension/StockItemExt.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/plan/StockConditions.h"
 
 #include <algorithm>
@@ -25,7 +26,11 @@ int countRuns(const QList<HomeRowPtr>& rows, const auto& isIn) {
 } // namespace
 
 HomestockListModel::HomestockListModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : QAbstractListModel(parent) {
+    // Row texts are built when asked for, so a new language only needs the views to ask again.
+    connect(TextsBridge::instance(), &TextsBridge::langChanged, this,
+            [this] { emitRoleChanged({ConditionLinesRole, MetricsRole, TimeTextRole}); });
+}
 
 int HomestockListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -11,7 +11,8 @@ namespace vantora {
 // The shown rows of the stock list. setRows() moves the model to a new list with the smallest
 // signals it can: removals and insertions as ranges, a layout change when kept rows change
 // order, data changes only for rows whose stock or tags changed. Texts of a row are built when
-// the view asks for them, so only visible rows cost anything.
+// the view asks for them, so only visible rows cost anything; a change of language marks the
+// text roles changed so the shown rows ask again (no new read).
 class HomestockListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)

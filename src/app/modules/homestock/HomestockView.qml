@@ -314,7 +314,7 @@ Item {
             onCellClicked: (id) => page.controller.clickCell(id)
             onCellLongPressed: (id) => page.controller.longPressCell(id)
             onActionRequested: (id, key) => page.runAction(id, key)
-            onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos)
+            onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos, false)
             ListView.onPooled: closeSwipe(true)
         }
 
@@ -328,8 +328,26 @@ Item {
             LxEmptyView {
                 objectName: "emptyView"
                 anchors.centerIn: parent
+                width: Math.min(implicitWidth, parent.width - 32 * page.unit)
                 visible: list.count === 0
-                text: texts.t("noData", texts.lang)
+                // A search or filter that matches nothing offers to drop them; an empty journal
+                // tells a newcomer how to add the first stock.
+                readonly property bool filtered: page.controller !== null
+                                                 && (page.controller.searchKeyword !== ""
+                                                     || page.controller.selCondition !== ""
+                                                     || page.controller.selTags.length > 0)
+                readonly property bool firstRun: page.controller !== null && !filtered
+                                                 && page.controller.selectedOrderIndex === 0
+                text: texts.t(filtered ? "emptyNoMatch" : firstRun ? "emptyNoStocks" : "noData",
+                              texts.lang)
+                hint: firstRun ? texts.t("emptyAddFirst", texts.lang) : ""
+                actionText: filtered ? texts.t("clearFilters", texts.lang) : ""
+                onActionClicked: {
+                    if (page.controller.selCondition !== "" || page.controller.selTags.length > 0)
+                        page.controller.clickFilterClose()
+                    if (page.controller.searchKeyword !== "")
+                        page.controller.clickSearchClose()
+                }
             }
         }
 
@@ -374,47 +392,66 @@ Item {
         }
     }
 
-    // ---- right-click menu: the row's swipe buttons ---------------------------------------------
-    Popup {
+    // ---- row menu: the row's swipe actions as a desktop menu -----------------------------------
+    // Opened by a right-click on a row, or by the Menu key / Shift+F10 on the current row. It
+    // keeps the row's id and actions as they were when it opened: rows are reused while scrolling.
+    Menu {
         id: rowMenu
         objectName: "rowMenu"
-        property var cell: null
-        padding: 6 * page.unit
-        modal: false
-        background: Rectangle {
-            radius: 12 * page.unit
-            color: appStyle.surfaceContainer
-            border.color: appStyle.outlineVariant
-        }
-        contentItem: Row {
-            spacing: 6 * page.unit
-            Repeater {
-                model: rowMenu.cell ? rowMenu.cell.actions : []
-                delegate: SlideAction {
-                    required property var modelData
-                    objectName: "menu_" + modelData.key
-                    tint: modelData.tint
-                    iconName: modelData.icon
-                    iconFilled: modelData.filled
-                    tip: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : ""
-                    onClicked: {
-                        const id = rowMenu.cell.stockId
-                        rowMenu.close()
-                        page.runAction(id, modelData.key)
+        property var stockId: null
+        property var actions: []
+
+        Instantiator {
+            model: rowMenu.actions
+            delegate: MenuItem {
+                id: menuItem
+                required property var modelData
+                objectName: "menu_" + modelData.key
+                text: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : modelData.key
+                contentItem: Row {
+                    spacing: 12 * page.unit
+                    AppIcon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: menuItem.modelData.icon
+                        filled: menuItem.modelData.filled
+                        color: menuItem.modelData.tint
+                        size: 20 * page.unit
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: menuItem.text
+                        font: menuItem.font
+                        color: appStyle.onSurface
                     }
                 }
+                onTriggered: page.runAction(rowMenu.stockId, modelData.key)
             }
+            onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
+            onObjectRemoved: (index, object) => rowMenu.removeItem(object)
         }
-        function openFor(cell, scenePos) {
-            if (page.controller.isOperate)
+
+        // Opens the menu of `cell` at `pos` (in the cell); from the keyboard the first action is
+        // the current one.
+        function openFor(cell, pos, byKey) {
+            if (!cell || page.controller.isOperate)
                 return
-            rowMenu.cell = cell
-            const p = page.mapFromItem(null, scenePos.x, scenePos.y)
-            x = Math.max(0, Math.min(p.x, page.width - implicitWidth))
-            y = Math.max(0, Math.min(p.y, page.height - implicitHeight))
-            open()
+            stockId = cell.stockId
+            actions = cell.actions
+            // Placed on the page, not the row: the row may be reused while the menu is open.
+            const p = cell.mapToItem(page, pos.x, pos.y)
+            popup(page, p.x, p.y)
+            if (byKey)
+                currentIndex = 0
         }
-        onClosed: cell = null
+        function openForCurrentRow() {
+            const cell = list.currentItem ? list.currentItem : list.itemAtIndex(0)
+            if (cell)
+                openFor(cell, Qt.point(24 * page.unit, cell.height / 2), true)
+        }
+        onClosed: {
+            stockId = null
+            actions = []
+        }
     }
 
     // ---- drawer -------------------------------------------------------------------------------
@@ -475,6 +512,11 @@ Item {
         sequence: "F5"
         enabled: page.active
         onActivated: page.controller.clickRefresh()
+    }
+    Shortcut {
+        sequences: ["Menu", "Shift+F10"]
+        enabled: page.active && page.controller !== null && !page.controller.isOperate
+        onActivated: rowMenu.openForCurrentRow()
     }
     Shortcut {
         sequence: StandardKey.Find

@@ -1,0 +1,328 @@
+// The stock list of the real application driven by real mouse and key events: the row menu
+// (right-click, Menu key, Shift+F10, arrows, Enter, Escape), drop-downs that show their whole
+// titles, row texts that follow a change of language, and the empty states.
+#include "common/core/GlobalService.h"
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/AppDatabase.h"
+#include "common/langs/TranslationLibrary.h"
+#include "main/AppEntry.h"
+#include "modules/homestock/HomestockListModel.h"
+#include "routes/Navigator.h"
+
+#include <QLocale>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+using namespace vantora;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool shown(QQuickItem* item) {
+    return item && item->isVisible() && item->opacity() > 0;
+}
+
+} // namespace
+
+class TestStocklistMenus : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
+    static Navigator* nav() { return services().get<Navigator>(); }
+    static QObject* controller() { return nav()->find(QStringLiteral("HomestockController")); }
+    static HomestockListModel* model() {
+        return controller()->property("items").value<HomestockListModel*>();
+    }
+    QObject* menu() const { return m_view->rootObject()->findChild<QObject*>("rowMenu"); }
+    bool menuOpen() const { return menu()->property("visible").toBool(); }
+    // Open and done with its opening transition.
+    bool menuReady() const { return menu()->property("opened").toBool(); }
+    QQuickItem* list() const { return item(QStringLiteral("stockList")); }
+    QQuickItem* row(int index) const {
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
+                                  Q_ARG(int, index));
+        return found;
+    }
+    static bool idle() { return controller() && !controller()->property("busy").toBool(); }
+    static bool flag(qint64 id, int role) {
+        const int r = model()->indexOfId(id);
+        return r >= 0 && model()->data(model()->index(r), role).toBool();
+    }
+    void setLanguage(const char* locale) {
+        services().get<GlobalService>()->changeLocale(QLocale(QString::fromLatin1(locale)));
+        QCOMPARE(TranslationLibrary::languageCode(currentLanguage()),
+                 QString::fromLatin1(locale).left(2));
+    }
+    void rightClick(QQuickItem* target) {
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, centreOf(target));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
+        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
+        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
+        qputenv("VANTORA_QUOTE_HOST", "http://127.0.0.1:9");
+        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
+        QDir().mkpath(m_dir.filePath("data"));
+
+        // Three stocks; the first has met its buy price.
+        AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
+        auto seed = [&]() -> QCoro::Task<void> {
+            co_await db.addStock(stockItemsInsert("sh", "贵州茅台", "sh600519",
+                                                  {.currentPrice = QStringLiteral("1200.00"),
+                                                   .cPriceCondition = 4}));
+            co_await db.addStock(stockItemsInsert("sz", "平安银行", "sz000001",
+                                                  {.currentPrice = QStringLiteral("10.00")}));
+            co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
+            co_await db.close();
+        };
+        QCoro::waitFor(seed());
+
+        m_view = std::make_unique<QQuickView>();
+        m_view->resize(460, 860);
+        startApp(m_view.get());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(list(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 3, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        setLanguage("zh_CN");
+    }
+
+    void cleanupTestCase() {
+        m_view.reset();
+        if (auto* cache = LxCache::getInstance())
+            cache->flush();
+    }
+
+    // A right-click opens the row's menu and nothing else: every action shows its icon and its
+    // text, the menu stays inside the window even at its edge, and Escape closes it.
+    void rightClickOpensOnlyTheMenu() {
+        const int depth = nav()->depth();
+        QQuickItem* first = row(0);
+        QVERIFY(first);
+        rightClick(findItem(first, QStringLiteral("cellName")));
+        QTRY_VERIFY(menuReady());
+        QCOMPARE(nav()->depth(), depth);
+        QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
+
+        const QStringList keys = {"buy", "top", "tags", "collect", "delete"};
+        const QStringList tips = {"chiyou", "zhiding", "biaoqian", "collect", "delete"};
+        for (int i = 0; i < keys.size(); ++i) {
+            QQuickItem* entry = item("menu_" + keys[i]);
+            QVERIFY2(shown(entry), qPrintable(keys[i]));
+            QCOMPARE(entry->property("text").toString(), vantora::tr(tips[i]));
+            auto* content = entry->property("contentItem").value<QQuickItem*>();
+            QVERIFY(content && content->childItems().size() == 2);
+            QVERIFY(!content->childItems()[0]->property("name").toString().isEmpty()); // the icon
+            QCOMPARE(content->childItems()[1]->property("text").toString(), vantora::tr(tips[i]));
+        }
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!menuOpen());
+        QCOMPARE(nav()->depth(), depth);
+
+        // At the bottom right corner of the window the menu opens inwards.
+        const QPoint corner(m_view->width() - 3, int(first->mapToScene(QPointF(0, 0)).y()) + 5);
+        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, corner);
+        QTRY_VERIFY(menuReady());
+        auto* menuItem = menu()->property("contentItem").value<QQuickItem*>();
+        QVERIFY(menuItem);
+        const QRectF box(menuItem->mapToScene(QPointF(0, 0)),
+                         QSizeF(menuItem->width(), menuItem->height()));
+        QVERIFY2(QRectF(0, 0, m_view->width(), m_view->height()).contains(box),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(box.x())
+                                .arg(box.y())
+                                .arg(box.width())
+                                .arg(box.height())));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!menuOpen());
+        QCOMPARE(nav()->depth(), depth);
+    }
+
+    // The menu from the keyboard works on the current row: arrows move, Enter runs the action.
+    void keyboardMenu_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("role");
+        QTest::newRow("Menu key, collect")
+            << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << 3
+            << int(HomestockListModel::OpCollectRole);
+        QTest::newRow("Shift+F10, hold")
+            << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0
+            << int(HomestockListModel::OpBuyRole);
+    }
+    void keyboardMenu() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, downs);
+        QFETCH(int, role);
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        auto* current = list()->property("currentItem").value<QQuickItem*>();
+        QQuickItem* target = current ? current : row(0);
+        QVERIFY(target);
+        const qint64 id = target->property("stockId").toLongLong();
+        QVERIFY(!flag(id, role));
+
+        QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
+        QTRY_VERIFY(menuReady());
+        QCOMPARE(menu()->property("currentIndex").toInt(), 0);
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QCOMPARE(menu()->property("currentIndex").toInt(), downs);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(!menuOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(flag(id, role), 10000);
+        QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
+    }
+
+    // The drop-downs and their pop-ups show every title whole, in both languages and after the
+    // text grows.
+    void dropDownsShowWholeTitles_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("zoomSteps");
+        QTest::newRow("zh") << "zh_CN" << 0;
+        QTest::newRow("en") << "en_US" << 0;
+        QTest::newRow("en, larger") << "en_US" << 3;
+    }
+    void dropDownsShowWholeTitles() {
+        QFETCH(QString, locale);
+        QFETCH(int, zoomSteps);
+        setLanguage(locale.toLatin1().constData());
+        for (int i = 0; i < zoomSteps; ++i)
+            QTest::keyClick(m_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+        auto restoreZoom = qScopeGuard(
+            [this] { QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier); });
+
+        for (const QString name : {QStringLiteral("orderChooser"), QStringLiteral("sortChooser")}) {
+            QQuickItem* box = item(name);
+            QVERIFY(box);
+            const QStringList titles = box->property("model").toStringList();
+            QVERIFY(!titles.isEmpty());
+            const int chosen = box->property("currentIndex").toInt();
+            for (int i = 0; i < titles.size(); ++i) {
+                QTRY_VERIFY(idle());
+                QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+                auto* popup = box->property("popup").value<QObject*>();
+                QTRY_VERIFY(popup->property("visible").toBool());
+                for (int j = 0; j < titles.size(); ++j) {
+                    QQuickItem* entry = findItem(m_view->contentItem(), "entry_" + QString::number(j));
+                    QVERIFY(entry);
+                    auto* label = entry->property("contentItem").value<QQuickItem*>();
+                    QVERIFY2(!label->property("truncated").toBool(), qPrintable(titles[j]));
+                }
+                QQuickItem* entry = findItem(m_view->contentItem(), "entry_" + QString::number(i));
+                QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(entry));
+                QTRY_VERIFY(!popup->property("visible").toBool());
+                QTRY_COMPARE(box->property("currentIndex").toInt(), i);
+                auto* shownTitle = box->property("contentItem").value<QQuickItem*>();
+                QCOMPARE(shownTitle->property("text").toString(), titles[i]);
+                QVERIFY2(!shownTitle->property("truncated").toBool(), qPrintable(titles[i]));
+            }
+            // Back to the list and sort the test started with.
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+            QTRY_VERIFY(box->property("popup").value<QObject*>()->property("visible").toBool());
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
+                              centreOf(findItem(m_view->contentItem(),
+                                                "entry_" + QString::number(chosen))));
+            QTRY_COMPARE(box->property("currentIndex").toInt(), chosen);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        setLanguage("zh_CN");
+    }
+
+    // A change of language redraws the condition lines of the shown rows at once.
+    void conditionLinesFollowTheLanguage() {
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        const auto conditions = [this]() -> QString {
+            for (int i = 0; i < 3; ++i)
+                if (QQuickItem* r = row(i); r && r->property("name").toString() == "贵州茅台")
+                    return findItem(r, QStringLiteral("cellConditions"))
+                        ->property("text")
+                        .toString();
+            return {};
+        };
+        QTRY_VERIFY(conditions().contains(QStringLiteral("价格:")));
+        setLanguage("en_US");
+        QTRY_VERIFY(conditions().contains(vantora::tr(QStringLiteral("stockCellP")) + ":"));
+        QVERIFY(!conditions().contains(QStringLiteral("价格")));
+        // The list chooser's titles too.
+        QCOMPARE(item(QStringLiteral("orderChooser"))->property("model").toStringList().first(),
+                 QStringLiteral("All"));
+        setLanguage("zh_CN");
+        QTRY_VERIFY(conditions().contains(QStringLiteral("价格:")));
+    }
+
+    // A search that matches nothing says so and offers to clear it; an empty journal tells how
+    // to add the first stock.
+    void emptyStates() {
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        QQuickItem* search = item(QStringLiteral("searchField"));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(search));
+        QTest::keyClick(m_view.get(), Qt::Key_Q);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 0, 5000);
+        QQuickItem* empty = item(QStringLiteral("emptyView"));
+        QTRY_VERIFY(shown(empty));
+        QCOMPARE(findItem(empty, "emptyText")->property("text").toString(), vantora::tr("emptyNoMatch"));
+        QQuickItem* clear = findItem(empty, QStringLiteral("emptyAction"));
+        QVERIFY(shown(clear));
+        QCOMPARE(clear->property("text").toString(), vantora::tr("clearFilters"));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(clear));
+        QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 3, 5000);
+        QCOMPARE(search->property("text").toString(), QString());
+        QCOMPARE(controller()->property("searchKeyword").toString(), QString());
+
+        // Delete every stock through its menu.
+        for (int left = 3; left > 0; --left) {
+            QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+            QTRY_COMPARE(list()->property("count").toInt(), left);
+            QTRY_VERIFY(row(0));
+            QTRY_VERIFY(!menuOpen());
+            rightClick(findItem(row(0), QStringLiteral("cellName")));
+            QTRY_VERIFY(menuReady());
+            QQuickItem* remove = item(QStringLiteral("menu_delete"));
+            QTRY_VERIFY(shown(remove));
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(remove));
+            QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), left - 1, 5000);
+        }
+        QTRY_VERIFY(shown(empty));
+        QCOMPARE(findItem(empty, "emptyText")->property("text").toString(), vantora::tr("emptyNoStocks"));
+        QQuickItem* hint = findItem(empty, QStringLiteral("emptyHint"));
+        QVERIFY(shown(hint));
+        QVERIFY(hint->property("text").toString().contains(QStringLiteral("Ctrl+N")));
+        QVERIFY(!shown(findItem(empty, QStringLiteral("emptyAction"))));
+    }
+};
+
+QTEST_MAIN(TestStocklistMenus)
+#include "tst_stocklist_menus.moc"
