@@ -1,5 +1,7 @@
 // The real main view on a fresh data folder: which column a pushed page lands in on a wide and
 // on a narrow window, what a resize keeps, and that the zoom keys change the text and only they.
+#include "QuickItems.h"
+
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
@@ -14,21 +16,8 @@
 #include <QTest>
 
 using namespace vantora;
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-} // namespace
+using testsupport::centreOf;
+using testsupport::findItem;
 
 class TestMainView : public QObject {
     Q_OBJECT

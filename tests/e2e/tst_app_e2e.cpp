@@ -1,5 +1,7 @@
 // Opens the whole application on a seeded data file, the way a user starts it, and checks what
 // the stock list draws, a swipe action and a refresh against a loopback quote server.
+#include "QuickItems.h"
+
 #include "TaskWait.h"
 
 #include "common/core/LxCache.h"
@@ -20,19 +22,10 @@
 #include <QCoro/QCoroTask>
 
 using namespace vantora;
+using testsupport::centreOf;
+using testsupport::findItem;
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 // Answers every request with the same recorded quote reply (GBK bytes) and counts requests.
 class QuoteServer : public QObject {
@@ -104,9 +97,6 @@ class TestAppEndToEnd : public QObject {
                             start - QPoint(int(row->width()) - 40, 0));
     }
 
-    static QPoint centreOf(QQuickItem* item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
 
 private Q_SLOTS:
     void initTestCase() {

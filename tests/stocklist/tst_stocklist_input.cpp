@@ -1,6 +1,8 @@
 // The stock list as a desktop user meets it, through the real application (real App, Main.qml,
 // controllers and a seeded data file) and real key and mouse events on its window: typing in the
 // search, Escape, the first row under the header, keyboard moves and a stalled quote server.
+#include "QuickItems.h"
+
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
@@ -22,19 +24,10 @@
 #include <QCoro/QCoroTask>
 
 using namespace vantora;
+using testsupport::centreOf;
+using testsupport::findItem;
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 // A loopback quote server that answers with a recorded reply, or, while `stall` is set, takes
 // the request and never answers.
@@ -104,9 +97,6 @@ class TestStocklistInput : public QObject {
         return rowKeys()->hasActiveFocus() ? tabs : -1;
     }
 
-    static QPoint centreOf(QQuickItem* item) {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
     // Types one key at a time and lets the list redraw in between, as a person types.
     void type(const QString& text) {

@@ -1,6 +1,8 @@
 // The stock list of the real application driven by real mouse and key events: the row menu
 // (right-click, Menu key, Shift+F10, arrows, Enter, Escape), drop-downs that show their whole
 // titles, row texts that follow a change of language, and the empty states.
+#include "QuickItems.h"
+
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
@@ -20,23 +22,10 @@
 #include <QCoro/QCoroTask>
 
 using namespace vantora;
+using testsupport::centreOf;
+using testsupport::findItem;
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-QPoint centreOf(QQuickItem* item) {
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 bool shown(QQuickItem* item) {
     return item && item->isVisible() && item->opacity() > 0;
