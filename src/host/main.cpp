@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QIcon>
+#include <QQuickItem>
 #include <QQuickView>
 #include <QSettings>
 #include <QTimer>
@@ -28,6 +29,8 @@ namespace {
 struct Diagnostics {
     bool selfTest = false;
     QString screenshot;
+    // The control (object name) that has the keyboard focus in the picture.
+    QString shotFocus;
     bool reportStartup = false;
 };
 
@@ -41,10 +44,21 @@ Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
             d.reportStartup = true;
         else if (arg == QLatin1String("--screenshot") && i + 1 < args.size())
             d.screenshot = args.at(++i);
+        else if (arg == QLatin1String("--shot-focus") && i + 1 < args.size())
+            d.shotFocus = args.at(++i);
         else
             rest->append(arg);
     }
     return d;
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root || root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
 }
 
 QIcon applicationIcon() {
@@ -148,8 +162,19 @@ int main(int argc, char* argv[]) {
                     0, [onFirstRoute] { QCoreApplication::exit(onFirstRoute ? 0 : 2); });
             } else if (!diagnostics.screenshot.isEmpty()) {
                 // Let the first layout settle (fonts, late bindings) before the picture.
-                QTimer::singleShot(400, window, [window, path = diagnostics.screenshot] {
-                    const bool saved = window->grabWindow().save(path);
+                QTimer::singleShot(400, window, [window, diagnostics] {
+                    // Focus as the Tab key gives it, so the focus mark shows.
+                    if (!diagnostics.shotFocus.isEmpty()) {
+                        QQuickItem* item = findItem(window->contentItem(), diagnostics.shotFocus);
+                        if (!item) {
+                            std::fprintf(stderr, "no item named %s\n",
+                                         qPrintable(diagnostics.shotFocus));
+                            QCoreApplication::exit(4);
+                            return;
+                        }
+                        item->forceActiveFocus(Qt::TabFocusReason);
+                    }
+                    const bool saved = window->grabWindow().save(diagnostics.screenshot);
                     QCoreApplication::exit(saved ? 0 : 3);
                 });
             }

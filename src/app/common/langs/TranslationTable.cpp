@@ -390,6 +390,11 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"caidan", u"菜单", u"Menu"},
     {u"paixuFangxiang", u"排序方向", u"Sort direction"},
     {u"biaoqianguanli", u"标签管理", u"Manage tags"},
+    // What a screen reader reads beyond the visible texts.
+    {u"xiaoxiWeidu", u"消息，%s 条未读", u"Messages, %s unread"},
+    {u"shengxu", u"升序", u"Ascending"},
+    {u"jiangxu", u"降序", u"Descending"},
+    {u"listSeparator", u"，", u", "},
 });
 
 } // namespace

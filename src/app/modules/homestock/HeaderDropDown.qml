@@ -47,7 +47,8 @@ ComboBox {
     implicitHeight: 34 * unit
     leftPadding: 8 * unit
     rightPadding: 22 * unit
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab (Space opens it, Up and Down choose); a click leaves the focus where it is.
+    focusPolicy: Qt.TabFocus
     font.pixelSize: 14 * unit
     hoverEnabled: true
 
@@ -88,6 +89,10 @@ ComboBox {
     }
     popup.width: Math.max(box.width, box.widestEntry + 2 * box.entryPadding
                                      + box.popup.leftPadding + box.popup.rightPadding)
+
+    FocusMark {
+        cornerRadius: 8 * box.unit
+    }
 
     background: Rectangle {
         radius: 8 * box.unit

@@ -76,6 +76,23 @@ SwipeDelegate {
         return out.join("<br>")
     }
 
+    // The row read as one sentence: name (or alias), code (and the real name behind an alias),
+    // price, the condition lines and the time.
+    readonly property string spokenText: spoken()
+    function spoken() {
+        const sep = texts.t("listSeparator", texts.lang)
+        const parts = [displayName, hasAlias ? code + " " + name : code]
+        if (currentPrice !== "")
+            parts.push(texts.t("jige", texts.lang) + " " + currentPrice)
+        if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
+            parts.push(texts.t(holdStatusKey, texts.lang))
+        for (let i = 0; i < conditionLines.length; ++i)
+            parts.push(String(conditionLines[i]))
+        if (timeText !== "")
+            parts.push(timeText)
+        return parts.join(sep)
+    }
+
     function metricsMarkup(list) {
         if (!list || list.length === 0)
             return ""
@@ -86,6 +103,25 @@ SwipeDelegate {
         }
         return out.join("&nbsp;&nbsp;")
     }
+
+    // A row the list keeps for later (pooled) or holds beyond its edges (its cache) is not on
+    // screen: it must not be reported as showing, so it is hidden while pooled and see-through
+    // while out of view (clipped away either way).
+    property bool pooled: false
+    ListView.onPooled: pooled = true
+    ListView.onReused: pooled = false
+    readonly property bool inView: {
+        const view = ListView.view
+        return !view || (y + height > view.contentY && y < view.contentY + view.height)
+    }
+    visible: !pooled
+    opacity: inView ? 1 : 0
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: spokenText
+    Accessible.selectable: operating
+    Accessible.selected: operating && selected
+    Accessible.onPressAction: if (!operating) cellClicked(stockId)
 
     width: ListView.view ? ListView.view.width : implicitWidth
     padding: 0

@@ -71,6 +71,8 @@ Rectangle {
                 font.pixelSize: 14 * header.unit
                 color: appStyle.onSurface
                 placeholderText: texts.t("search", texts.lang) + " ..."
+                Accessible.name: texts.t("search", texts.lang)
+                Accessible.searchEdit: true
                 placeholderTextColor: appStyle.outline
                 selectByMouse: true
                 background: Rectangle {
@@ -107,30 +109,18 @@ Rectangle {
                     color: appStyle.onSurfaceVariant
                     size: 16 * header.unit
                 }
-                ToolButton {
+                IconButton {
                     id: clearButton
                     objectName: "searchClear"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 30 * header.unit
                     height: 30 * header.unit
-                    padding: 0
-                    focusPolicy: Qt.TabFocus
-                    ToolTip.visible: hovered && !tipDone
-                    ToolTip.delay: 600
-                    ToolTip.text: texts.t("qingkong", texts.lang)
-                    property bool tipDone: false
-                    onPressed: tipDone = true
-                    onHoveredChanged: if (!hovered) tipDone = false
+                    tip: texts.t("qingkong", texts.lang)
                     visible: header.controller ? header.controller.searchKeyword !== "" : false
-                    contentItem: Item {
-                        AppIcon {
-                            anchors.centerIn: parent
-                            name: "close"
-                            color: appStyle.onSurfaceVariant
-                            size: 16 * header.unit
-                        }
-                    }
+                    iconName: "close"
+                    iconColor: appStyle.onSurfaceVariant
+                    iconSize: 16 * header.unit
                     onClicked: clearSearch()
                 }
             }
@@ -146,31 +136,20 @@ Rectangle {
                 onActivated: (i) => header.controller.onSortChanged(i)
             }
 
-            ToolButton {
+            IconButton {
                 id: directionButton
                 objectName: "sortDirection"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 30 * header.unit
                 height: 34 * header.unit
-                padding: 0
-                focusPolicy: Qt.TabFocus
-                ToolTip.visible: hovered && !tipDone
-                ToolTip.delay: 600
-                ToolTip.text: texts.t("paixuFangxiang", texts.lang)
-                property bool tipDone: false
-                onPressed: tipDone = true
-                onHoveredChanged: if (!hovered) tipDone = false
+                tip: texts.t("paixuFangxiang", texts.lang)
                 readonly property bool ascending: header.controller ? header.controller.sortAscending
                                                                     : false
-                contentItem: Item {
-                    AppIcon {
-                        anchors.centerIn: parent
-                        name: directionButton.ascending ? "arrowUp" : "arrowDown"
-                        color: appStyle.onSurface
-                        size: 20 * header.unit
-                    }
-                }
+                iconName: ascending ? "arrowUp" : "arrowDown"
+                iconSize: 20 * header.unit
+                // The arrow's meaning, for those who do not see it.
+                Accessible.description: texts.t(ascending ? "shengxu" : "jiangxu", texts.lang)
                 onClicked: header.controller.toggleSortDirection()
             }
         }
@@ -187,15 +166,15 @@ Rectangle {
 
                 Repeater {
                     model: header.controller ? header.controller.conditionTitles : []
-                    delegate: AbstractButton {
+                    delegate: ChoiceChip {
                         id: chip
                         required property string modelData
                         required property int index
-                        readonly property bool chosen: header.controller.selCondition === modelData
+                        chosen: header.controller.selCondition === modelData
                         objectName: "conditionChip" + index
+                        text: modelData
                         implicitWidth: chipText.implicitWidth + 20 * header.unit
                         implicitHeight: 28 * header.unit
-                        focusPolicy: Qt.NoFocus
                         opacity: header.conditionChosen && !chosen ? 0.45 : 1
                         background: Rectangle {
                             radius: 6 * header.unit
@@ -203,7 +182,7 @@ Rectangle {
                         }
                         contentItem: Text {
                             id: chipText
-                            text: chip.modelData
+                            text: chip.text
                             font.pixelSize: 13 * header.unit
                             font.bold: true
                             color: chip.chosen ? appStyle.chosenColor : appStyle.onSurface
@@ -227,22 +206,21 @@ Rectangle {
                         anchors.centerIn: parent
                         Repeater {
                             model: header.conditionChosen ? header.controller.conditionSegments : []
-                            delegate: AbstractButton {
+                            delegate: ChoiceSegment {
                                 id: segment
                                 required property var modelData
-                                readonly property bool chosen:
-                                    header.controller.selConditionSegment === modelData.key
+                                chosen: header.controller.selConditionSegment === modelData.key
                                 objectName: "segment_" + modelData.key
+                                text: modelData.title
                                 implicitWidth: segmentText.implicitWidth + 16 * header.unit
                                 implicitHeight: 24 * header.unit
-                                focusPolicy: Qt.NoFocus
                                 background: Rectangle {
                                     radius: 5 * header.unit
                                     color: segment.chosen ? appStyle.chosenColor : "transparent"
                                 }
                                 contentItem: Text {
                                     id: segmentText
-                                    text: segment.modelData.title
+                                    text: segment.text
                                     font.pixelSize: 12 * header.unit
                                     color: segment.chosen ? "white" : appStyle.onSurfaceVariant
                                     horizontalAlignment: Text.AlignHCenter
@@ -263,29 +241,15 @@ Rectangle {
                     visible: header.filtered
                     controller: header.controller
                 }
-                ToolButton {
+                IconButton {
                     id: filterButton
                     objectName: "filterButton"
                     implicitWidth: 36 * header.unit
                     implicitHeight: 36 * header.unit
-                    padding: 0
-                    focusPolicy: Qt.TabFocus
-                    ToolTip.visible: hovered && !tipDone
-                    ToolTip.delay: 600
-                    ToolTip.text: texts.t("biaoqian", texts.lang)
-                    property bool tipDone: false
-                    onPressed: tipDone = true
-                    onHoveredChanged: if (!hovered) tipDone = false
-                    contentItem: Item {
-                        AppIcon {
-                            anchors.centerIn: parent
-                            name: "filter"
-                            filled: header.selTags.length > 0
-                            color: header.selTags.length > 0 ? appStyle.chosenColor
-                                                             : appStyle.onSurface
-                            size: 22 * header.unit
-                        }
-                    }
+                    tip: texts.t("biaoqian", texts.lang)
+                    iconName: "filter"
+                    iconFilled: header.selTags.length > 0
+                    iconColor: header.selTags.length > 0 ? appStyle.chosenColor : appStyle.onSurface
                     onClicked: header.controller.clickFilterPop()
                 }
             }
@@ -311,24 +275,25 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 model: header.tags.length > 0
                        ? [{ id: -1, name: texts.t("all", texts.lang) }].concat(header.tags) : []
-                delegate: AbstractButton {
+                delegate: ChoiceTab {
                     id: tab
                     required property var modelData
                     required property int index
-                    readonly property bool highlighted: modelData.id < 0
+                    readonly property bool highlighted: chosen
+                    chosen: modelData.id < 0
                         ? header.selTags.length !== 1
                         : header.selTags.length === 1 && header.selTags[0] == modelData.id
                     objectName: "tagTab_" + (modelData.id < 0 ? "all" : modelData.id)
+                    text: modelData.name
                     height: tagTabs.height
                     implicitWidth: tabText.implicitWidth
-                    focusPolicy: Qt.NoFocus
                     background: null
                     contentItem: Item {
                         Text {
                             id: tabText
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.verticalCenterOffset: -2 * header.unit
-                            text: tab.modelData.name
+                            text: tab.text
                             font.pixelSize: (tab.highlighted ? 15 : 13) * header.unit
                             font.bold: tab.highlighted
                             color: tab.highlighted ? appStyle.chosenColor : appStyle.onSurfaceVariant
@@ -378,29 +343,17 @@ Rectangle {
                 }
             }
 
-            ToolButton {
+            IconButton {
                 id: manageButton
                 objectName: "tagManage"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 width: 32 * header.unit
                 height: 32 * header.unit
-                padding: 0
-                focusPolicy: Qt.TabFocus
-                ToolTip.visible: hovered && !tipDone
-                ToolTip.delay: 600
-                ToolTip.text: texts.t("biaoqianguanli", texts.lang)
-                property bool tipDone: false
-                onPressed: tipDone = true
-                onHoveredChanged: if (!hovered) tipDone = false
-                contentItem: Item {
-                    AppIcon {
-                        anchors.centerIn: parent
-                        name: "menu"
-                        color: appStyle.onSurfaceVariant
-                        size: 20 * header.unit
-                    }
-                }
+                tip: texts.t("biaoqianguanli", texts.lang)
+                iconName: "menu"
+                iconColor: appStyle.onSurfaceVariant
+                iconSize: 20 * header.unit
                 onClicked: header.controller.openTagManager()
             }
         }
@@ -415,6 +368,22 @@ Rectangle {
         y: filterButton.height
         width: Math.min(300 * header.unit, header.width - 20 * header.unit)
         padding: 12 * header.unit
+        // The keys go to the pop-up (Tab through its chips, Escape closes it); when it closes they
+        // come back to the filter button.
+        focus: true
+        // (With the focus mark when the button had the keys before.)
+        property bool fromKeys: false
+        onAboutToShow: fromKeys = filterButton.activeFocus
+        onOpened: {
+            const first = popTags.count > 0 ? popTags.itemAt(0) : null
+            if (first)
+                first.forceActiveFocus(fromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
+        onClosed: {
+            const f = header.Window.activeFocusItem
+            if (!f || f === header.Window.contentItem)
+                filterButton.forceActiveFocus(fromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+        }
         background: Rectangle {
             radius: 12 * header.unit
             color: appStyle.surfaceContainer
@@ -432,22 +401,23 @@ Rectangle {
                 width: tagPop.availableWidth
                 spacing: 8 * header.unit
                 Repeater {
+                    id: popTags
                     model: tagPop.visible ? header.tags : []
-                    delegate: AbstractButton {
+                    delegate: ChoiceChip {
                         id: popChip
                         required property var modelData
-                        readonly property bool chosen: header.selTags.indexOf(modelData.id) >= 0
+                        chosen: header.selTags.indexOf(modelData.id) >= 0
                         objectName: "popTag_" + modelData.id
+                        text: modelData.name
                         implicitWidth: popText.implicitWidth + 20 * header.unit
                         implicitHeight: 28 * header.unit
-                        focusPolicy: Qt.NoFocus
                         background: Rectangle {
                             radius: height / 2
                             color: popChip.chosen ? appStyle.chosenColor : appStyle.surfaceContainerHighest
                         }
                         contentItem: Text {
                             id: popText
-                            text: popChip.modelData.name
+                            text: popChip.text
                             font.pixelSize: 13 * header.unit
                             color: popChip.chosen ? "white" : appStyle.onSurface
                             horizontalAlignment: Text.AlignHCenter

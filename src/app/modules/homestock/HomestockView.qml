@@ -94,7 +94,7 @@ Item {
         color: appStyle.surface
         z: 2
 
-        ToolButton {
+        IconButton {
             id: drawerButton
             objectName: "drawerButton"
             anchors.left: parent.left
@@ -102,16 +102,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * page.unit
             height: 44 * page.unit
-            focusPolicy: Qt.TabFocus
-            ToolTip.visible: hovered && !tipDone
-            ToolTip.delay: 600
-            ToolTip.text: texts.t("caidan", texts.lang)
-            property bool tipDone: false
-            onPressed: tipDone = true
-            onHoveredChanged: if (!hovered) tipDone = false
-            contentItem: Item {
-                AppIcon { anchors.centerIn: parent; name: "menu"; color: appStyle.onSurface; size: 22 * page.unit }
-            }
+            tip: texts.t("caidan", texts.lang)
+            iconName: "menu"
             onClicked: page.controller.openDrawer()
         }
 
@@ -122,6 +114,8 @@ Item {
             color: appStyle.onSurface
             font.pixelSize: appStyle.appBarTitleSize
             font.weight: appStyle.appBarTitleWeight
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Row {
@@ -129,83 +123,60 @@ Item {
             anchors.rightMargin: 4 * page.unit
             anchors.verticalCenter: parent.verticalCenter
 
-            ToolButton {
+            IconButton {
                 objectName: "tradeButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.TabFocus
-                ToolTip.visible: hovered && !tipDone
-                // A click puts the tip away until the pointer comes back.
-                property bool tipDone: false
-                onPressed: tipDone = true
-                onHoveredChanged: if (!hovered) tipDone = false
-                ToolTip.delay: 600
-                ToolTip.text: texts.t("jiaoyi", texts.lang)
-                contentItem: Item {
-                    AppIcon { anchors.centerIn: parent; name: "trade"; color: appStyle.onSurface; size: 22 * page.unit }
-                }
+                tip: texts.t("jiaoyi", texts.lang)
+                iconName: "trade"
                 onClicked: {
                     page.controller.cancelUIoP()
                     navigator.toNamed("/tradelist")
                 }
             }
-            ToolButton {
+            IconButton {
+                id: messageButton
                 objectName: "messageButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.TabFocus
-                ToolTip.visible: hovered && !tipDone
-                // A click puts the tip away until the pointer comes back.
-                property bool tipDone: false
-                onPressed: tipDone = true
-                onHoveredChanged: if (!hovered) tipDone = false
-                ToolTip.delay: 600
-                ToolTip.text: texts.t("xiaoxi", texts.lang)
-                contentItem: Item {
-                    AppIcon {
-                        id: messageIcon
+                tip: texts.t("xiaoxi", texts.lang)
+                iconName: "message"
+                // The badge is read with the name: "Messages, 4 unread".
+                accessibleName: page.badgeShown
+                                ? texts.tArgs("xiaoxiWeidu", [String(page.controller.unreadMessageCount)],
+                                              texts.lang)
+                                : tip
+                Rectangle {
+                    objectName: "messageBadge"
+                    readonly property Item icon: messageButton.iconItem
+                    visible: page.badgeShown
+                    parent: icon.parent
+                    x: icon.x + icon.width - width / 2
+                    y: icon.y - height / 3
+                    height: 15 * page.unit
+                    width: Math.max(height, badgeText.implicitWidth + 8 * page.unit)
+                    radius: height / 2
+                    color: appStyle.chosenColor
+                    Text {
+                        id: badgeText
                         anchors.centerIn: parent
-                        name: "message"
-                        color: appStyle.onSurface
-                        size: 22 * page.unit
-                    }
-                    Rectangle {
-                        objectName: "messageBadge"
-                        visible: page.badgeShown
-                        x: messageIcon.x + messageIcon.width - width / 2
-                        y: messageIcon.y - height / 3
-                        height: 15 * page.unit
-                        width: Math.max(height, badgeText.implicitWidth + 8 * page.unit)
-                        radius: height / 2
-                        color: appStyle.chosenColor
-                        Text {
-                            id: badgeText
-                            anchors.centerIn: parent
-                            text: page.controller && page.controller.unreadMessageCount > 99
-                                  ? "99+" : page.controller ? page.controller.unreadMessageCount : ""
-                            color: "white"
-                            font.pixelSize: 10 * page.unit
-                            font.bold: true
-                        }
+                        text: page.controller && page.controller.unreadMessageCount > 99
+                              ? "99+" : page.controller ? page.controller.unreadMessageCount : ""
+                        color: "white"
+                        font.pixelSize: 10 * page.unit
+                        font.bold: true
+                        Accessible.ignored: true
                     }
                 }
                 onClicked: page.controller.clickMessage()
             }
-            ToolButton {
+            IconButton {
                 objectName: "refreshButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                focusPolicy: Qt.TabFocus
-                ToolTip.visible: hovered && !tipDone
-                // A click puts the tip away until the pointer comes back.
-                property bool tipDone: false
-                onPressed: tipDone = true
-                onHoveredChanged: if (!hovered) tipDone = false
-                ToolTip.delay: 600
-                ToolTip.text: texts.t("refresh", texts.lang) + " (F5)"
-                contentItem: Item {
-                    AppIcon { anchors.centerIn: parent; name: "refresh"; color: appStyle.onSurface; size: 22 * page.unit }
-                }
+                tip: texts.t("refresh", texts.lang)
+                shortcut: "F5"
+                iconName: "refresh"
                 onClicked: page.controller.clickRefresh()
             }
         }
@@ -258,14 +229,35 @@ Item {
 
         // Rows that change under the search field make the list give its focus to the current
         // row; typing goes on in the field until the user leaves it.
+        // The same for a header control reached with Tab (a chip that filters the rows keeps the
+        // focus after Space pressed it).
+        property Item headerFocus: null
         function keepSearchFocus() {
             const h = headerItem
-            if (!h || !h.holdSearch)
+            if (!h)
                 return
-            if (!activeFocus)
-                h.holdSearch = false
-            else if (!h.searchField.activeFocus)
-                h.searchField.forceActiveFocus()
+            if (h.holdSearch) {
+                if (!activeFocus)
+                    h.holdSearch = false
+                else if (!h.searchField.activeFocus)
+                    h.searchField.forceActiveFocus()
+                return
+            }
+            const focused = page.Window.activeFocusItem
+            if (focused && focused !== h && isWithin(focused, h)) {
+                headerFocus = focused
+            } else if (headerFocus && activeFocus && !isWithin(focused, h)) {
+                const back = headerFocus
+                back.forceActiveFocus(Qt.TabFocusReason)
+            } else {
+                headerFocus = null
+            }
+        }
+        function isWithin(item, ancestor) {
+            for (let p = item; p; p = p.parent)
+                if (p === ancestor)
+                    return true
+            return false
         }
 
         // The current row, marked while the keys work on the rows (see rowKeys).
@@ -373,7 +365,12 @@ Item {
     Item {
         id: rowKeys
         objectName: "rowKeys"
+        // Over the rows (it takes no clicks), so a screen reader finds the focus where the marked
+        // row is; it reads the current row, and again on every move.
+        anchors.fill: list
         activeFocusOnTab: true
+        Accessible.role: Accessible.ListItem
+        Accessible.name: list.currentItem ? list.currentItem.spokenText : ""
         onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
         Keys.onPressed: (event) => {
             switch (event.key) {

@@ -19,6 +19,10 @@ AbstractButton {
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
 
+    Accessible.role: Accessible.Button
+    Accessible.name: tip
+    Accessible.onPressAction: action.clicked()
+
     ToolTip.visible: tip !== "" && hovered
     ToolTip.text: tip
     ToolTip.delay: 600

@@ -110,7 +110,8 @@ Item {
         // Normal mode: the two page buttons, spread evenly around the notch.
         Repeater {
             model: frame.operating ? [] : [ { icon: "chart", tip: "gupiao" }, { icon: "note", tip: "biji" } ]
-            delegate: ToolButton {
+            delegate: ChoiceTab {
+                id: pageTab
                 required property var modelData
                 required property int index
                 objectName: "tab" + index
@@ -118,20 +119,22 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 56 * frame.unit
                 height: 48 * frame.unit
-                focusPolicy: Qt.NoFocus
+                chosen: frame.currentIndex === index
+                text: texts.t(modelData.tip, texts.lang)
+                hoverEnabled: true
                 // A click puts the tip away until the pointer comes back.
                 property bool tipDone: false
                 onPressed: tipDone = true
                 onHoveredChanged: if (!hovered) tipDone = false
                 ToolTip.visible: hovered && !tipDone
                 ToolTip.delay: 600
-                ToolTip.text: texts.t(modelData.tip, texts.lang)
+                ToolTip.text: text
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
                         name: modelData.icon
                         size: 30 * frame.unit
-                        color: frame.currentIndex === index ? appStyle.chosenColor : frame.idleColor
+                        color: pageTab.chosen ? appStyle.chosenColor : frame.idleColor
                     }
                 }
                 onClicked: frame.controller.clickTab(index)
@@ -148,11 +151,16 @@ Item {
                 x: (index === 0 ? bar.width / 4 : bar.width * 3 / 4) - width / 2
                 anchors.verticalCenter: parent.verticalCenter
                 height: 44 * frame.unit
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 font.pixelSize: 15 * frame.unit
                 // The texts as written, not in the style's capitals.
                 font.capitalization: Font.MixedCase
                 text: texts.t(modelData, texts.lang)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                FocusMark {}
                 onClicked: frame.controller.clickOpTab(index)
             }
         }
@@ -168,7 +176,7 @@ Item {
         height: frame.fabSize
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.verticalCenter: bar.top
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         property bool tipDone: false
         onPressed: tipDone = true
@@ -201,6 +209,16 @@ Item {
                 size: 36 * frame.unit
                 lineWidth: frame.operating ? 1.8 : 2.2
             }
+        }
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: texts.t(frame.operating ? "delete" : "xinjian", texts.lang)
+        Accessible.onPressAction: clicked()
+        // A ring around the round button, clear of its shadow.
+        FocusMark {
+            anchors.margins: -3 * frame.unit
+            cornerRadius: width / 2
         }
         onClicked: frame.controller.pushCreatePage()
     }

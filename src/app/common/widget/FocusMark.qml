@@ -1,0 +1,19 @@
+import QtQuick
+
+// The ring that shows which control the keys work on. Put one inside any control reached with
+// Tab: it follows the control's `visualFocus` (focus that came from the keyboard; a click shows
+// no ring) and lies just inside its edges.
+Rectangle {
+    // The control marked; its parent by default.
+    property Item control: parent
+    // Rounder for round buttons and chips.
+    property real cornerRadius: 6 * appStyle.u(1, appStyle.scale)
+
+    anchors.fill: control
+    z: 10
+    visible: control !== null && control.visualFocus === true
+    color: "transparent"
+    radius: cornerRadius
+    border.width: 2
+    border.color: appStyle.primary
+}

@@ -1,0 +1,57 @@
+// Writes the journal the accessibility check starts from: a few real stocks (one with an alias,
+// one with a buy and sell plan, tags), enough plain ones for the list to scroll, and four unread
+// messages for the badge.
+//   a11y_seed DATABASE_FILE
+#include "TaskWait.h"
+
+#include "common/database/AppDatabase.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+using namespace vantora;
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: a11y_seed DATABASE_FILE\n");
+        return 2;
+    }
+    AppDatabase db(QString::fromLocal8Bit(argv[1]));
+    auto task = db.runInTransaction([](DbConnection& c) {
+        const qint64 bank = c.insert(stockItemTagsInsert(QStringLiteral("银行")));
+        const qint64 energy = c.insert(stockItemTagsInsert(QStringLiteral("新能源")));
+
+        c.addStock(stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"),
+                                    {.alias = QStringLiteral("茅台"),
+                                     .currentPrice = QStringLiteral("1200.00"),
+                                     .opTop = true}));
+        const qint64 pingan = c.addStock(stockItemsInsert(
+            "sz", QStringLiteral("平安银行"), QStringLiteral("sz000001"),
+            {.currentPrice = QStringLiteral("10.00"),
+             .pPriceBuy = QStringLiteral("9.50"),
+             .pPriceSale = QStringLiteral("14.00")}));
+        c.insert(stockTagsInsert(pingan, bank));
+        const qint64 catl = c.addStock(
+            stockItemsInsert("sz", QStringLiteral("宁德时代"), QStringLiteral("sz300750"), {}));
+        c.insert(stockTagsInsert(catl, energy));
+        for (int i = 1; i <= 27; ++i)
+            c.addStock(stockItemsInsert(
+                "sz", QStringLiteral("股票%1").arg(i),
+                QStringLiteral("sz%1").arg(301000 + i, 6, 10, QLatin1Char('0')), {}));
+
+        for (int i = 0; i < 4; ++i)
+            c.addMessage(messageItemsInsert(QStringLiteral("sz000001"), QStringLiteral("平安银行"),
+                                            1, 1));
+    });
+    try {
+        testsupport::awaitTask(std::move(task), 20000);
+        auto closing = db.close();
+        testsupport::awaitTask(std::move(closing), 20000);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "a11y_seed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
