@@ -30,7 +30,10 @@ for size in 16 24 32 48 64 128 256 512; do
 done
 [ -x "$prefix/bin/vantora" ] || fail "bin/vantora is not executable"
 # The installed program finds the installed library, not the one in the build tree.
-ldd "$prefix/bin/vantora" | grep -q "libApp.so => $prefix/" || fail "bin/vantora does not load lib/libApp.so"
+# (grep reads all of ldd's output: with -q it may stop early, and under pipefail ldd's broken
+# pipe would fail the check.)
+ldd "$prefix/bin/vantora" | grep "libApp.so => $prefix/" >/dev/null ||
+    fail "bin/vantora does not load lib/libApp.so"
 
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"

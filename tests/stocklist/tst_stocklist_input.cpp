@@ -91,8 +91,9 @@ class TestStocklistInput : public QObject {
         key(Qt::Key_F, Qt::ControlModifier);
         if (!QTest::qWaitFor([&] { return search()->hasActiveFocus(); }))
             return -1;
+        // Every control of the header is a stop on the way (chips and tag tabs included).
         int tabs = 0;
-        while (!rowKeys()->hasActiveFocus() && tabs++ < 12)
+        while (!rowKeys()->hasActiveFocus() && tabs++ < 40)
             key(Qt::Key_Tab);
         return rowKeys()->hasActiveFocus() ? tabs : -1;
     }
@@ -335,6 +336,46 @@ private Q_SLOTS:
         QTRY_COMPARE(rowCount(), 0);
         QMetaObject::invokeMethod(stockController(), "changeSelectedOrderIndex", Q_ARG(int, 0));
         QTRY_COMPARE(rowCount(), kRows);
+    }
+
+    void keysPressTheHeaderControls_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("property"); // of the list's controller
+        QTest::addColumn<int>("rows");         // after the first press
+        // No stock has met its plan: the list empties.
+        QTest::addRow("condition chip, Space") << "conditionChip0" << int(Qt::Key_Space)
+                                               << "selCondition" << 0;
+        QTest::addRow("sort direction, Return") << "sortDirection" << int(Qt::Key_Return)
+                                                << "sortAscending" << kRows;
+    }
+    // Tab reaches each control of the header; its key presses it, and the control keeps the keys
+    // while the rows change under it (a second press undoes the first).
+    void keysPressTheHeaderControls() {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(QString, property);
+        QFETCH(int, rows);
+        backToBareList();
+        QQuickItem* target = item(control);
+        QVERIFY(target);
+        this->key(Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(search()->hasActiveFocus());
+        for (int tabs = 0; !target->hasActiveFocus() && tabs < 40; ++tabs)
+            this->key(Qt::Key_Tab);
+        QVERIFY(target->hasActiveFocus());
+        QVERIFY(target->property("visualFocus").toBool()); // its focus mark shows
+
+        const QVariant before = stockController()->property(qPrintable(property));
+        this->key(Qt::Key(key));
+        QTRY_VERIFY(stockController()->property(qPrintable(property)) != before);
+        QTRY_COMPARE(rowCount(), rows);
+        QTRY_VERIFY(!stockController()->property("busy").toBool());
+        QVERIFY(target->hasActiveFocus());
+        this->key(Qt::Key(key));
+        QTRY_COMPARE(stockController()->property(qPrintable(property)), before);
+        QTRY_COMPARE(rowCount(), kRows);
+        QVERIFY(target->hasActiveFocus());
     }
 
     void stalledServerNeverFreezes_data() {
