@@ -308,9 +308,11 @@ class Screen:
                 st = sorted(self.states(obj) & {"focusable", "focused", "showing", "checked",
                                                  "checkable", "selected", "editable", "enabled",
                                                  "expandable", "expanded"})
-                lines.append("%s%s \"%s\" [%s] %s" % ("  " * depth, self.role(obj),
-                                                     self.name(obj), ", ".join(st),
-                                                     ",".join(self.actions(obj))))
+                desc = self.description(obj)
+                lines.append("%s%s \"%s\"%s [%s] %s" % (
+                    "  " * depth, self.role(obj), self.name(obj),
+                    " (%s)" % desc if desc else "", ", ".join(st),
+                    ",".join(self.actions(obj))))
             except Exception as e:
                 lines.append("%s(gone: %s)" % ("  " * depth, e))
         return "\n".join(lines)

@@ -395,6 +395,7 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"shengxu", u"升序", u"Ascending"},
     {u"jiangxu", u"降序", u"Descending"},
     {u"listSeparator", u"，", u", "},
+    {u"paixu", u"排序", u"Sort"},
 });
 
 } // namespace

@@ -52,6 +52,8 @@ Rectangle {
                 enabled: header.controller ? !header.controller.isOperate : true
                 opacity: enabled ? 1 : 0.38
                 onActivated: (i) => header.controller.changeSelectedOrderIndex(i)
+                // Read after the chosen title: what the drop-down chooses.
+                Accessible.description: texts.t("liebiao", texts.lang)
             }
 
             TextField {
@@ -134,6 +136,7 @@ Rectangle {
                 model: header.controller ? header.controller.sortTitles : []
                 currentIndex: header.controller ? header.controller.selectedSortIndex : 0
                 onActivated: (i) => header.controller.onSortChanged(i)
+                Accessible.description: texts.t("paixu", texts.lang)
             }
 
             IconButton {
