@@ -13,6 +13,7 @@
 #include "routes/Navigator.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
@@ -138,6 +139,8 @@ private Q_SLOTS:
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!menuOpen());
         QCOMPARE(nav()->depth(), depth);
+        // The keys go back to the page, not to nowhere.
+        QVERIFY(m_view->activeFocusItem() && m_view->activeFocusItem() != m_view->contentItem());
 
         // At the bottom right corner of the window the menu opens inwards.
         const QPoint corner(m_view->width() - 3, int(first->mapToScene(QPointF(0, 0)).y()) + 5);
@@ -193,6 +196,63 @@ private Q_SLOTS:
         QTRY_VERIFY(!menuOpen());
         QTRY_VERIFY_WITH_TIMEOUT(flag(id, role), 10000);
         QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
+    }
+
+    // Ctrl+click starts or changes a selection without opening the row, Shift+click adds the
+    // rows between the last clicked one and this, Space toggles the current row, and Escape
+    // leaves it all.
+    void modifierClicksSelect() {
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        const int depth = nav()->depth();
+        QList<qint64> ids;
+        for (int i = 0; i < 3; ++i)
+            ids << row(i)->property("stockId").toLongLong();
+        auto selected = [&] {
+            QList<qint64> out;
+            for (const QVariant& v : controller()->property("operateItems").toList())
+                out << v.toLongLong();
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        auto expect = [&](std::initializer_list<int> rows) {
+            QList<qint64> out;
+            for (int r : rows)
+                out << ids[r];
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        auto click = [&](int index, Qt::KeyboardModifiers mods) {
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, mods,
+                              centreOf(findItem(row(index), QStringLiteral("cellName"))));
+        };
+
+        click(0, Qt::ControlModifier);
+        QTRY_VERIFY(controller()->property("isOperate").toBool());
+        QCOMPARE(selected(), expect({0}));
+        click(2, Qt::ShiftModifier);
+        QTRY_COMPARE(selected(), expect({0, 1, 2}));
+        click(1, Qt::ControlModifier);
+        QTRY_COMPARE(selected(), expect({0, 2}));
+        click(1, {});
+        QTRY_COMPARE(selected(), expect({0, 1, 2}));
+        // Shift+click from the last clicked row (1) up to row 0 adds nothing new.
+        click(0, Qt::ShiftModifier);
+        QTRY_COMPARE(selected(), expect({0, 1, 2}));
+        QCOMPARE(nav()->depth(), depth);
+
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!controller()->property("isOperate").toBool());
+        QCOMPARE(selected(), QList<qint64>());
+
+        // Space on the current row selects it, from the keyboard alone.
+        item(QStringLiteral("rowKeys"))->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Home);
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QTRY_VERIFY(controller()->property("isOperate").toBool());
+        QCOMPARE(selected(), expect({0}));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!controller()->property("isOperate").toBool());
+        QCOMPARE(nav()->depth(), depth);
     }
 
     // The drop-downs and their pop-ups show every title whole, in both languages and after the
