@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package vantora needs to build, run, test and take screenshots.
 # Idempotent: when everything is present it returns at once without touching apt.
+# Further package names may be given as arguments (the fuzz script asks for clang).
 set -euo pipefail
 
 PKGS=(
@@ -16,6 +17,7 @@ PKGS=(
   xvfb xauth libgl1-mesa-dri fonts-noto-cjk imagemagick
   desktop-file-utils appstream shared-mime-info librsvg2-bin
 )
+PKGS+=("$@")
 
 missing=()
 for p in "${PKGS[@]}"; do
