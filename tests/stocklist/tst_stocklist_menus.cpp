@@ -198,6 +198,58 @@ private Q_SLOTS:
         QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
     }
 
+    // Pop-ups take the window's theme: in the dark theme the row menu and the drop-down lists
+    // are dark too (light text on a white menu was unreadable).
+    void popupsFollowTheTheme_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << int(GlobalService::ThemeMode::Dark) << true;
+        QTest::newRow("light") << int(GlobalService::ThemeMode::Light) << false;
+    }
+    void popupsFollowTheTheme() {
+        QFETCH(int, mode);
+        QFETCH(bool, dark);
+        services().get<GlobalService>()->changeThemeMode(GlobalService::ThemeMode(mode));
+        auto darkBackground = [](QObject* popup) {
+            auto* background = popup->property("background").value<QQuickItem*>();
+            return background && background->property("color").value<QColor>().lightnessF() < 0.5;
+        };
+        rightClick(findItem(row(0), QStringLiteral("cellName")));
+        QTRY_VERIFY(menuReady());
+        QCOMPARE(darkBackground(menu()), dark);
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!menuOpen());
+
+        QQuickItem* box = item(QStringLiteral("orderChooser"));
+        QVERIFY(box);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QCOMPARE(darkBackground(popup), dark);
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(box->property("currentIndex").toInt(), 0);
+    }
+
+    // A drop-down opened with the mouse goes on with the keys: Down moves, Enter picks.
+    void dropDownKeysAfterAClick() {
+        QQuickItem* box = item(QStringLiteral("orderChooser"));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_COMPARE(controller()->property("selectedOrderIndex").toInt(), 1);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(m_view.get(), Qt::Key_Up);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(controller()->property("selectedOrderIndex").toInt(), 0);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    }
+
     // Ctrl+click starts or changes a selection without opening the row, Shift+click adds the
     // rows between the last clicked one and this, Space toggles the current row, and Escape
     // leaves it all.
