@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package vantora needs to build, run, test and take screenshots.
 # Idempotent: when everything is present it returns at once without touching apt.
+# Further package names may be given as arguments (the fuzz script asks for clang).
 set -euo pipefail
 
 PKGS=(
@@ -18,6 +19,7 @@ PKGS=(
   # The accessibility check: a window manager on Xvfb, a private session bus, AT-SPI from Python.
   openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
 )
+PKGS+=("$@")
 
 missing=()
 for p in "${PKGS[@]}"; do

@@ -13,6 +13,7 @@
 #include "routes/Navigator.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
@@ -138,6 +139,8 @@ private Q_SLOTS:
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(!menuOpen());
         QCOMPARE(nav()->depth(), depth);
+        // The keys go back to the page, not to nowhere.
+        QVERIFY(m_view->activeFocusItem() && m_view->activeFocusItem() != m_view->contentItem());
 
         // At the bottom right corner of the window the menu opens inwards.
         const QPoint corner(m_view->width() - 3, int(first->mapToScene(QPointF(0, 0)).y()) + 5);
@@ -193,6 +196,115 @@ private Q_SLOTS:
         QTRY_VERIFY(!menuOpen());
         QTRY_VERIFY_WITH_TIMEOUT(flag(id, role), 10000);
         QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
+    }
+
+    // Pop-ups take the window's theme: in the dark theme the row menu and the drop-down lists
+    // are dark too (light text on a white menu was unreadable).
+    void popupsFollowTheTheme_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << int(GlobalService::ThemeMode::Dark) << true;
+        QTest::newRow("light") << int(GlobalService::ThemeMode::Light) << false;
+    }
+    void popupsFollowTheTheme() {
+        QFETCH(int, mode);
+        QFETCH(bool, dark);
+        services().get<GlobalService>()->changeThemeMode(GlobalService::ThemeMode(mode));
+        auto darkBackground = [](QObject* popup) {
+            auto* background = popup->property("background").value<QQuickItem*>();
+            return background && background->property("color").value<QColor>().lightnessF() < 0.5;
+        };
+        rightClick(findItem(row(0), QStringLiteral("cellName")));
+        QTRY_VERIFY(menuReady());
+        QCOMPARE(darkBackground(menu()), dark);
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!menuOpen());
+
+        QQuickItem* box = item(QStringLiteral("orderChooser"));
+        QVERIFY(box);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QCOMPARE(darkBackground(popup), dark);
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QCOMPARE(box->property("currentIndex").toInt(), 0);
+    }
+
+    // A drop-down opened with the mouse goes on with the keys: Down moves, Enter picks.
+    void dropDownKeysAfterAClick() {
+        QQuickItem* box = item(QStringLiteral("orderChooser"));
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        auto* popup = box->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_COMPARE(controller()->property("selectedOrderIndex").toInt(), 1);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(m_view.get(), Qt::Key_Up);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_COMPARE(controller()->property("selectedOrderIndex").toInt(), 0);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    }
+
+    // Ctrl+click starts or changes a selection without opening the row, Shift+click adds the
+    // rows between the last clicked one and this, Space toggles the current row, and Escape
+    // leaves it all.
+    void modifierClicksSelect() {
+        QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+        const int depth = nav()->depth();
+        QList<qint64> ids;
+        for (int i = 0; i < 3; ++i)
+            ids << row(i)->property("stockId").toLongLong();
+        auto selected = [&] {
+            QList<qint64> out;
+            for (const QVariant& v : controller()->property("operateItems").toList())
+                out << v.toLongLong();
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        auto expect = [&](std::initializer_list<int> rows) {
+            QList<qint64> out;
+            for (int r : rows)
+                out << ids[r];
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        auto click = [&](int index, Qt::KeyboardModifiers mods) {
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, mods,
+                              centreOf(findItem(row(index), QStringLiteral("cellName"))));
+        };
+
+        click(0, Qt::ControlModifier);
+        QTRY_VERIFY(controller()->property("isOperate").toBool());
+        QCOMPARE(selected(), expect({0}));
+        click(2, Qt::ShiftModifier);
+        QTRY_COMPARE(selected(), expect({0, 1, 2}));
+        click(1, Qt::ControlModifier);
+        QTRY_COMPARE(selected(), expect({0, 2}));
+        click(1, {});
+        QTRY_COMPARE(selected(), expect({0, 1, 2}));
+        // Shift+click from the last clicked row (1) up to row 0 adds nothing new.
+        click(0, Qt::ShiftModifier);
+        QTRY_COMPARE(selected(), expect({0, 1, 2}));
+        QCOMPARE(nav()->depth(), depth);
+
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!controller()->property("isOperate").toBool());
+        QCOMPARE(selected(), QList<qint64>());
+
+        // Space on the current row selects it, from the keyboard alone.
+        item(QStringLiteral("rowKeys"))->forceActiveFocus();
+        QTest::keyClick(m_view.get(), Qt::Key_Home);
+        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QTRY_VERIFY(controller()->property("isOperate").toBool());
+        QCOMPARE(selected(), expect({0}));
+        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!controller()->property("isOperate").toBool());
+        QCOMPARE(nav()->depth(), depth);
     }
 
     // The drop-downs and their pop-ups show every title whole, in both languages and after the

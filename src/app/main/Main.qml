@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import QtQuick.Controls.Material
 import Vantora
 import "../common/widget"
@@ -18,6 +19,21 @@ Item {
 
     Material.theme: globalService.darkTheme ? Material.Dark : Material.Light
     Material.accent: Material.Red
+
+    // Pop-ups (menus, drop-downs, the drawer, tool tips) take their colours from the window, not
+    // from the item that opens them: the window follows the same theme.
+    Binding {
+        target: root.Window.window
+        property: "Material.theme"
+        value: root.Material.theme
+        when: root.Window.window !== null
+    }
+    Binding {
+        target: root.Window.window
+        property: "Material.accent"
+        value: root.Material.accent
+        when: root.Window.window !== null
+    }
 
     readonly property bool twoColumn: navigator.twoColumn
     readonly property int duration: 250

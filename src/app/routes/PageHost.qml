@@ -4,7 +4,9 @@ import QtQuick.Controls.Material
 
 // Hosts the view of one route entry on a StackView: loads the view with the entry as its
 // `route`, tells the entry how much of it is shown, and releases the entry once the page is gone.
-Item {
+// A focus scope: the focus the stack gives the page goes on to the page's own view, so its keys
+// (Escape leaving operation mode, ...) work before anything in it was clicked.
+FocusScope {
     id: host
     property QtObject entry
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import "../../common/widget"
 
 // A compact drop-down of the stock list header: the chosen title and a small arrow, the choices
@@ -85,6 +86,22 @@ ComboBox {
             color: appStyle.onSurface
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+        }
+    }
+    // The open list takes the keys, also after a click: arrows move, Enter picks, Escape
+    // closes; then the keys go back to where they were.
+    property Item keysBefore: null
+    Connections {
+        target: box.popup
+        function onAboutToShow() {
+            box.keysBefore = box.Window.activeFocusItem
+            box.forceActiveFocus()
+        }
+        function onClosed() {
+            const back = box.keysBefore
+            box.keysBefore = null
+            if (back && back !== box && back.visible)
+                back.forceActiveFocus()
         }
     }
     popup.width: Math.max(box.width, box.widestEntry + 2 * box.entryPadding

@@ -39,6 +39,8 @@ SwipeDelegate {
     signal actionRequested(var stockId, string key)
     signal cellClicked(var stockId)
     signal cellLongPressed(var stockId)
+    // Ctrl+click (toggle) or Shift+click (range): selection as on the desktop.
+    signal cellClickedWith(var stockId, bool toggle, bool range)
     signal contextMenuRequested(var cell, point pos)
 
     readonly property bool hasAlias: alias !== ""
@@ -168,6 +170,22 @@ SwipeDelegate {
         onTapped: (eventPoint) => {
             cell.touched(cell)
             cell.contextMenuRequested(cell, eventPoint.position)
+        }
+    }
+
+    // Ctrl+click and Shift+click select; they take the press, so the row never opens on them.
+    // Any other press passes through to the row and its buttons.
+    MouseArea {
+        anchors.fill: parent
+        z: 10
+        acceptedButtons: Qt.LeftButton
+        onPressed: (mouse) => {
+            mouse.accepted = (mouse.modifiers & (Qt.ControlModifier | Qt.ShiftModifier)) !== 0
+        }
+        onClicked: (mouse) => {
+            cell.touched(cell)
+            const range = (mouse.modifiers & Qt.ShiftModifier) !== 0
+            cell.cellClickedWith(cell.stockId, !range, range)
         }
     }
 

@@ -12,6 +12,7 @@
 #include "common/plan/QuoteRefresh.h"
 #include "routes/Navigator.h"
 
+#include <algorithm>
 #include <QCoro/QCoroTask>
 
 #include <QTimer>
@@ -256,6 +257,7 @@ void HomestockController::clickCell(qint64 stockId) {
         pushDetailPage(stockId);
         return;
     }
+    m_selectionAnchor = stockId;
     QList<StockItem> sel = m_operateItems;
     if (const qsizetype at = indexOfId(sel, stockId); at >= 0)
         sel.removeAt(at);
@@ -267,6 +269,7 @@ void HomestockController::clickCell(qint64 stockId) {
 void HomestockController::longPressCell(qint64 stockId) {
     QList<StockItem> sel = isOperate() ? m_operateItems : QList<StockItem>();
     dealUIisOperate(true);
+    m_selectionAnchor = stockId;
     if (indexOfId(sel, stockId) < 0)
         if (const auto stock = findStock(stockId))
             sel.append(*stock);
@@ -355,6 +358,32 @@ void HomestockController::refreshItemTags(const StockItem& stock, const QList<St
         publish(true);
         return;
     }
+}
+
+void HomestockController::clickCellWith(qint64 stockId, bool toggle, bool range) {
+    const int to = m_items->indexOfId(stockId);
+    if (to < 0)
+        return;
+    if (!range) {
+        if (toggle && !isOperate())
+            longPressCell(stockId);
+        else
+            clickCell(stockId);
+        return;
+    }
+    int from = m_items->indexOfId(m_selectionAnchor);
+    if (from < 0 || !isOperate()) {
+        // Without an anchor the range starts at the row itself.
+        from = to;
+        m_selectionAnchor = stockId;
+    }
+    QList<StockItem> sel = isOperate() ? m_operateItems : QList<StockItem>();
+    dealUIisOperate(true);
+    const auto& rows = m_items->rows();
+    for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+        if (indexOfId(sel, rows[i]->stock.id) < 0)
+            sel.append(rows[i]->stock);
+    setOperateItems(std::move(sel));
 }
 
 QVariantList HomestockController::stockCellMetrics(qint64 stockId) const {

@@ -124,6 +124,9 @@ public:
     // --- rows ----------------------------------------------------------------------------------
     Q_INVOKABLE void clickCell(qint64 stockId);
     Q_INVOKABLE void longPressCell(qint64 stockId);
+    // Desktop selection: `toggle` (Ctrl+click) adds or removes one row and starts operation mode
+    // when needed; `range` (Shift+click) adds every shown row from the last clicked one to this.
+    Q_INVOKABLE void clickCellWith(qint64 stockId, bool toggle, bool range);
     Q_INVOKABLE void pushDetailPage(qint64 stockId);
     Q_INVOKABLE void clickOpTop(qint64 stockId);
     Q_INVOKABLE void clickOpCollect(qint64 stockId);
@@ -239,6 +242,7 @@ private:
     int m_selectedSortIndex = 0;
     bool m_sortAscending = false;
     QList<StockItem> m_operateItems;
+    qint64 m_selectionAnchor = -1; // the row a Shift+click range starts from
     QStringList m_conditionTitles;
     QString m_selCondition;
     int m_selConditionIndex = -1;

@@ -305,6 +305,7 @@ Item {
             onTouched: (cell) => page.rowTouched(cell)
             onCellClicked: (id) => page.controller.clickCell(id)
             onCellLongPressed: (id) => page.controller.longPressCell(id)
+            onCellClickedWith: (id, toggle, range) => page.controller.clickCellWith(id, toggle, range)
             onActionRequested: (id, key) => page.runAction(id, key)
             onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos, false)
             ListView.onPooled: closeSwipe(true)
@@ -383,6 +384,10 @@ Item {
             case Qt.Key_Return:
             case Qt.Key_Enter: page.runOnCurrent("open"); break
             case Qt.Key_Delete: page.runOnCurrent("delete"); break
+            case Qt.Key_Space:
+                if (list.currentItem)
+                    page.controller.clickCellWith(list.currentItem.stockId, true, false)
+                break
             default: return
             }
             event.accepted = true
@@ -397,6 +402,8 @@ Item {
         objectName: "rowMenu"
         property var stockId: null
         property var actions: []
+        // Where the keys were before the menu opened; they go back there when it closes.
+        property Item keysBefore: null
 
         Instantiator {
             model: rowMenu.actions
@@ -434,6 +441,7 @@ Item {
                 return
             stockId = cell.stockId
             actions = cell.actions
+            keysBefore = page.Window.activeFocusItem
             // Placed on the page, not the row: the row may be reused while the menu is open.
             const p = cell.mapToItem(page, pos.x, pos.y)
             popup(page, p.x, p.y)
@@ -448,6 +456,9 @@ Item {
         onClosed: {
             stockId = null
             actions = []
+            const back = keysBefore && keysBefore.visible ? keysBefore : rowKeys
+            keysBefore = null
+            back.forceActiveFocus()
         }
     }
 
