@@ -325,7 +325,7 @@ private Q_SLOTS:
         auto restoreZoom = qScopeGuard(
             [this] { QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier); });
 
-        for (const QString name : {QStringLiteral("orderChooser"), QStringLiteral("sortChooser")}) {
+        for (const QString& name : {QStringLiteral("orderChooser"), QStringLiteral("sortChooser")}) {
             QQuickItem* box = item(name);
             QVERIFY(box);
             const QStringList titles = box->property("model").toStringList();
