@@ -51,7 +51,7 @@ ComboBox {
     font.pixelSize: 14 * unit
     hoverEnabled: true
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: box.displayText
         font: box.font
         color: appStyle.onSurface
@@ -78,7 +78,7 @@ ComboBox {
         font.weight: box.currentIndex === index ? Font.DemiBold : Font.Normal
         highlighted: box.highlightedIndex === index
         hoverEnabled: box.hoverEnabled
-        contentItem: Text {
+        contentItem: PlainText {
             text: parent.text
             font: parent.font
             color: appStyle.onSurface

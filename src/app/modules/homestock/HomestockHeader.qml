@@ -324,7 +324,7 @@ Rectangle {
                     focusPolicy: Qt.NoFocus
                     background: null
                     contentItem: Item {
-                        Text {
+                        PlainText {
                             id: tabText
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.verticalCenterOffset: -2 * header.unit
@@ -445,7 +445,7 @@ Rectangle {
                             radius: height / 2
                             color: popChip.chosen ? appStyle.chosenColor : appStyle.surfaceContainerHighest
                         }
-                        contentItem: Text {
+                        contentItem: PlainText {
                             id: popText
                             text: popChip.modelData.name
                             font.pixelSize: 13 * header.unit
