@@ -213,6 +213,8 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
         auto refresh = alive(m_services.refresher->refresh(db, std::move(stocks)));
         co_await refresh;
     } catch (const ControllerGone&) {
+        if (feedback)
+            feedback->stopLoading();
         throw;
     } catch (...) {
         // A refresh nobody waits for any more fails quietly.
