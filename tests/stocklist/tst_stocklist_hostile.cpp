@@ -282,13 +282,13 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QList<QQuickItem*> texts;
         QVERIFY(QTest::qWaitFor([&] { return !(texts = textsShowing(shown)).isEmpty(); }, 10000));
+        QTest::qWait(200); // room for a fetch that must not come
+        QCOMPARE(m_server->others, QByteArrayList());
         for (QQuickItem* t : texts) {
             const QFontMetricsF metrics(t->property("font").value<QFont>());
             QVERIFY2(qAbs(t->implicitWidth() - metrics.horizontalAdvance(shown)) < 2,
                      qPrintable(t->objectName() + QStringLiteral(" draws it as markup")));
         }
-        QTest::qWait(200); // room for a fetch that must not come
-        QCOMPARE(m_server->others, QByteArrayList());
     }
 
     // Links to the tab frame arriving while quotes load each make the list anew; the refresh
