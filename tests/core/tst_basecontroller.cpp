@@ -147,7 +147,8 @@ private Q_SLOTS:
         const QStringList waiting{QStringLiteral("waiting for the file")};
         QTest::addRow("free at once") << 0 << true << false << 1 << QStringList() << QStringList();
         QTest::addRow("held three times") << 3 << true << false << 4 << waiting << QStringList();
-        QTest::addRow("user stops waiting") << 1000 << true << true << 1 << waiting << QStringList();
+        QTest::addRow("user stops waiting")
+            << 1000 << true << true << 1 << waiting << QStringList();
         QTest::addRow("lasting failure") << 1 << false << false << 1 << QStringList()
                                          << QStringList{QStringLiteral("the file is held")};
     }

@@ -634,8 +634,10 @@ private Q_SLOTS:
         QVERIFY(!env->hud.loadingVisible());
         QCOMPARE(env->hud.dialogCount(), 1);
         QCOMPARE(env->hud.topDialogKind(), QStringLiteral("error"));
-        const QString shown = env->hud.dialogs()->index(0).data(HudDialogModel::ContentRole).toString();
-        QCOMPARE(shown, userMessage(DatabaseError::Kind::Other, QStringLiteral("Database is closed")));
+        const QString shown =
+            env->hud.dialogs()->index(0).data(HudDialogModel::ContentRole).toString();
+        QCOMPARE(shown,
+                 userMessage(DatabaseError::Kind::Other, QStringLiteral("Database is closed")));
         env->hud.closeTopDialog();
     }
 

@@ -214,7 +214,9 @@ class TestStocklistHostile : public QObject {
     // double quotes, so the reply's own markup takes single ones.
     QString image(const char* name) const {
         const QChar q = qstrcmp(name, "reply") == 0 ? u'\'' : u'"';
-        return QStringLiteral("<img src=%1%2/%3.png%1>").arg(q).arg(m_server->url(), QLatin1String(name));
+        return QStringLiteral("<img src=%1%2/%3.png%1>")
+            .arg(q)
+            .arg(m_server->url(), QLatin1String(name));
     }
 
 private Q_SLOTS:
@@ -233,15 +235,16 @@ private Q_SLOTS:
         BaseController::setReadRetryIntervalMs(100);
 
         // Markup in everything a data file or a quote reply can fill in.
-        m_server->reply = quoteLine(QStringLiteral("sh600001"), image("reply"), QStringLiteral("9.5"));
+        m_server->reply =
+            quoteLine(QStringLiteral("sh600001"), image("reply"), QStringLiteral("9.5"));
         AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
         auto seed = [&]() -> QCoro::Task<void> {
             co_await db.addStock(stockItemsInsert("sh", image("name"), QStringLiteral("sh600000")));
-            co_await db.addStock(stockItemsInsert("sh", QStringLiteral("old name"),
-                                                  QStringLiteral("sh600001")));
-            const qint64 aliased = co_await db.addStock(
-                stockItemsInsert("sz", QStringLiteral("&amp; <i>co</i>"), QStringLiteral("sz300001"),
-                                 {.alias = std::optional<QString>(QStringLiteral("<b>alias</b>"))}));
+            co_await db.addStock(
+                stockItemsInsert("sh", QStringLiteral("old name"), QStringLiteral("sh600001")));
+            const qint64 aliased = co_await db.addStock(stockItemsInsert(
+                "sz", QStringLiteral("&amp; <i>co</i>"), QStringLiteral("sz300001"),
+                {.alias = std::optional<QString>(QStringLiteral("<b>alias</b>"))}));
             co_await db.addStockItemTag(
                 stockItemTagsInsert(image("tag") + QStringLiteral(" <u>t</u>")));
             auto tags = co_await db.getStockItemTags();
@@ -294,8 +297,8 @@ private Q_SLOTS:
     // Links to the tab frame arriving while quotes load each make the list anew; the refresh
     // already under way is joined, never sent again, and its quotes reach the newest list.
     void tabLinksDoNotRestartTheRefresh() {
-        m_server->reply = quoteLine(QStringLiteral("sh600001"), QStringLiteral("joined"),
-                                    QStringLiteral("10.5"));
+        m_server->reply =
+            quoteLine(QStringLiteral("sh600001"), QStringLiteral("joined"), QStringLiteral("10.5"));
         m_server->stall = true;
         const int before = m_server->quoteRequests;
         QPointer<QObject> controller = stockController();

@@ -168,8 +168,7 @@ QCoro::Task<void> BaseController::readUntilFree(QPointer<BaseController> self,
         } catch (...) {
             failure = std::current_exception();
         }
-        const FailureForUser forUser =
-            failure ? failureForUser(failure) : FailureForUser{};
+        const FailureForUser forUser = failure ? failureForUser(failure) : FailureForUser{};
         if (!failure || !self || !forUser.transient) {
             stopWaiting();
             if (failure)
@@ -182,8 +181,8 @@ QCoro::Task<void> BaseController::readUntilFree(QPointer<BaseController> self,
         }
         if (wait->id == 0 && feedback) {
             wait->gaveUp = false;
-            qCDebug(lcCore) << self->metaObject()->className() << "waits for its data:"
-                            << failureText(failure);
+            qCDebug(lcCore) << self->metaObject()->className()
+                            << "waits for its data:" << failureText(failure);
             wait->id = feedback->showWaitNotice(forUser.waitText, [wait] {
                 wait->gaveUp = true;
                 wait->id = 0;

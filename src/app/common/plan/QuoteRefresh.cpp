@@ -137,10 +137,10 @@ QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<StockItem> 
     RefreshSettings settings = m_deps.settings ? m_deps.settings() : RefreshSettings{};
     settings.now = m_deps.now();
     // Matching, decisions, checks and writes all run on the database thread.
-    auto job = db->runInTransaction(
-        [stocks = std::move(stocks), quotes = *quotes, settings, now = m_deps.now](DbConnection& c) {
-            return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
-        });
+    auto job = db->runInTransaction([stocks = std::move(stocks), quotes = *quotes, settings,
+                                     now = m_deps.now](DbConnection& c) {
+        return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+    });
     QList<QuoteRefreshOutcome> outcomes = co_await job;
     for (const auto& o : std::as_const(outcomes)) {
         auto& state = stockItemExtra(o.stockId);

@@ -30,8 +30,7 @@ std::shared_ptr<QuoteRefresher> appQuoteRefresher() {
                     [] {
                         const auto* settings = services().get<GlobalService>();
                         return RefreshSettings{
-                            .nearBSPoint =
-                                settings ? settings->nearBSPoint() : kDefaultNearBSPoint,
+                            .nearBSPoint = settings ? settings->nearBSPoint() : kDefaultNearBSPoint,
                             .holdFilter = settings ? settings->msgHoldFilterEnabled() : true,
                         };
                     },
