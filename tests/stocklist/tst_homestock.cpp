@@ -615,7 +615,7 @@ private Q_SLOTS:
     }
 
     // An empty list with the loading indicator asks nothing and says so; a database failure
-    // during a refresh shows a toast and takes the loading indicator down.
+    // during a refresh is explained in a dialog that stays and takes the loading indicator down.
     void refreshFailures() {
         HomestockController c(env->listServices());
         load(c);
@@ -632,8 +632,13 @@ private Q_SLOTS:
         c.clickRefresh();
         QVERIFY(settle(c));
         QVERIFY(!env->hud.loadingVisible());
-        QVERIFY(env->hud.toastVisible());
-        QVERIFY(env->hud.toastText().contains(QStringLiteral("closed")));
+        QCOMPARE(env->hud.dialogCount(), 1);
+        QCOMPARE(env->hud.topDialogKind(), QStringLiteral("error"));
+        const QString shown =
+            env->hud.dialogs()->index(0).data(HudDialogModel::ContentRole).toString();
+        QCOMPARE(shown,
+                 userMessage(DatabaseError::Kind::Other, QStringLiteral("Database is closed")));
+        env->hud.closeTopDialog();
     }
 
     // A refresh asked for on a list that read nothing (a failed or too early load) reads the

@@ -41,8 +41,11 @@ public:
                     if (!s->readAll().contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    if (stall)
+                    if (stall) {
+                        ++hanging;
+                        connect(s, &QTcpSocket::disconnected, this, [this] { --hanging; });
                         return;
+                    }
                     s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=GBK\r\n"
                              "Connection: close\r\nContent-Length: " +
                              QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
@@ -55,6 +58,8 @@ public:
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     int requests = 0;
+    // Requests taken while stalled whose connection is still open.
+    int hanging = 0;
     bool stall = false;
 
 private:
@@ -389,10 +394,10 @@ private Q_SLOTS:
         QFETCH(bool, byButton);
         backToBareList();
         m_quotes->stall = true;
-        const int before = m_quotes->requests;
         key(Qt::Key_F5);
         QTRY_VERIFY(hud()->loadingVisible());
-        QTRY_VERIFY(m_quotes->requests > before);
+        // F5 asked the server, or joined the refresh an earlier F5 left hanging.
+        QTRY_VERIFY(m_quotes->hanging > 0);
         if (byButton) {
             QQuickItem* cancel = item(QStringLiteral("loadingCancel"));
             QVERIFY(cancel);

@@ -30,6 +30,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 font.bold: true
                 font.pixelSize: 18
+                textFormat: Text.PlainText
                 text: page.route ? page.route.name : ""
             }
             Item { width: 48 }

@@ -2,7 +2,11 @@
 
 #include "common/core/Logging.h"
 
+#include <QCoro/QCoroTimer>
+
 #include <QException>
+
+#include <chrono>
 
 namespace vantora {
 
@@ -20,7 +24,24 @@ QString failureText(std::exception_ptr error) {
     }
 }
 
+FailureForUser failureForUser(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const QUnhandledException& e) {
+        return e.exception() ? failureForUser(e.exception()) : FailureForUser{};
+    } catch (const UserFacingError& e) {
+        return {.found = true,
+                .transient = e.isTransient(),
+                .text = e.userText(),
+                .waitText = e.isTransient() ? e.waitText() : QString()};
+    } catch (...) {
+        return {};
+    }
+}
+
 namespace {
+int g_readRetryMs = 1000;
+
 // A ControllerGone, also when it crossed a future.
 bool isControllerGone(std::exception_ptr error) {
     try {
@@ -70,6 +91,11 @@ void BaseController::toast(const QString& text, int seconds) {
         m_feedback->toast(text, seconds);
 }
 
+void BaseController::showError(const QString& text) {
+    if (m_feedback)
+        m_feedback->showError(text);
+}
+
 void BaseController::startLoading() {
     if (m_feedback)
         m_feedback->startLoading();
@@ -100,10 +126,75 @@ QCoro::Task<void> BaseController::runJob(QPointer<BaseController> self, QCoro::T
     if (error && !isControllerGone(error)) {
         const QString text = failureText(error);
         qCDebug(lcCore) << self->metaObject()->className() << "job failed:" << text;
-        self->toast(text);
-        Q_EMIT self->failed(text);
+        const FailureForUser forUser = failureForUser(error);
+        if (forUser.found)
+            self->showError(forUser.text);
+        else
+            self->toast(text);
+        Q_EMIT self->failed(forUser.found ? forUser.text : text);
     }
     self->jobEnded();
+}
+
+void BaseController::setReadRetryIntervalMs(int ms) {
+    g_readRetryMs = std::max(0, ms);
+}
+
+void BaseController::launchReading(std::function<QCoro::Task<void>()> make) {
+    launch(readUntilFree(QPointer<BaseController>(this), std::move(make)));
+}
+
+QCoro::Task<void> BaseController::readUntilFree(QPointer<BaseController> self,
+                                                std::function<QCoro::Task<void>()> make) {
+    // Kept here: the notice must go also when the controller is gone by then.
+    std::shared_ptr<WaitNotice> wait = self->m_wait;
+    UserFeedback* feedback = self->m_feedback;
+    bool counted = false;
+    auto stopWaiting = [&] {
+        if (!counted)
+            return;
+        counted = false;
+        if (--wait->waiting == 0 && wait->id != 0) {
+            if (feedback)
+                feedback->closeNotice(wait->id);
+            wait->id = 0;
+        }
+    };
+    for (;;) {
+        std::exception_ptr failure;
+        try {
+            auto job = make();
+            co_await job;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const FailureForUser forUser = failure ? failureForUser(failure) : FailureForUser{};
+        if (!failure || !self || !forUser.transient) {
+            stopWaiting();
+            if (failure)
+                std::rethrow_exception(failure);
+            co_return;
+        }
+        if (!counted) {
+            counted = true;
+            ++wait->waiting;
+        }
+        if (wait->id == 0 && feedback) {
+            wait->gaveUp = false;
+            qCDebug(lcCore) << self->metaObject()->className()
+                            << "waits for its data:" << failureText(failure);
+            wait->id = feedback->showWaitNotice(forUser.waitText, [wait] {
+                wait->gaveUp = true;
+                wait->id = 0;
+            });
+        }
+        co_await QCoro::sleepFor(std::chrono::milliseconds(g_readRetryMs));
+        if (!self || wait->gaveUp) {
+            // Stopped by the user, or nobody left to show the rows to: end quietly.
+            stopWaiting();
+            co_return;
+        }
+    }
 }
 
 void BaseController::jobEnded() {

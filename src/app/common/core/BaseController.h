@@ -8,6 +8,8 @@
 #include <QPointer>
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace vantora {
@@ -18,10 +20,24 @@ struct ControllerGone {};
 // The message of a failure, also when it arrives wrapped by the future it crossed.
 QString failureText(std::exception_ptr error);
 
+// The words for the user of a failure that has them (a UserFacingError, also when it arrived
+// wrapped by the future it crossed).
+struct FailureForUser {
+    bool found = false;
+    bool transient = false;
+    QString text;
+    QString waitText;
+};
+FailureForUser failureForUser(std::exception_ptr error);
+
 // Base of every screen controller. It owns what all screens need:
 // - jobs tied to the controller's life: `launch()` runs a task, counts it in `busy`, and turns a
-//   failure into one toast; inside a job, `co_await alive(task)` resumes only while the
-//   controller exists (otherwise the job ends there, touching nothing);
+//   failure into one toast, or, when the failure has words for the user (a damaged, read-only
+//   or locked database), into a dialog that stays until dismissed; inside a job,
+//   `co_await alive(task)` resumes only while the controller exists (otherwise the job ends
+//   there, touching nothing);
+// - reads that wait: `launchReading()` runs a job again while its failure is transient (another
+//   program holds the file), telling the user that it waits, until it succeeds;
 // - the visible/resume/pause cycle: the view reports how much of it is on screen; exactly 1
 //   resumes the controller, exactly 0 pauses it, anything in between changes nothing.
 class BaseController : public QObject {
@@ -43,6 +59,9 @@ public:
     Q_INVOKABLE virtual void onResume();
     Q_INVOKABLE virtual void onPause();
 
+    // Time between two runs of a waiting read (see launchReading; tests shorten it).
+    static void setReadRetryIntervalMs(int ms);
+
     // Called by the view whenever its visible fraction changes.
     Q_INVOKABLE void reportVisibleFraction(double fraction);
 
@@ -57,6 +76,10 @@ protected:
 
     // Runs `task` as a job of this controller (see the class comment).
     void launch(QCoro::Task<void> task);
+    // Runs the job `make` builds; while it fails for a transient reason, a notice says we wait
+    // and it is built and run again every retry interval, until it succeeds or the user stops
+    // waiting (then it ends quietly). Only for jobs that may run twice: reads.
+    void launchReading(std::function<QCoro::Task<void>()> make);
 
     // Awaits `task`; continues only while this controller is alive.
     template <typename T> QCoro::Task<T> alive(QCoro::Task<T> task) {
@@ -74,14 +97,25 @@ protected:
     }
 
     void toast(const QString& text, int seconds = 2);
+    // A failure the user has to read, in a dialog that stays (see UserFeedback::showError).
+    void showError(const QString& text);
     void startLoading();
     void stopLoading();
 
 private:
+    // One notice for all the reads of this controller that wait at the same time.
+    struct WaitNotice {
+        int id = 0;
+        int waiting = 0;
+        bool gaveUp = false;
+    };
     static QCoro::Task<void> runJob(QPointer<BaseController> self, QCoro::Task<void> task);
+    static QCoro::Task<void> readUntilFree(QPointer<BaseController> self,
+                                           std::function<QCoro::Task<void>()> make);
     void jobEnded();
 
     UserFeedback* m_feedback = nullptr;
+    std::shared_ptr<WaitNotice> m_wait = std::make_shared<WaitNotice>();
     int m_pending = 0;
     bool m_visible = false;
     double m_lastFraction = -1;

@@ -48,4 +48,12 @@ QString userMessage(const DatabaseError& error) {
     return userMessage(error.kind(), error.message());
 }
 
+QString DatabaseError::userText() const {
+    return userMessage(*this);
+}
+
+QString DatabaseError::waitText() const {
+    return tr(QStringLiteral("dbErrorLockedWaiting"));
+}
+
 } // namespace vantora

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include "common/core/UserFeedback.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace vantora {
 
 // The one failure type of the storage layer. Operations fail with it when SQLite reports an
 // error (code is the SQLite result code), when a change set lacks a required column, when the
 // database object is closed, and when no database is open yet ("Database not initialized").
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public UserFacingError {
 public:
     // What the user is told: each kind asks for something different of them.
     enum class Kind {
@@ -21,7 +21,7 @@ public:
     };
 
     explicit DatabaseError(const QString& message, int sqliteCode = -1)
-        : std::runtime_error(message.toStdString())
+        : UserFacingError(message.toStdString())
         , m_code(sqliteCode) {}
     int sqliteCode() const { return m_code; }
     QString message() const { return QString::fromUtf8(what()); }
@@ -29,6 +29,11 @@ public:
 
     // The kind of an SQLite result code, primary or extended.
     static Kind kindOfCode(int sqliteCode);
+
+    // UserFacingError: the translated text of the kind; a locked file is waited for.
+    QString userText() const override;
+    bool isTransient() const override { return kind() == Kind::Locked; }
+    QString waitText() const override;
 
 private:
     int m_code;

@@ -366,6 +366,13 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"重试。",
      u"The database file is in use by another program and was not released in time. The file was "
      u"not changed. Close the other program that uses it, then try again."},
+    {u"dbErrorLockedWaiting",
+     u"数据库文件正被其他程序占用，正在等待它释放，释放后列表会自动加载。文件未被改动。"
+     u"如果一直等不到，请关闭正在使用该文件的其他程序。",
+     u"The database file is in use by another program. Waiting for it to be released; the list "
+     u"loads as soon as it is. The file was not changed. If this does not end, close the other "
+     u"program that uses the file."},
+    {u"tingzhidengdai", u"停止等待", u"Stop waiting"},
     {u"dbErrorOther", u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",
      u"The database could not be read or written: %s. The file was not changed. Try again; if it "
      u"keeps happening, restart the app."},

@@ -5,7 +5,10 @@
 #include "common/https/LxApi.h"
 #include "common/plan/StockConditions.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QHash>
+#include <QPromise>
 #include <QSet>
 
 namespace vantora {
@@ -83,8 +86,9 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
     return out;
 }
 
-QuoteRefresher::QuoteRefresher(Deps deps)
-    : m_deps(std::move(deps)) {
+QuoteRefresher::QuoteRefresher(Deps deps, QObject* parent)
+    : QObject(parent)
+    , m_deps(std::move(deps)) {
     if (!m_deps.now)
         m_deps.now = [] { return clock::now(); };
 }
@@ -93,6 +97,35 @@ QCoro::Task<QList<QuoteRefreshOutcome>> QuoteRefresher::refresh(std::shared_ptr<
                                                                 QList<StockItem> stocks) {
     if (stocks.isEmpty() || !m_deps.quotes)
         co_return {};
+    if (m_running && m_runningDb.lock() == db) {
+        QFuture<QList<QuoteRefreshOutcome>> running = *m_running;
+        QList<QuoteRefreshOutcome> joined = co_await running;
+        co_return joined;
+    }
+    QPromise<QList<QuoteRefreshOutcome>> promise;
+    promise.start();
+    m_running = promise.future();
+    m_runningDb = db;
+    QList<QuoteRefreshOutcome> outcomes;
+    std::exception_ptr failure;
+    try {
+        auto run = fetchAndApply(std::move(db), std::move(stocks));
+        outcomes = co_await run;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_running.reset();
+    m_runningDb.reset();
+    // A refresh that failed has told the user already: who joined it gets nothing to apply.
+    promise.addResult(failure ? QList<QuoteRefreshOutcome>() : outcomes);
+    promise.finish();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return outcomes;
+}
+
+QCoro::Task<QList<QuoteRefreshOutcome>>
+QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<StockItem> stocks) {
     QStringList codes;
     codes.reserve(stocks.size());
     for (const auto& s : stocks)
@@ -104,10 +137,10 @@ QCoro::Task<QList<QuoteRefreshOutcome>> QuoteRefresher::refresh(std::shared_ptr<
     RefreshSettings settings = m_deps.settings ? m_deps.settings() : RefreshSettings{};
     settings.now = m_deps.now();
     // Matching, decisions, checks and writes all run on the database thread.
-    auto job = db->runInTransaction(
-        [stocks = std::move(stocks), quotes = *quotes, settings, now = m_deps.now](DbConnection& c) {
-            return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
-        });
+    auto job = db->runInTransaction([stocks = std::move(stocks), quotes = *quotes, settings,
+                                     now = m_deps.now](DbConnection& c) {
+        return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+    });
     QList<QuoteRefreshOutcome> outcomes = co_await job;
     for (const auto& o : std::as_const(outcomes)) {
         auto& state = stockItemExtra(o.stockId);

@@ -14,7 +14,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QFuture>
 #include <QList>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -51,8 +53,11 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
 class LxApi;
 
 // The whole refresh, with what it needs handed in: the quote service, the refresh settings and
-// the clock. The database is the caller's current one.
-class QuoteRefresher {
+// the clock. The database is the caller's current one. The app keeps one for all its screens, so
+// that a refresh asked for while one of the same database is running joins it instead of sending
+// the request again (a screen made anew, e.g. by a link, asks again at once).
+class QuoteRefresher : public QObject {
+    Q_OBJECT
 public:
     struct Deps {
         LxApi* quotes = nullptr;
@@ -60,16 +65,25 @@ public:
         std::function<RefreshSettings()> settings;
         std::function<QDateTime()> now;
     };
-    explicit QuoteRefresher(Deps deps);
+    explicit QuoteRefresher(Deps deps, QObject* parent = nullptr);
 
     // Fetches the quotes of `stocks` and applies them. Empty when there was nothing to apply (no
     // stocks, or the request failed: the quote service has said so). Each stock's side state
-    // gets its new condition flags.
+    // gets its new condition flags. While a refresh of `db` runs, a call waits for it and gets
+    // its outcome instead of starting another.
     QCoro::Task<QList<QuoteRefreshOutcome>> refresh(std::shared_ptr<AppDatabase> db,
                                                     QList<StockItem> stocks);
+    bool isRunning() const { return m_running.has_value(); }
+    LxApi* quoteService() const { return m_deps.quotes; }
 
 private:
+    QCoro::Task<QList<QuoteRefreshOutcome>> fetchAndApply(std::shared_ptr<AppDatabase> db,
+                                                          QList<StockItem> stocks);
+
     Deps m_deps;
+    // The refresh under way and its database.
+    std::optional<QFuture<QList<QuoteRefreshOutcome>>> m_running;
+    std::weak_ptr<AppDatabase> m_runningDb;
 };
 
 } // namespace vantora

@@ -81,6 +81,7 @@ Item {
                     selectionColor: appStyle.primary
                     selectedTextColor: appStyle.onPrimary
                     wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
                     verticalAlignment: TextEdit.AlignTop
                     font.pixelSize: 15 * panel.unit
                     padding: 10 * panel.unit

@@ -41,7 +41,7 @@ Item {
             sourceSize.width: appStyle.u(root.iconSize, appStyle.scale)
             sourceSize.height: appStyle.u(root.iconSize, appStyle.scale)
         }
-        Text {
+        PlainText {
             objectName: "emptyText"
             width: root.width > 0 ? Math.min(implicitWidth, root.width) : implicitWidth
             anchors.horizontalCenter: parent.horizontalCenter

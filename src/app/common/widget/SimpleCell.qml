@@ -31,7 +31,7 @@ Rectangle {
         width: Math.min(Math.max(titleText.implicitWidth, subtitleText.implicitWidth),
                         cell.width - 32 * cell.unit - valueText.implicitWidth - 4 * cell.unit
                         - right.implicitWidth)
-        Text {
+        PlainText {
             id: titleText
             objectName: "cellTitle"
             width: textColumn.width
@@ -40,7 +40,7 @@ Rectangle {
             color: appStyle.onSurface
             font.pixelSize: 16 * cell.unit
         }
-        Text {
+        PlainText {
             id: subtitleText
             objectName: "cellSubtitle"
             width: textColumn.width
@@ -52,7 +52,7 @@ Rectangle {
         }
     }
 
-    Text {
+    PlainText {
         id: valueText
         objectName: "cellValue"
         anchors.right: right.left

@@ -53,7 +53,7 @@ ComboBox {
     font.pixelSize: 14 * unit
     hoverEnabled: true
 
-    contentItem: Text {
+    contentItem: PlainText {
         text: box.displayText
         font: box.font
         color: appStyle.onSurface
@@ -80,7 +80,7 @@ ComboBox {
         font.weight: box.currentIndex === index ? Font.DemiBold : Font.Normal
         highlighted: box.highlightedIndex === index
         hoverEnabled: box.hoverEnabled
-        contentItem: Text {
+        contentItem: PlainText {
             text: parent.text
             font: parent.font
             color: appStyle.onSurface

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import "../../common/widget"
+import "../../common/widget/Markup.js" as Markup
 
 // One row of the stock list. Kept cheap for long lists: plain texts and a few small icons, the
 // condition lines and metrics as one styled text each, and swipe buttons that exist only while
@@ -70,8 +71,7 @@ SwipeDelegate {
             const line = String(lines[i])
             for (let j = 0; j < line.length; ++j) {
                 const c = line[j]
-                s += c === "B" ? buy : c === "S" ? sell
-                   : c === "<" ? "&lt;" : c === ">" ? "&gt;" : c === "&" ? "&amp;" : c
+                s += c === "B" ? buy : c === "S" ? sell : Markup.escape(c)
             }
             out.push(s)
         }
@@ -100,8 +100,8 @@ SwipeDelegate {
             return ""
         const out = []
         for (let i = 0; i < list.length; ++i) {
-            const text = String(list[i].text).replace(/&/g, "&amp;").replace(/</g, "&lt;")
-            out.push("<font color=\"" + list[i].color + "\">" + text + "</font>")
+            out.push("<font color=\"" + Markup.escape(list[i].color) + "\">"
+                     + Markup.escape(list[i].text) + "</font>")
         }
         return out.join("&nbsp;&nbsp;")
     }
@@ -221,7 +221,7 @@ SwipeDelegate {
             Row {
                 width: parent.width
                 spacing: 8 * cell.unit
-                Text {
+                PlainText {
                     id: nameText
                     objectName: "cellName"
                     width: Math.min(implicitWidth, parent.width - price.implicitWidth - parent.spacing)
@@ -230,7 +230,7 @@ SwipeDelegate {
                     color: appStyle.onSurface
                     font.pixelSize: 16 * cell.unit
                 }
-                Text {
+                PlainText {
                     id: price
                     objectName: "cellPrice"
                     anchors.baseline: nameText.baseline
@@ -247,7 +247,7 @@ SwipeDelegate {
                 width: parent.width
                 spacing: 4 * cell.unit
                 clip: true
-                Text {
+                PlainText {
                     objectName: "cellCode"
                     anchors.verticalCenter: parent.verticalCenter
                     text: cell.hasAlias ? cell.code + " " + cell.name : cell.code
@@ -323,7 +323,7 @@ SwipeDelegate {
                         height: tagText.implicitHeight + 3 * cell.unit
                         radius: height / 2
                         color: appStyle.secondaryContainer
-                        Text {
+                        PlainText {
                             id: tagText
                             anchors.centerIn: parent
                             text: modelData
@@ -357,7 +357,7 @@ SwipeDelegate {
                 font.pixelSize: 12 * cell.unit
                 lineHeight: 1.1
             }
-            Text {
+            PlainText {
                 id: time
                 objectName: "cellTime"
                 width: parent.width

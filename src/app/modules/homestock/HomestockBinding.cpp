@@ -13,7 +13,36 @@
 #include "routes/RouteEntry.h"
 #include "utils/hud/LxHud.h"
 
+#include <QCoreApplication>
+
 namespace vantora {
+
+namespace {
+// The app's one refresher (see QuoteRefresher): made on first use and kept for the life of the
+// app, so a refresh outlives the list that asked for it and every new list joins it.
+std::shared_ptr<QuoteRefresher> appQuoteRefresher() {
+    auto* refresher = services().get<QuoteRefresher>();
+    if (!refresher || refresher->quoteService() != LxApi::instance()) {
+        refresher = new QuoteRefresher(
+            QuoteRefresher::Deps{
+                .quotes = LxApi::instance(),
+                .settings =
+                    [] {
+                        const auto* settings = services().get<GlobalService>();
+                        return RefreshSettings{
+                            .nearBSPoint = settings ? settings->nearBSPoint() : kDefaultNearBSPoint,
+                            .holdFilter = settings ? settings->msgHoldFilterEnabled() : true,
+                        };
+                    },
+                .now = {},
+            },
+            QCoreApplication::instance());
+        services().put(refresher);
+    }
+    // Owned by the application object, not by the lists that share it.
+    return std::shared_ptr<QuoteRefresher>(refresher, [](QuoteRefresher*) {});
+}
+} // namespace
 
 HomestockServices homestockServices(Navigator* navigator) {
     LxCache* cache = LxCache::getInstance();
@@ -23,18 +52,7 @@ HomestockServices homestockServices(Navigator* navigator) {
         .events = services().get<EventBus>(),
         .navigator = navigator,
         .feedback = services().get<LxHud>(),
-        .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{
-            .quotes = LxApi::instance(),
-            .settings =
-                [] {
-                    const auto* settings = services().get<GlobalService>();
-                    return RefreshSettings{
-                        .nearBSPoint = settings ? settings->nearBSPoint() : kDefaultNearBSPoint,
-                        .holdFilter = settings ? settings->msgHoldFilterEnabled() : true,
-                    };
-                },
-            .now = {},
-        }),
+        .refresher = appQuoteRefresher(),
         .famousText = [cache] { return chosenFamousText(cache); },
     };
 }

@@ -134,7 +134,8 @@ QCoro::Task<void> HomestockController::getDatasTask() {
 }
 
 void HomestockController::getDatas() {
-    launch(getDatasTask());
+    // A file another program holds is waited for; the rows come when it lets go.
+    launchReading([this] { return getDatasTask(); });
 }
 
 void HomestockController::filterItems(const QString& text) {
@@ -209,8 +210,13 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
     // False once the user stopped waiting for this refresh.
     auto waited = [this, run, feedback] { return !feedback || run == m_refreshRun; };
     try {
-        auto refresh = m_services.refresher->refresh(db, std::move(stocks));
+        // The refresh is the app's and may end after this list is gone (a link made it anew).
+        auto refresh = alive(m_services.refresher->refresh(db, std::move(stocks)));
         co_await refresh;
+    } catch (const ControllerGone&) {
+        if (feedback)
+            feedback->stopLoading();
+        throw;
     } catch (...) {
         // A refresh nobody waits for any more fails quietly.
         if (!waited())
@@ -512,7 +518,7 @@ void HomestockController::onInit() {
     Q_EMIT selectedDateSourceChanged();
     m_famousText = m_services.famousText ? m_services.famousText() : QString();
     Q_EMIT famousTextChanged();
-    launch(firstRefresh());
+    launchReading([this] { return firstRefresh(); });
 
     if (!m_services.events)
         return;
@@ -525,7 +531,7 @@ void HomestockController::onInit() {
         try {
             takeCurrentDatabase();
         } catch (const DatabaseError& e) {
-            toast(e.message());
+            showError(e.userText());
             return;
         }
         m_selectedDateSource = cachedText(kDateSourceKey);
@@ -539,7 +545,7 @@ void HomestockController::onResume() {
         takeCurrentDatabase();
     } catch (const DatabaseError& e) {
         qCDebug(lcCore) << "stock list:" << e.message();
-        toast(e.message());
+        showError(e.userText());
         return;
     }
     const QString source = cachedText(kDateSourceKey);

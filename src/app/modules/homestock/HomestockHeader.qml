@@ -292,7 +292,7 @@ Rectangle {
                     implicitWidth: tabText.implicitWidth
                     background: null
                     contentItem: Item {
-                        Text {
+                        PlainText {
                             id: tabText
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.verticalCenterOffset: -2 * header.unit
@@ -418,7 +418,7 @@ Rectangle {
                             radius: height / 2
                             color: popChip.chosen ? appStyle.chosenColor : appStyle.surfaceContainerHighest
                         }
-                        contentItem: Text {
+                        contentItem: PlainText {
                             id: popText
                             text: popChip.text
                             font.pixelSize: 13 * header.unit

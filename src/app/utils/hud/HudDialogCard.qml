@@ -1,4 +1,5 @@
 import QtQuick
+import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
 // left to right as given. A button sends lxHud.tapButton(dialogId, index).
@@ -30,7 +31,7 @@ Rectangle {
         width: card.innerWidth
         spacing: 0
 
-        Text {
+        PlainText {
             objectName: "dialogTitle"
             width: parent.width
             visible: card.title !== ""
@@ -41,7 +42,7 @@ Rectangle {
             font.weight: Font.DemiBold
             bottomPadding: 14 * card.unit
         }
-        Text {
+        PlainText {
             objectName: "dialogContent"
             width: parent.width
             visible: card.content !== ""
@@ -84,7 +85,7 @@ Rectangle {
                     color: tap.pressed ? Qt.rgba(appStyle.primary.r, appStyle.primary.g,
                                                  appStyle.primary.b, 0.12)
                                        : "transparent"
-                    Text {
+                    PlainText {
                         id: label
                         anchors.centerIn: parent
                         text: modelData

@@ -23,7 +23,7 @@ struct HudDialogOptions {
 // One open dialog. What QML draws is exposed through the model roles; the actions stay in C++.
 struct HudDialog {
     int id = 0;
-    QString kind; // "confirm", "three", "know", "input", "custom"
+    QString kind; // "confirm", "three", "know", "error", "wait", "input", "custom"
     QString title;
     QString content;
     QStringList buttons;

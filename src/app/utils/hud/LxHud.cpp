@@ -132,6 +132,31 @@ void LxHud::showThreeBtnDialog(const QString& firstText, std::function<void()> o
     openDialog(std::move(d));
 }
 
+void LxHud::showError(const QString& text) {
+    // Many jobs failing for one reason (a damaged file) make one dialog, not a pile of them.
+    for (int row = 0; row < m_dialogs->rowCount(); ++row) {
+        const HudDialog* d =
+            m_dialogs->find(m_dialogs->index(row).data(HudDialogModel::DialogIdRole).toInt());
+        if (d && !d->closing && d->kind == QLatin1String("error") && d->content == text)
+            return;
+    }
+    HudDialog d;
+    d.kind = QStringLiteral("error");
+    d.content = text;
+    d.buttons = {vantora::tr(QStringLiteral("queding"))};
+    d.actions = {nullptr};
+    openDialog(std::move(d));
+}
+
+int LxHud::showWaitNotice(const QString& text, std::function<void()> onGiveUp) {
+    HudDialog d;
+    d.kind = QStringLiteral("wait");
+    d.content = text;
+    d.buttons = {vantora::tr(QStringLiteral("tingzhidengdai"))};
+    d.actions = {std::move(onGiveUp)};
+    return openDialog(std::move(d));
+}
+
 void LxHud::showKnowDialog(std::function<void()> onKnow) {
     HudDialog d;
     d.kind = QStringLiteral("know");

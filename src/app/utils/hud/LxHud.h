@@ -42,6 +42,11 @@ public:
         if (loadingVisible())
             dismiss();
     }
+    // A failure in a dialog with one button, until dismissed; see UserFeedback.
+    void showError(const QString& text) override;
+    // A wait in a dialog whose button gives up waiting; closeNotice() takes it away.
+    int showWaitNotice(const QString& text, std::function<void()> onGiveUp) override;
+    void closeNotice(int id) override { close(id); }
     Q_INVOKABLE void showToastSerTXError();
     void showLoading(std::optional<int> durationSeconds = std::nullopt);
     Q_INVOKABLE void dismiss();

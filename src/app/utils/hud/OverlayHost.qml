@@ -243,7 +243,7 @@ Item {
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
-        Text {
+        PlainText {
             id: toastText
             objectName: "toastText"
             anchors.centerIn: parent
