@@ -10,6 +10,7 @@
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
 #include "pages/AppPages.h"
+#include "routes/DeepLink.h"
 #include "utils/hud/LxHud.h"
 
 #include <QCoreApplication>
@@ -75,11 +76,7 @@ StartupHooks appStartupHooks() {
     // Sayings are read from the key-value cache when first shown; nothing to preload yet.
     hooks.startLoadingSayings = {};
     hooks.handleDeepLink = [](const QString& link) {
-        QUrl uri(link);
-        if (!uri.isValid() || uri.scheme().isEmpty())
-            uri = QUrl::fromUserInput(link, QCoreApplication::applicationDirPath(),
-                                      QUrl::AssumeLocalFile);
-        AppPages::handleDeepLink(uri);
+        AppPages::handleDeepLink(deepLinkUrl(link, QCoreApplication::applicationDirPath()));
     };
     hooks.stockDirectory = StockDirectorySource{
         .isEmpty = [] { return StockNameService::cachedStockMap().isEmpty(); },

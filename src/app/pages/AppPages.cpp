@@ -7,11 +7,10 @@
 #include "modules/homestock/HomestockBinding.h"
 #include "modules/tabs/TabsBinding.h"
 #include "pages/AppRoutes.h"
+#include "routes/DeepLink.h"
 #include "utils/hud/LxHud.h"
 
 #include <QCoro/QCoroTimer>
-
-#include <QUrlQuery>
 
 #include <chrono>
 
@@ -46,17 +45,6 @@ QCoro::Task<void> rebuildTabsThenPush(QString route, QVariant argument) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(g_afterReplaceMs));
     if (Navigator* nav = navigationContext())
         nav->toNamed(route, argument);
-}
-
-// Query parameters as a form decoder reads them ("+" is a space); the last of repeated keys wins.
-QVariantMap queryParameters(const QUrl& url) {
-    QString query = url.query(QUrl::FullyEncoded);
-    query.replace(QLatin1Char('+'), QStringLiteral("%20"));
-    QVariantMap out;
-    const auto items = QUrlQuery(query).queryItems(QUrl::FullyDecoded);
-    for (const auto& [key, value] : items)
-        out.insert(key, value);
-    return out;
 }
 
 } // namespace
@@ -120,17 +108,16 @@ QCoro::Task<void> handleDeepLink(QUrl uri) {
     if (!nav)
         co_return;
 
-    const QString scheme = uri.scheme();
-    // 2. Database files must be named like the app's data-source files.
-    if (scheme == QLatin1String("file")) {
-        const QString path = uri.path();
-        if (!path.endsWith(QLatin1String("db")) || !path.contains(QLatin1String("vantora_"))) {
-            toast(QStringLiteral("errorwjmbhsn"));
-            co_return;
-        }
-    }
-    // 3. Files go to the data-source screen for import, once a data source exists.
-    if (scheme == QLatin1String("file") || scheme == QLatin1String("content")) {
+    using Kind = DeepLinkRequest::Kind;
+    const DeepLinkRequest request = readDeepLink(uri);
+    switch (request.kind) {
+    case Kind::Nothing:
+        break;
+    case Kind::BadFile:
+        toast(QStringLiteral("errorwjmbhsn"));
+        break;
+    case Kind::ImportFile: {
+        // Files go to the data-source screen for import, once a data source exists.
         const QString selected = LxCache::getInstance()
                                      ->getString(QStringLiteral("selectedDateSourceKey"))
                                      .value_or(QString());
@@ -138,30 +125,24 @@ QCoro::Task<void> handleDeepLink(QUrl uri) {
             toast(QStringLiteral("errortishixianchushihuasjy"), 4);
             co_return;
         }
-        co_await rebuildTabsThenPush(QStringLiteral("/datesource"), QVariant::fromValue(uri));
-        co_return;
+        co_await rebuildTabsThenPush(QStringLiteral("/datesource"), QVariant::fromValue(request.uri));
+        break;
     }
-
-    // 4. Everything else by its fragment.
-    const QString fragment = uri.fragment(QUrl::FullyDecoded);
-    const QUrl inner(uri.fragment(QUrl::FullyEncoded), QUrl::TolerantMode);
-    if (fragment == QLatin1String("/stockedit") || fragment == QLatin1String("/noteedit")) {
-        nav->toNamed(fragment);
-    } else if (fragment.startsWith(QLatin1String("/tabs"))) {
-        nav->offAllNamed(QString::fromLatin1(kFirstRoute), queryParameters(inner));
-    } else if (fragment == QLatin1String("/use") || fragment == QLatin1String("/splash") ||
-               fragment == QLatin1String("/setting")) {
-        nav->toNamed(fragment);
-    } else if (fragment == QLatin1String("/about")) {
-        // Recognised, and deliberately left alone.
-    } else if (inner.path() == QLatin1String("/sharetext")) {
-        const QString text = queryParameters(inner).value(QStringLiteral("text")).toString();
-        const std::optional<QString> code = StockNameService::detectStockCode(text);
+    case Kind::OpenRoute:
+        nav->toNamed(request.route);
+        break;
+    case Kind::ReplaceWithTabs:
+        nav->offAllNamed(QString::fromLatin1(kFirstRoute), request.arguments);
+        break;
+    case Kind::ShareText: {
+        const std::optional<QString> code = StockNameService::detectStockCode(request.text);
         if (!code) {
             toast(QStringLiteral("weishibiedaogupiao"));
             co_return;
         }
         co_await rebuildTabsThenPush(QStringLiteral("/stockedit"), *code);
+        break;
+    }
     }
 }
 
