@@ -73,7 +73,9 @@ QString dataDir(int count) {
         for (int i = 0; i < count; ++i)
             c.addStock(stockItemsInsert(
                 QStringLiteral("sh"), QStringLiteral("Stock%1").arg(i), codeOf(i),
-                {.updateAt = kNow.addSecs(-i * 60),
+                // Edited in an order unrelated to the codes: a search hits rows all over
+                // the list.
+                {.updateAt = kNow.addSecs(-qint64(i) * 7919 % count * 60),
                  .alias = i % 7 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
                                      : std::nullopt,
                  .currentPrice = QStringLiteral("%1").arg(10 + i % 90),

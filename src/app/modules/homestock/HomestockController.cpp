@@ -147,6 +147,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     for (const qsizetype i : std::as_const(loaded.freshRows))
         StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
     QList<HomeRowPtr> old = std::exchange(m_dbItems, std::move(loaded.rows));
+    m_sortedValid = false;
     if (loaded.allTags != m_tags) {
         m_tags = loaded.allTags;
         Q_EMIT tagsChanged();
@@ -189,8 +190,17 @@ void HomestockController::publish(bool contentChanged) {
     filter.conditionType = conditionFilterType(conditionIndex, m_selConditionSegment);
     for (const auto& tag : m_selTags)
         filter.tagIds.insert(tag.id);
-    QList<HomeRowPtr> shown = filterRows(m_dbItems, filter);
-    applySortToList(shown, m_selectedSortIndex, m_sortAscending);
+    // The stored list is sorted once per read and choice of sort; a keystroke only filters it
+    // (filtering a stably sorted list gives the order sorting the filtered rows would).
+    if (!m_sortedValid || m_sortedField != m_selectedSortIndex ||
+        m_sortedAscending != m_sortAscending) {
+        m_sortedItems = m_dbItems;
+        applySortToList(m_sortedItems, m_selectedSortIndex, m_sortAscending);
+        m_sortedValid = true;
+        m_sortedField = m_selectedSortIndex;
+        m_sortedAscending = m_sortAscending;
+    }
+    QList<HomeRowPtr> shown = filterRows(m_sortedItems, filter);
     m_items->setSortField(m_selectedSortIndex);
     m_items->setConditionIndex(m_selConditionIndex);
     m_items->setDeletedList(m_selectedOrderIndex == kDeletedList);
@@ -380,6 +390,7 @@ void HomestockController::refreshItemTags(qint64 stockId) {
 }
 
 void HomestockController::refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags) {
+    m_sortedValid = false;
     for (auto& row : m_dbItems) {
         if (row->stock.id != stock.id)
             continue;

@@ -235,6 +235,11 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     HomestockListModel* m_items;
     QList<HomeRowPtr> m_dbItems;
+    // m_dbItems in the order of the sort chosen when it was made.
+    QList<HomeRowPtr> m_sortedItems;
+    bool m_sortedValid = false;
+    int m_sortedField = 0;
+    bool m_sortedAscending = false;
     QString m_searchKeyword;
     QStringList m_orderTitles;
     int m_selectedOrderIndex = 0;
