@@ -138,7 +138,7 @@ std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
 QCoro::Task<void> HomestockController::getDatasTask() {
     auto db = database();
     const HomeListQuery query{m_selectedOrderIndex, m_selConditionIndex == 0,
-                              m_selConditionIndex == 1};
+                              m_selConditionIndex == 1, m_selectedSortIndex, m_sortAscending};
     auto task = db->run(
         [query, previous = m_dbItems](DbConnection& c) { return loadHomeList(c, query, previous); });
     HomeListLoad loaded = co_await alive(std::move(task));
@@ -147,7 +147,10 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     for (const qsizetype i : std::as_const(loaded.freshRows))
         StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
     QList<HomeRowPtr> old = std::exchange(m_dbItems, std::move(loaded.rows));
-    m_sortedValid = false;
+    m_sortedItems = std::move(loaded.sorted);
+    m_sortedValid = true;
+    m_sortedField = query.sortField;
+    m_sortedAscending = query.sortAscending;
     if (loaded.allTags != m_tags) {
         m_tags = loaded.allTags;
         Q_EMIT tagsChanged();

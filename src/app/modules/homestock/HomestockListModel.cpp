@@ -227,7 +227,7 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
     for (int i = 0; i < next.size();) {
         if (m_tailLen > 0 && m_rows[m_tailStart]->stock.id == next[i]->stock.id) {
             const HomeRowPtr& was = m_rows[m_tailStart];
-            if (was != next[i] && compareContent && !was->sameContent(*next[i]))
+            if (was != next[i] && compareContent)
                 changed.append(i);
             ++m_headLen;
             ++m_tailStart;
@@ -259,8 +259,7 @@ void HomestockListModel::replaceInPlace(QList<HomeRowPtr> next, bool compareCont
         const HomeRowPtr& was = m_rows[i];
         if (was == next[i])
             continue;
-        const bool sameStock = was->stock.id == next[i]->stock.id;
-        if (!sameStock || (compareContent && !was->sameContent(*next[i])))
+        if (compareContent || was->stock.id != next[i]->stock.id)
             changed.append(i);
         m_rows[i] = next[i];
     }

@@ -53,8 +53,9 @@ public:
     int indexOfId(qint64 id) const;
     Q_INVOKABLE QVariantMap get(int row) const;
 
-    // `compareContent` false skips looking for changed rows (the stored list did not change, only
-    // the filter or the sort did).
+    // A kept row given as another object than before is a changed row: a reload hands over the
+    // rows that did not change as they were (see loadHomeList). `compareContent` false skips
+    // looking for changed rows (the stored list did not change, only the filter or the sort did).
     void setRows(QList<HomeRowPtr> rows, bool compareContent = true);
 
     // Context that some texts depend on.

@@ -234,6 +234,8 @@ HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
         out.freshRows.append(out.rows.size());
         out.rows.append(makeHomeRow(std::move(stock), std::move(tags)));
     });
+    out.sorted = out.rows;
+    applySortToList(out.sorted, query.sortField, query.sortAscending);
     out.allTags = c.getStockItemTags();
     out.unread = c.getUnreadMessageCount();
     return out;

@@ -43,12 +43,17 @@ struct HomeListQuery {
     int order = 0;
     bool byMeet = false;
     bool byNear = false;
+    // The sort the rows are also handed back in (HomeListLoad::sorted), so the UI thread does
+    // not sort a fresh read.
+    int sortField = 0;
+    bool sortAscending = false;
 };
 
 // A read of the list: its rows (built with their sort keys), all tags and the unread count.
 struct HomeListLoad {
     QList<HomeRowPtr> rows;
     QList<qsizetype> freshRows; // indexes of the rows built by this read, not taken over
+    QList<HomeRowPtr> sorted;   // the rows in the order of the query's sort
     QList<StockItemTag> allTags;
     qint64 unread = 0;
 };
