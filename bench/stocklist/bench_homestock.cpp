@@ -26,6 +26,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <SQLiteCpp/Database.h>
@@ -221,7 +223,22 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     const int count = int(state.range(1));
     const bool indexed = state.range(0) != 0;
     const QString templ = makeTemplate(count, indexed);
-    QuoteServer server(replyFor(count));
+    // The server answers from a thread of its own: its work is no stall of the program's.
+    QThread serverThread;
+    serverThread.start();
+    QObject serverContext;
+    serverContext.moveToThread(&serverThread);
+    QuoteServer* serverPtr = nullptr;
+    const QByteArray reply = replyFor(count);
+    QMetaObject::invokeMethod(
+        &serverContext, [&] { serverPtr = new QuoteServer(reply); }, Qt::BlockingQueuedConnection);
+    const auto stopServer = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            &serverContext, [&] { delete serverPtr; }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    });
+    QuoteServer& server = *serverPtr;
     LxApi::setHost(server.url());
     StallMeter stall;
     LxApi api;
