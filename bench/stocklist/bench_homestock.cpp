@@ -26,6 +26,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 
 #include <SQLiteCpp/Database.h>
@@ -218,10 +220,25 @@ private:
 };
 
 void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
-    const int count = 5000;
+    const int count = int(state.range(1));
     const bool indexed = state.range(0) != 0;
     const QString templ = makeTemplate(count, indexed);
-    QuoteServer server(replyFor(count));
+    // The server answers from a thread of its own: its work is no stall of the program's.
+    QThread serverThread;
+    serverThread.start();
+    QObject serverContext;
+    serverContext.moveToThread(&serverThread);
+    QuoteServer* serverPtr = nullptr;
+    const QByteArray reply = replyFor(count);
+    QMetaObject::invokeMethod(
+        &serverContext, [&] { serverPtr = new QuoteServer(reply); }, Qt::BlockingQueuedConnection);
+    const auto stopServer = qScopeGuard([&] {
+        QMetaObject::invokeMethod(
+            &serverContext, [&] { delete serverPtr; }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    });
+    QuoteServer& server = *serverPtr;
     LxApi::setHost(server.url());
     StallMeter stall;
     LxApi api;
@@ -262,8 +279,13 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     state.counters["without_net_ms"] = (refreshMs - netMs) / n;
     state.counters["max_ui_stall_ms"] = stallMs;
 }
-BENCHMARK(BM_QuoteRefreshEndToEnd)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_QuoteRefreshEndToEnd)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuoteRefreshEndToEnd)
+    ->Args({1, 1000})
+    ->Args({1, 5000})
+    ->Args({1, 20000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuoteRefreshEndToEnd)->Args({0, 5000})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The two database steps of the refresh on their own (no network, no parse): the one job of
 // checks and writes, and the reload that follows it.

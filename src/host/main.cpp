@@ -7,6 +7,7 @@
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "main/AppEntry.h"
+#include "main/SelfMeasure.h"
 #include "platform/NativeServiceRegistrar.h"
 #include "routes/Navigator.h"
 
@@ -32,7 +33,25 @@ struct Diagnostics {
     // The control (object name) that has the keyboard focus in the picture.
     QString shotFocus;
     bool reportStartup = false;
+    bool benchKeys = false;
+    QString keyScript;
 };
+
+// Typed by --bench-keys unless a script is given: a code narrowed down and erased, three times.
+QString defaultKeyScript() {
+    return QStringLiteral("6001\b\b\b\b").repeated(3);
+}
+
+// The resident memory of this process in MiB, from the kernel's status file.
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
 
 Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
     Diagnostics d;
@@ -42,7 +61,14 @@ Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
             d.selfTest = true;
         else if (arg == QLatin1String("--startup-time"))
             d.reportStartup = true;
-        else if (arg == QLatin1String("--screenshot") && i + 1 < args.size())
+        else if (arg == QLatin1String("--bench-keys")) {
+            d.benchKeys = true;
+            // An optional script follows; "<" stands for Backspace.
+            if (i + 1 < args.size() && !args.at(i + 1).startsWith(QLatin1String("--")))
+                d.keyScript = QString(args.at(++i)).replace(QLatin1Char('<'), QLatin1Char('\b'));
+            else
+                d.keyScript = defaultKeyScript();
+        } else if (arg == QLatin1String("--screenshot") && i + 1 < args.size())
             d.screenshot = args.at(++i);
         else if (arg == QLatin1String("--shot-focus") && i + 1 < args.size())
             d.shotFocus = args.at(++i);
@@ -97,15 +123,16 @@ int main(int argc, char* argv[]) {
     // One instance per user and data directory; a second start hands its links over and quits.
     auto* deepLinks = new SingleInstance(vantora::appDataDir(), &app);
     const QStringList links = SingleInstance::linksFromArguments(arguments);
-    if (!diagnostics.selfTest && diagnostics.screenshot.isEmpty() &&
-        deepLinks->forwardOrListen(links))
+    if (!diagnostics.selfTest && diagnostics.screenshot.isEmpty() && !diagnostics.reportStartup &&
+        !diagnostics.benchKeys && deepLinks->forwardOrListen(links))
         return 0;
 
     // Only the instance that owns the data directory moves files into it (renames, before any
     // window exists).
     vantora::moveLegacyDataFolder();
 
-    const bool diagnosing = diagnostics.selfTest || !diagnostics.screenshot.isEmpty();
+    const bool measuring = diagnostics.reportStartup || diagnostics.benchKeys;
+    const bool diagnosing = diagnostics.selfTest || !diagnostics.screenshot.isEmpty() || measuring;
     DesktopPreferences preferences;
     const std::unique_ptr<QSettings> windowSettings(preferences.open(nullptr));
     QQuickView view;
@@ -149,11 +176,34 @@ int main(int argc, char* argv[]) {
         vantora::services());
 
     vantora::EntryOptions options;
-    if (diagnostics.selfTest || !diagnostics.screenshot.isEmpty() || diagnostics.reportStartup) {
+    if (diagnosing) {
         options.onFirstFrame = [diagnostics, elapsed = sinceStart](QQuickWindow* window) {
-            if (diagnostics.reportStartup)
-                std::fprintf(stderr, "first frame after %lld ms\n",
-                             static_cast<long long>(elapsed.elapsed()));
+            if (diagnostics.reportStartup || diagnostics.benchKeys) {
+                const double firstFrame = double(elapsed.nsecsElapsed()) / 1e6;
+                // One line for scripts, once the stored rows are on screen; then the keys.
+                vantora::whenStockRowsShown(window, [=](int rows) {
+                    if (diagnostics.reportStartup) {
+                        std::printf("startup first_frame_ms=%.1f rows_shown_ms=%.1f rows=%d "
+                                    "rss_mib=%.1f\n",
+                                    firstFrame, double(elapsed.nsecsElapsed()) / 1e6, rows,
+                                    residentMiB());
+                        std::fflush(stdout);
+                    }
+                    if (!diagnostics.benchKeys) {
+                        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                        return;
+                    }
+                    vantora::typeIntoStockSearch(
+                        window, diagnostics.keyScript, [](const vantora::KeyBenchResult& r) {
+                            std::printf("%s\n", qPrintable(vantora::keyBenchLine(r)));
+                            std::fflush(stdout);
+                            QTimer::singleShot(0, [ok = r.keys > 0] {
+                                QCoreApplication::exit(ok ? 0 : 4);
+                            });
+                        });
+                });
+                return;
+            }
             auto* navigator = vantora::Navigator::to();
             const bool onFirstRoute =
                 navigator && navigator->currentRoute() == QLatin1String("/tabs");

@@ -8,6 +8,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
 
 using namespace vantora;
 using namespace stocklisttest;
@@ -86,6 +89,56 @@ private Q_SLOTS:
         LxCache::getInstance()->remove(QStringLiteral("homestockSelectedOrderIndexKey"));
         LxCache::getInstance()->remove(QStringLiteral("homestockSelectedSortIndexKeyV2"));
         LxCache::getInstance()->remove(QStringLiteral("homestockSortAscendingKey"));
+    }
+
+    // At start the page shows up while the first read runs: that one read serves both; later
+    // resumes read again.
+    void firstResumeSharesTheFirstRead() {
+        addStock(*env->db, QStringLiteral("sh600000"));
+        HomestockController c(env->listServices());
+        c.setFirstRefreshDelayMs(600000);
+        QSignalSpy loads(&c, &HomestockController::datasLoaded);
+        // The database thread is held until the page has shown up, so the first read is still
+        // under way then (jobs run in order).
+        std::atomic<bool> release{false};
+        auto hold = env->db->run([&release](DbConnection&) {
+            while (!release)
+                QThread::yieldCurrentThread();
+        });
+        c.onInit();
+        c.onResume();
+        release = true;
+        QVERIFY(runTask(std::move(hold)));
+        QVERIFY(settle(c));
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(c.items()->count(), 1);
+        c.onResume();
+        QVERIFY(settle(c));
+        QCOMPARE(loads.size(), 2);
+    }
+
+    // A reload keeps the rows that did not change (the same objects) and tells the view only
+    // about the changed one.
+    void reloadKeepsUnchangedRows() {
+        addStock(*env->db, QStringLiteral("a"), {.updateAt = kT0.addDays(2)});
+        addStock(*env->db, QStringLiteral("b"), {.updateAt = kT0.addDays(1)});
+        HomestockController c(env->listServices());
+        QAbstractItemModelTester tester(c.items(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        load(c);
+        const QList<HomeRowPtr> before = c.dbItems();
+        QCOMPARE(before.size(), 2);
+        StockItem b = before[1]->stock;
+        QCOMPARE(b.code, QStringLiteral("b"));
+        QVERIFY(runValue(env->db->updateStockWithOp(b.copyWith({.opCollect = true}))));
+        QSignalSpy changed(c.items(), &QAbstractItemModel::dataChanged);
+        load(c);
+        QCOMPARE(c.dbItems()[0], before[0]);
+        QVERIFY(c.dbItems()[1] != before[1]);
+        QVERIFY(c.dbItems()[1]->stock.opCollect);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].toModelIndex().row(), 1);
+        QCOMPARE(changed[0][1].toModelIndex().row(), 1);
     }
 
     // A list that comes and goes (each return to the tab frame builds a new one) leaves no

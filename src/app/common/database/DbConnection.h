@@ -23,6 +23,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -137,6 +138,18 @@ public:
         return rows;
     }
 
+    // The same rows one at a time, handed to fn(R&&) and not kept: a large read never holds
+    // a second copy of its rows.
+    template <typename R, typename F, typename... A>
+    void selectEach(const std::string& tail, F&& fn, const A&... args) {
+        auto& st = prepare(selectSql<R>() + tail);
+        bindAll(st, args...);
+        sqlbind::TimeReadMemo memo;
+        while (st.executeStep())
+            fn(readRow<R>(st));
+        st.tryReset();
+    }
+
     // One row or none; more than one row is an error.
     template <typename R, typename... A>
     std::optional<R> selectOne(const std::string& tail, const A&... args) {
@@ -192,6 +205,10 @@ public:
     QList<StockItem> getStockItemsOnHomeWithBuy(bool byMeet, bool byNear);
     QList<StockItem> getStockItemsOnHomeWithCollect(bool byMeet, bool byNear);
     QList<StockItem> getStockItemsOnHomeWithDelete(bool byMeet, bool byNear);
+    // The rows of one of the four lists above (0 all, 1 held, 2 collected, 3 deleted), in the
+    // same order, one at a time.
+    void forEachStockOnHome(int list, bool byMeet, bool byNear,
+                            const std::function<void(StockItem&&)>& fn);
     std::optional<StockItem> getStockItem(const QString& code);
     QList<StockItem> getStockItemsByIds(const QList<qint64>& ids);
     QList<StockItem> getAllStockItems();
@@ -217,6 +234,8 @@ public:
     void updateStockTagsByStockItemId(qint64 stockId, const QList<StockItemTag>& tags);
     // The tags of each stock (inner join: links to missing tags drop out), grouped by stock id.
     QHash<qint64, QList<StockItemTag>> stockTagsOf(const QList<qint64>& stockIds);
+    // The same for every stock that has tags.
+    QHash<qint64, QList<StockItemTag>> stockTagsOfAll();
 
     // --- trades ------------------------------------------------------------------------------
     QList<StockTrade> getAllStockTrades();
@@ -290,6 +309,8 @@ private:
     // Ready for new bindings and a new run.
     static void rearm(SQLite::Statement& st);
     QList<StockItem> stockList(const char* filter, bool byMeet, bool byNear);
+    static std::string stockListTail(const char* filter, bool byMeet, bool byNear);
+    static const char* homeListFilter(int list);
     QList<NoteItem> noteList(const char* filter);
     void begin();
     void commit();

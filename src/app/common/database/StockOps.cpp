@@ -19,25 +19,47 @@ template <typename R> QList<qint64> idsOf(const QList<R>& rows) {
 }
 } // namespace
 
+std::string DbConnection::stockListTail(const char* filter, bool byMeet, bool byNear) {
+    return std::string("WHERE ") + filter + " ORDER BY \"op_top\" DESC, " +
+           timeColumn(byMeet, byNear) + " DESC";
+}
+
+const char* DbConnection::homeListFilter(int list) {
+    switch (list) {
+    case 1:
+        return "\"op_buy\" = 1 AND \"op_delete\" = 0";
+    case 2:
+        return "\"op_collect\" = 1 AND \"op_delete\" = 0";
+    case 3:
+        return "\"op_delete\" = 1";
+    default:
+        return "\"op_delete\" = 0";
+    }
+}
+
 QList<StockItem> DbConnection::stockList(const char* filter, bool byMeet, bool byNear) {
-    return select<StockItem>(std::string("WHERE ") + filter + " ORDER BY \"op_top\" DESC, " +
-                             timeColumn(byMeet, byNear) + " DESC");
+    return select<StockItem>(stockListTail(filter, byMeet, byNear));
 }
 
 QList<StockItem> DbConnection::getStockItemsOnHome(bool byMeet, bool byNear) {
-    return stockList("\"op_delete\" = 0", byMeet, byNear);
+    return stockList(homeListFilter(0), byMeet, byNear);
 }
 
 QList<StockItem> DbConnection::getStockItemsOnHomeWithBuy(bool byMeet, bool byNear) {
-    return stockList("\"op_buy\" = 1 AND \"op_delete\" = 0", byMeet, byNear);
+    return stockList(homeListFilter(1), byMeet, byNear);
 }
 
 QList<StockItem> DbConnection::getStockItemsOnHomeWithCollect(bool byMeet, bool byNear) {
-    return stockList("\"op_collect\" = 1 AND \"op_delete\" = 0", byMeet, byNear);
+    return stockList(homeListFilter(2), byMeet, byNear);
 }
 
 QList<StockItem> DbConnection::getStockItemsOnHomeWithDelete(bool byMeet, bool byNear) {
-    return stockList("\"op_delete\" = 1", byMeet, byNear);
+    return stockList(homeListFilter(3), byMeet, byNear);
+}
+
+void DbConnection::forEachStockOnHome(int list, bool byMeet, bool byNear,
+                                      const std::function<void(StockItem&&)>& fn) {
+    selectEach<StockItem>(stockListTail(homeListFilter(list), byMeet, byNear), fn);
 }
 
 std::optional<StockItem> DbConnection::getStockItem(const QString& code) {
@@ -147,15 +169,13 @@ void DbConnection::updateStockTagsByStockItemId(qint64 stockId, const QList<Stoc
     });
 }
 
-QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOf(const QList<qint64>& stockIds) {
+namespace {
+constexpr const char* kStockTagsJoin = "SELECT l.\"stock_id\", t.\"id\", t.\"name\", "
+                                       "t.\"sort_order\" FROM \"stock_item_tags\" t INNER JOIN "
+                                       "\"stock_tags\" l ON l.\"tag_id\" = t.\"id\"";
+
+QHash<qint64, QList<StockItemTag>> groupTags(SQLite::Statement& st) {
     QHash<qint64, QList<StockItemTag>> groups;
-    if (stockIds.isEmpty())
-        return groups;
-    auto& st = prepare("SELECT l.\"stock_id\", t.\"id\", t.\"name\", t.\"sort_order\" "
-                       "FROM \"stock_item_tags\" t INNER JOIN \"stock_tags\" l "
-                       "ON l.\"tag_id\" = t.\"id\" "
-                       "WHERE l.\"stock_id\" IN (SELECT value FROM json_each(?))");
-    st.bind(1, idList(stockIds));
     while (st.executeStep()) {
         StockItemTag tag;
         sqlbind::read(st.getColumn(1), tag.id);
@@ -163,7 +183,22 @@ QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOf(const QList<qint64>
         sqlbind::read(st.getColumn(3), tag.sortOrder);
         groups[st.getColumn(0).getInt64()].append(tag);
     }
+    st.tryReset();
     return groups;
+}
+} // namespace
+
+QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOfAll() {
+    return groupTags(prepare(kStockTagsJoin));
+}
+
+QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOf(const QList<qint64>& stockIds) {
+    if (stockIds.isEmpty())
+        return {};
+    auto& st = prepare(std::string(kStockTagsJoin) +
+                       " WHERE l.\"stock_id\" IN (SELECT value FROM json_each(?))");
+    st.bind(1, idList(stockIds));
+    return groupTags(st);
 }
 
 // --- trades ------------------------------------------------------------------------------------

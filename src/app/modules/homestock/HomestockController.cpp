@@ -17,12 +17,37 @@
 
 #include <QTimer>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vantora {
 
 namespace {
 
 constexpr auto kDateSourceKey = "selectedDateSourceKey";
 constexpr int kDeletedList = 3;
+// From this many rows on, an old read is freed off the UI thread.
+constexpr qsizetype kRowsFreedElsewhere = 1000;
+
+// Freeing thousands of rows is work of its own: the database thread does it between its jobs,
+// and gives the freed memory back to the system. With the file closed they are freed here.
+QCoro::Task<void> freeOnDatabaseThread(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows) {
+    auto job = db->run([rows = std::move(rows)](DbConnection&) mutable {
+        // Rows the new read took over live on.
+        const auto freed = std::count_if(rows.cbegin(), rows.cend(),
+                                         [](const HomeRowPtr& row) { return row.use_count() == 1; });
+        rows = {};
+#ifdef __GLIBC__
+        if (freed >= kRowsFreedElsewhere)
+            malloc_trim(0);
+#endif
+    });
+    try {
+        co_await job;
+    } catch (...) {
+    }
+}
 
 } // namespace
 
@@ -114,14 +139,19 @@ std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
 QCoro::Task<void> HomestockController::getDatasTask() {
     auto db = database();
     const HomeListQuery query{m_selectedOrderIndex, m_selConditionIndex == 0,
-                              m_selConditionIndex == 1};
-    auto task = db->run([query](DbConnection& c) { return loadHomeList(c, query); });
+                              m_selConditionIndex == 1, m_selectedSortIndex, m_sortAscending};
+    auto task = db->run(
+        [query, previous = m_dbItems](DbConnection& c) { return loadHomeList(c, query, previous); });
     HomeListLoad loaded = co_await alive(std::move(task));
 
-    for (const auto& row : std::as_const(loaded.rows))
-        StockItemExt::setTagList(row->stock, row->tags);
-    QList<HomeRowPtr> rows = std::move(loaded.rows);
-    m_dbItems = std::move(rows);
+    // Rows taken over from the last read have their tags in place already.
+    for (const qsizetype i : std::as_const(loaded.freshRows))
+        StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
+    QList<HomeRowPtr> old = std::exchange(m_dbItems, std::move(loaded.rows));
+    m_sortedItems = std::move(loaded.sorted);
+    m_sortedValid = true;
+    m_sortedField = query.sortField;
+    m_sortedAscending = query.sortAscending;
     if (loaded.allTags != m_tags) {
         m_tags = loaded.allTags;
         Q_EMIT tagsChanged();
@@ -130,7 +160,14 @@ QCoro::Task<void> HomestockController::getDatasTask() {
         m_unreadMessageCount = int(loaded.unread);
         Q_EMIT unreadMessageCountChanged();
     }
+    m_loaded = true;
     publish(true);
+    retireRows(db, std::move(old));
+}
+
+void HomestockController::retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows) {
+    if (rows.size() >= kRowsFreedElsewhere)
+        QCoro::connect(freeOnDatabaseThread(std::move(db), std::move(rows)), this, [] {});
 }
 
 void HomestockController::getDatas() {
@@ -158,8 +195,17 @@ void HomestockController::publish(bool contentChanged) {
     filter.conditionType = conditionFilterType(conditionIndex, m_selConditionSegment);
     for (const auto& tag : m_selTags)
         filter.tagIds.insert(tag.id);
-    QList<HomeRowPtr> shown = filterRows(m_dbItems, filter);
-    applySortToList(shown, m_selectedSortIndex, m_sortAscending);
+    // The stored list is sorted once per read and choice of sort; a keystroke only filters it
+    // (filtering a stably sorted list gives the order sorting the filtered rows would).
+    if (!m_sortedValid || m_sortedField != m_selectedSortIndex ||
+        m_sortedAscending != m_sortAscending) {
+        m_sortedItems = m_dbItems;
+        applySortToList(m_sortedItems, m_selectedSortIndex, m_sortAscending);
+        m_sortedValid = true;
+        m_sortedField = m_selectedSortIndex;
+        m_sortedAscending = m_sortAscending;
+    }
+    QList<HomeRowPtr> shown = filterRows(m_sortedItems, filter);
     m_items->setSortField(m_selectedSortIndex);
     m_items->setConditionIndex(m_selConditionIndex);
     m_items->setDeletedList(m_selectedOrderIndex == kDeletedList);
@@ -356,6 +402,7 @@ void HomestockController::refreshItemTags(qint64 stockId) {
 }
 
 void HomestockController::refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags) {
+    m_sortedValid = false;
     for (auto& row : m_dbItems) {
         if (row->stock.id != stock.id)
             continue;
@@ -506,7 +553,18 @@ void HomestockController::clickMessage() {
 }
 
 QCoro::Task<void> HomestockController::firstRefresh() {
-    co_await getDatasTask();
+    m_firstLoadRunning = true;
+    try {
+        co_await getDatasTask();
+    } catch (...) {
+        m_firstLoadRunning = false;
+        // A page that showed up meanwhile still gets its own read.
+        if (std::exchange(m_resumeWaited, false))
+            getDatas();
+        throw;
+    }
+    m_firstLoadRunning = false;
+    m_resumeWaited = false;
     QTimer::singleShot(m_firstRefreshDelayMs, this, [this] { dbSyncSerData(false); });
 }
 
@@ -557,7 +615,11 @@ void HomestockController::onResume() {
     if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
         setCondition(m_selConditionIndex);
     BaseController::onResume();
-    getDatas();
+    // At start the page shows up while the first read is still under way: that read serves both.
+    if (m_firstLoadRunning)
+        m_resumeWaited = true;
+    else
+        getDatas();
 }
 
 void HomestockController::onPause() {

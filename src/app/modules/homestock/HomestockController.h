@@ -96,6 +96,8 @@ public:
     void setDrawerOpen(bool open);
     // The rows of the chosen list as read, before search and filters.
     const QList<HomeRowPtr>& dbItems() const { return m_dbItems; }
+    // A read of the list has been published at least once.
+    bool hasLoaded() const { return m_loaded; }
 
     // --- loading -------------------------------------------------------------------------------
     QCoro::Task<void> getDatasTask();
@@ -220,6 +222,7 @@ private:
     int cachedIndex(const char* key, int max) const;
 
     std::shared_ptr<AppDatabase> database();
+    void retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows);
     void takeCurrentDatabase();
     void rebuildTitles();
     void publish(bool contentChanged);
@@ -235,6 +238,11 @@ private:
     std::shared_ptr<AppDatabase> m_db;
     HomestockListModel* m_items;
     QList<HomeRowPtr> m_dbItems;
+    // m_dbItems in the order of the sort chosen when it was made.
+    QList<HomeRowPtr> m_sortedItems;
+    bool m_sortedValid = false;
+    int m_sortedField = 0;
+    bool m_sortedAscending = false;
     QString m_searchKeyword;
     QStringList m_orderTitles;
     int m_selectedOrderIndex = 0;
@@ -259,6 +267,11 @@ private:
     int m_refreshRun = 0;
     bool m_refreshWaited = false;
     bool m_initialised = false;
+    bool m_loaded = false;
+    // The first read, started by onInit, is still running: the first onResume waits for it
+    // instead of reading the same rows again.
+    bool m_firstLoadRunning = false;
+    bool m_resumeWaited = false;
 };
 
 } // namespace vantora

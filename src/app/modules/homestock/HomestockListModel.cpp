@@ -9,21 +9,10 @@
 namespace vantora {
 
 namespace {
-// Beyond this many separate insert/remove ranges one reset is cheaper, for us and for the view.
-constexpr int kMaxRanges = 48;
-
-int countRuns(const QList<HomeRowPtr>& rows, const auto& isIn) {
-    int runs = 0;
-    bool inRun = false;
-    for (const auto& row : rows) {
-        const bool hit = isIn(row->stock.id);
-        if (hit && !inRun)
-            ++runs;
-        inRun = hit;
-    }
-    return runs;
-}
+// Beyond this many separate insert/remove ranges the rows are replaced in place.
+constexpr int kMaxRanges = 256;
 } // namespace
+
 
 HomestockListModel::HomestockListModel(QObject* parent)
     : QAbstractListModel(parent) {
@@ -33,7 +22,7 @@ HomestockListModel::HomestockListModel(QObject* parent)
 }
 
 int HomestockListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : count();
 }
 
 QHash<int, QByteArray> HomestockListModel::roleNames() const {
@@ -60,9 +49,9 @@ QHash<int, QByteArray> HomestockListModel::roleNames() const {
 }
 
 QVariant HomestockListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
         return {};
-    const HomeRow& row = *m_rows[index.row()];
+    const HomeRow& row = *rowAt(index.row());
     const StockItem& s = row.stock;
     switch (role) {
     case StockIdRole:
@@ -114,7 +103,7 @@ QVariant HomestockListModel::data(const QModelIndex& index, int role) const {
 
 QVariantMap HomestockListModel::get(int row) const {
     QVariantMap out;
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= count())
         return out;
     const auto names = roleNames();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
@@ -133,6 +122,12 @@ void HomestockListModel::rebuildIndex() {
         m_indexOfId.insert(m_rows[i]->stock.id, i);
 }
 
+const HomeRowPtr& HomestockListModel::rowAt(int row) const {
+    if (!m_head)
+        return m_rows[row];
+    return row < m_headLen ? (*m_head)[row] : (*m_tail)[m_tailStart + row - m_headLen];
+}
+
 void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
     const int oldCount = count();
     QHash<qint64, int> nextPos;
@@ -140,13 +135,9 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
     for (int i = 0; i < next.size(); ++i)
         nextPos.insert(next[i]->stock.id, i);
 
-    const int removeRuns = countRuns(m_rows, [&](qint64 id) { return !nextPos.contains(id); });
-    const int insertRuns = countRuns(next, [&](qint64 id) { return !m_indexOfId.contains(id); });
-    const bool uniqueIds = nextPos.size() == next.size();
-
     if (m_rows.isEmpty() && next.isEmpty())
         return;
-    if (!uniqueIds || removeRuns + insertRuns > kMaxRanges) {
+    if (nextPos.size() != next.size()) {
         beginResetModel();
         m_rows = std::move(next);
         rebuildIndex();
@@ -156,18 +147,53 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         return;
     }
 
-    // 1. Rows that go, in ranges from the back.
-    for (int i = int(m_rows.size()) - 1; i >= 0;) {
-        if (nextPos.contains(m_rows[i]->stock.id)) {
-            --i;
-            continue;
+    // The view spends a pass over all earlier ranges on each new one: past a few hundred ranges
+    // the rows stay where they are and take their new values instead (no delegate is rebuilt).
+    int runs = 0;
+    for (int i = 0; i < m_rows.size(); ++i)
+        runs += !nextPos.contains(m_rows[i]->stock.id) &&
+                (i == 0 || nextPos.contains(m_rows[i - 1]->stock.id));
+    for (int i = 0; i < next.size(); ++i)
+        runs += !m_indexOfId.contains(next[i]->stock.id) &&
+                (i == 0 || m_indexOfId.contains(next[i - 1]->stock.id));
+    if (runs > kMaxRanges) {
+        replaceInPlace(std::move(next), compareContent);
+        if (count() != oldCount)
+            Q_EMIT countChanged();
+        return;
+    }
+
+    // Each range is one signal and the list is walked once:
+    // while the signals go out, the rows the view sees are a head (rows already in their place)
+    // followed by a tail (rows not yet looked at), so nothing is moved row by row in between.
+
+    // 1. Rows that go, in ranges from the back; kept rows move to the front of `kept`.
+    qsizetype keptCount = 0;
+    for (const auto& row : std::as_const(m_rows))
+        keptCount += nextPos.contains(row->stock.id) ? 1 : 0;
+    if (keptCount < m_rows.size()) {
+        QList<HomeRowPtr> kept(keptCount);
+        m_head = &m_rows;
+        m_headLen = int(m_rows.size());
+        m_tail = &kept;
+        m_tailStart = int(keptCount);
+        m_tailLen = 0;
+        for (int i = int(m_rows.size()) - 1; i >= 0;) {
+            if (nextPos.contains(m_rows[i]->stock.id)) {
+                kept[--m_tailStart] = m_rows[i];
+                ++m_tailLen;
+                m_headLen = i--;
+                continue;
+            }
+            const int last = i;
+            while (i >= 0 && !nextPos.contains(m_rows[i]->stock.id))
+                --i;
+            beginRemoveRows(QModelIndex(), i + 1, last);
+            m_headLen = i + 1;
+            endRemoveRows();
         }
-        const int last = i;
-        while (i >= 0 && !nextPos.contains(m_rows[i]->stock.id))
-            --i;
-        beginRemoveRows(QModelIndex(), i + 1, last);
-        m_rows.remove(i + 1, last - i);
-        endRemoveRows();
+        m_head = nullptr;
+        m_rows = std::move(kept);
     }
 
     // 2. Kept rows in a new order.
@@ -191,33 +217,69 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
-    // 3. New rows, in ranges; kept rows take the new values.
+    // 3. New rows, in ranges from the front; kept rows take the new values.
     QList<int> changed;
-    int j = 0;
+    m_head = &next;
+    m_headLen = 0;
+    m_tail = &m_rows;
+    m_tailStart = 0;
+    m_tailLen = int(m_rows.size());
     for (int i = 0; i < next.size();) {
-        if (j < m_rows.size() && m_rows[j]->stock.id == next[i]->stock.id) {
-            if (m_rows[j] != next[i]) {
-                if (compareContent && !m_rows[j]->sameContent(*next[i]))
-                    changed.append(j);
-                m_rows[j] = next[i];
-            }
+        if (m_tailLen > 0 && m_rows[m_tailStart]->stock.id == next[i]->stock.id) {
+            const HomeRowPtr& was = m_rows[m_tailStart];
+            if (was != next[i] && compareContent)
+                changed.append(i);
+            ++m_headLen;
+            ++m_tailStart;
+            --m_tailLen;
             ++i;
-            ++j;
             continue;
         }
         const int start = i;
-        while (i < next.size() && !(j < m_rows.size() && m_rows[j]->stock.id == next[i]->stock.id))
+        while (i < next.size() &&
+               !(m_tailLen > 0 && m_rows[m_tailStart]->stock.id == next[i]->stock.id))
             ++i;
-        const int n = i - start;
-        beginInsertRows(QModelIndex(), j, j + n - 1);
-        m_rows.insert(j, n, HomeRowPtr());
-        for (int k = 0; k < n; ++k)
-            m_rows[j + k] = next[start + k];
+        beginInsertRows(QModelIndex(), start, i - 1);
+        m_headLen = i;
         endInsertRows();
-        j += n;
     }
+    m_head = nullptr;
+    m_rows = std::move(next);
     rebuildIndex();
 
+    emitChangedRanges(changed);
+    if (count() != oldCount)
+        Q_EMIT countChanged();
+}
+
+void HomestockListModel::replaceInPlace(QList<HomeRowPtr> next, bool compareContent) {
+    const int shared = int(std::min(m_rows.size(), next.size()));
+    QList<int> changed;
+    for (int i = 0; i < shared; ++i) {
+        const HomeRowPtr& was = m_rows[i];
+        if (was == next[i])
+            continue;
+        if (compareContent || was->stock.id != next[i]->stock.id)
+            changed.append(i);
+        m_rows[i] = next[i];
+    }
+    emitChangedRanges(changed);
+    if (next.size() < m_rows.size()) {
+        beginRemoveRows(QModelIndex(), int(next.size()), int(m_rows.size()) - 1);
+        m_rows = std::move(next);
+        rebuildIndex();
+        endRemoveRows();
+    } else if (next.size() > m_rows.size()) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(next.size()) - 1);
+        m_rows = std::move(next);
+        rebuildIndex();
+        endInsertRows();
+    } else {
+        rebuildIndex();
+    }
+}
+
+void HomestockListModel::emitChangedRanges(const QList<int>& changed) {
     for (int k = 0; k < changed.size();) {
         const int first = changed[k];
         int last = first;
@@ -226,8 +288,6 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         ++k;
         Q_EMIT dataChanged(index(first), index(last));
     }
-    if (count() != oldCount)
-        Q_EMIT countChanged();
 }
 
 void HomestockListModel::emitRoleChanged(const QList<int>& roles) {

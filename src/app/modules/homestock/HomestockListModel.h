@@ -9,8 +9,10 @@
 namespace vantora {
 
 // The shown rows of the stock list. setRows() moves the model to a new list with the smallest
-// signals it can: removals and insertions as ranges, a layout change when kept rows change
-// order, data changes only for rows whose stock or tags changed. Texts of a row are built when
+// signals it can, never a reset: removals and insertions as ranges, a layout change when kept
+// rows change order, data changes only for rows whose stock or tags changed. When a change
+// would take hundreds of ranges, rows keep their places and take new values instead, and only
+// the end of the list grows or shrinks. Texts of a row are built when
 // the view asks for them, so only visible rows cost anything; a change of language marks the
 // text roles changed so the shown rows ask again (no new read).
 class HomestockListModel : public QAbstractListModel {
@@ -45,14 +47,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_rows.size()); }
+    int count() const { return m_head ? m_headLen + m_tailLen : int(m_rows.size()); }
     const QList<HomeRowPtr>& rows() const { return m_rows; }
     // Row of a stock id, -1 when not shown.
     int indexOfId(qint64 id) const;
     Q_INVOKABLE QVariantMap get(int row) const;
 
-    // `compareContent` false skips looking for changed rows (the stored list did not change, only
-    // the filter or the sort did).
+    // A kept row given as another object than before is a changed row: a reload hands over the
+    // rows that did not change as they were (see loadHomeList). `compareContent` false skips
+    // looking for changed rows (the stored list did not change, only the filter or the sort did).
     void setRows(QList<HomeRowPtr> rows, bool compareContent = true);
 
     // Context that some texts depend on.
@@ -67,6 +70,9 @@ Q_SIGNALS:
 private:
     void emitRoleChanged(const QList<int>& roles);
     void rebuildIndex();
+    const HomeRowPtr& rowAt(int row) const;
+    void replaceInPlace(QList<HomeRowPtr> next, bool compareContent);
+    void emitChangedRanges(const QList<int>& changed);
 
     QList<HomeRowPtr> m_rows;
     QHash<qint64, int> m_indexOfId;
@@ -74,6 +80,13 @@ private:
     int m_sortField = 0;
     int m_conditionIndex = -1;
     bool m_deletedList = false;
+    // While setRows() signals: the rows the view sees are m_head[0, m_headLen) followed by
+    // m_tail[m_tailStart, m_tailStart + m_tailLen). Null m_head: m_rows.
+    const QList<HomeRowPtr>* m_head = nullptr;
+    const QList<HomeRowPtr>* m_tail = nullptr;
+    int m_headLen = 0;
+    int m_tailStart = 0;
+    int m_tailLen = 0;
 };
 
 } // namespace vantora

@@ -210,35 +210,32 @@ QVariantList rowActions(const HomeRow& row, bool deletedList) {
             action("delete", "#E53935", "delete", false, "delete")};
 }
 
-HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query) {
-    QList<StockItem> stocks;
-    switch (query.order) {
-    case 1:
-        stocks = c.getStockItemsOnHomeWithBuy(query.byMeet, query.byNear);
-        break;
-    case 2:
-        stocks = c.getStockItemsOnHomeWithCollect(query.byMeet, query.byNear);
-        break;
-    case 3:
-        stocks = c.getStockItemsOnHomeWithDelete(query.byMeet, query.byNear);
-        break;
-    default:
-        stocks = c.getStockItemsOnHome(query.byMeet, query.byNear);
-        break;
-    }
-    QList<qint64> ids;
-    ids.reserve(stocks.size());
-    for (const auto& s : stocks)
-        ids.append(s.id);
-    const QHash<qint64, QList<StockItemTag>> tagsOf =
-        ids.isEmpty() ? QHash<qint64, QList<StockItemTag>>() : c.stockTagsOf(ids);
-    // The rows and their sort keys are built here, off the UI thread.
+HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
+                          const QList<HomeRowPtr>& previous) {
+    // Rows that did not change since the last read are taken over as they are: one copy of them
+    // stays in memory, and the list model sees at once (same pointer) that nothing changed.
+    QHash<qint64, const HomeRowPtr*> before;
+    before.reserve(previous.size());
+    for (const HomeRowPtr& row : previous)
+        before.insert(row->stock.id, &row);
+    const QHash<qint64, QList<StockItemTag>> tagsOf = c.stockTagsOfAll();
+    // The rows and their sort keys are built here, off the UI thread, as they are read.
     HomeListLoad out;
-    out.rows.reserve(stocks.size());
-    for (auto& stock : stocks) {
+    out.rows.reserve(previous.size());
+    c.forEachStockOnHome(query.order, query.byMeet, query.byNear, [&](StockItem&& stock) {
         QList<StockItemTag> tags = tagsOf.value(stock.id);
+        if (const auto it = before.constFind(stock.id); it != before.constEnd()) {
+            const HomeRowPtr& old = **it;
+            if (old->tags == tags && old->stock == stock) {
+                out.rows.append(old);
+                return;
+            }
+        }
+        out.freshRows.append(out.rows.size());
         out.rows.append(makeHomeRow(std::move(stock), std::move(tags)));
-    }
+    });
+    out.sorted = out.rows;
+    applySortToList(out.sorted, query.sortField, query.sortAscending);
     out.allTags = c.getStockItemTags();
     out.unread = c.getUnreadMessageCount();
     return out;

@@ -43,17 +43,26 @@ struct HomeListQuery {
     int order = 0;
     bool byMeet = false;
     bool byNear = false;
+    // The sort the rows are also handed back in (HomeListLoad::sorted), so the UI thread does
+    // not sort a fresh read.
+    int sortField = 0;
+    bool sortAscending = false;
 };
 
 // A read of the list: its rows (built with their sort keys), all tags and the unread count.
 struct HomeListLoad {
     QList<HomeRowPtr> rows;
+    QList<qsizetype> freshRows; // indexes of the rows built by this read, not taken over
+    QList<HomeRowPtr> sorted;   // the rows in the order of the query's sort
     QList<StockItemTag> allTags;
     qint64 unread = 0;
 };
 
-// Runs on the database thread: the whole read in one round trip.
-HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query);
+// Runs on the database thread: the whole read in one round trip. Rows of `previous` (the last
+// read, shared with the UI thread and never changed) whose stock and tags are unchanged are
+// handed back as they are.
+HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
+                          const QList<HomeRowPtr>& previous = {});
 
 // Sort fields, in the order of the sort chooser.
 enum HomeSortField {

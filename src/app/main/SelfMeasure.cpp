@@ -1,0 +1,149 @@
+#include "main/SelfMeasure.h"
+
+#include "modules/homestock/HomestockController.h"
+#include "routes/Navigator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <memory>
+
+namespace vantora {
+
+namespace {
+
+// Runs `fn` once, after the next frame of `window` has been swapped.
+void afterNextFrame(QQuickWindow* window, std::function<void()> fn) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                   [connection, fn = std::move(fn)] {
+                                       QObject::disconnect(*connection);
+                                       fn();
+                                   });
+    window->update();
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+HomestockController* stockList() {
+    Navigator* navigator = Navigator::to();
+    return navigator ? navigator->find<HomestockController>() : nullptr;
+}
+
+double ms(qint64 nsecs) {
+    return double(nsecs) / 1e6;
+}
+
+struct KeyRun {
+    QPointer<QQuickWindow> window;
+    QString script;
+    std::function<void(const KeyBenchResult&)> done;
+    KeyBenchResult result;
+    double handleTotal = 0;
+    double frameTotal = 0;
+    QElapsedTimer clock;
+};
+
+void typeNext(std::shared_ptr<KeyRun> run) {
+    QQuickWindow* window = run->window;
+    if (!window || run->result.keys == run->script.size()) {
+        KeyBenchResult& r = run->result;
+        if (r.keys > 0) {
+            r.handleMeanMs = run->handleTotal / r.keys;
+            r.frameMeanMs = run->frameTotal / r.keys;
+        }
+        if (HomestockController* list = stockList())
+            r.rowsAtEnd = list->items()->count();
+        run->done(r);
+        return;
+    }
+    const QChar ch = run->script.at(run->result.keys);
+    const bool backspace = ch == u'\b';
+    const int key = backspace ? Qt::Key_Backspace : ch.isDigit() ? Qt::Key_0 + ch.digitValue()
+                                                                  : ch.toUpper().unicode();
+    const QString text = backspace ? QString() : QString(ch);
+    run->clock.start();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &release);
+    const double handle = ms(run->clock.nsecsElapsed());
+    afterNextFrame(window, [run, handle] {
+        const double frame = ms(run->clock.nsecsElapsed());
+        KeyBenchResult& r = run->result;
+        ++r.keys;
+        run->handleTotal += handle;
+        run->frameTotal += frame;
+        r.handleMaxMs = std::max(r.handleMaxMs, handle);
+        r.frameMaxMs = std::max(r.frameMaxMs, frame);
+        // The next key in a later turn of the event loop, as a typist's would come.
+        QTimer::singleShot(0, [run] { typeNext(run); });
+    });
+}
+
+} // namespace
+
+void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown) {
+    HomestockController* list = stockList();
+    if (!list) {
+        shown(-1);
+        return;
+    }
+    if (list->hasLoaded()) {
+        shown(list->items()->count());
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        list, &HomestockController::datasLoaded, window,
+        [connection, window, list = QPointer(list), shown = std::move(shown)] {
+            if (!list->hasLoaded())
+                return; // a search before the first read
+            QObject::disconnect(*connection);
+            afterNextFrame(window, [list, shown] { shown(list ? list->items()->count() : -1); });
+        });
+}
+
+void typeIntoStockSearch(QQuickWindow* window, const QString& script,
+                         std::function<void(const KeyBenchResult&)> done) {
+    QQuickItem* field = findItem(window->contentItem(), QStringLiteral("searchField"));
+    if (!field) {
+        done({});
+        return;
+    }
+    window->requestActivate();
+    field->forceActiveFocus(Qt::OtherFocusReason);
+    auto run = std::make_shared<KeyRun>();
+    run->window = window;
+    run->script = script;
+    run->done = std::move(done);
+    // Start after a frame that already shows the focused field.
+    afterNextFrame(window, [run] { typeNext(run); });
+}
+
+QString keyBenchLine(const KeyBenchResult& r) {
+    return QStringLiteral("key-bench keys=%1 handle_mean_ms=%2 handle_max_ms=%3 "
+                          "frame_mean_ms=%4 frame_max_ms=%5 rows_at_end=%6")
+        .arg(r.keys)
+        .arg(r.handleMeanMs, 0, 'f', 2)
+        .arg(r.handleMaxMs, 0, 'f', 2)
+        .arg(r.frameMeanMs, 0, 'f', 2)
+        .arg(r.frameMaxMs, 0, 'f', 2)
+        .arg(r.rowsAtEnd);
+}
+
+} // namespace vantora

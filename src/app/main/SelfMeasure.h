@@ -1,0 +1,38 @@
+#pragma once
+
+// Measurements of the running program, for the host's hidden options: how long until the stock
+// list shows its stored rows, and what one search keystroke costs on the UI thread.
+
+#include <QString>
+#include <QtCore/qglobal.h>
+
+#include <functional>
+
+class QQuickWindow;
+
+namespace vantora {
+
+// Calls `shown(rows)` once, when the frame after the stock list's first published read has been
+// swapped (at once after the next frame when that read was published already). `rows` is the
+// number of rows the list shows.
+Q_DECL_EXPORT void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown);
+
+struct KeyBenchResult {
+    int keys = 0;
+    double handleMeanMs = 0; // key event delivered and handled (search, model, view updates)
+    double handleMaxMs = 0;
+    double frameMeanMs = 0; // from the key to the end of the next frame
+    double frameMaxMs = 0;
+    int rowsAtEnd = 0;
+};
+
+// Types `script` into the stock list's search field with real key events, one key per frame
+// ('\b' is Backspace), and calls `done` with the UI-thread times. The search field gets the
+// focus first. `done` gets keys == 0 when there is no search field.
+Q_DECL_EXPORT void typeIntoStockSearch(QQuickWindow* window, const QString& script,
+                                       std::function<void(const KeyBenchResult&)> done);
+
+// One line a script reads: "key-bench keys=24 handle_mean_ms=1.20 ...".
+Q_DECL_EXPORT QString keyBenchLine(const KeyBenchResult& r);
+
+} // namespace vantora

@@ -1,0 +1,137 @@
+// The stock list's model moving from one list of rows to the next: every step a consistent model
+// (QAbstractItemModelTester), the right rows at the end, no reset, and a data change for each row
+// whose content changed, whether the move goes by ranges or, past a few hundred ranges, by
+// replacing rows in place.
+#include "modules/homestock/HomestockListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vantora;
+
+namespace {
+
+HomeRowPtr row(qint64 id, const QString& price = QStringLiteral("1")) {
+    StockItem s;
+    s.id = id;
+    s.code = QStringLiteral("sh%1").arg(600000 + id);
+    s.name = QStringLiteral("Stock%1").arg(id);
+    s.currentPrice = price;
+    return makeHomeRow(std::move(s), {});
+}
+
+QList<qint64> range(qint64 from, qint64 to, qint64 step = 1) {
+    QList<qint64> out;
+    for (qint64 i = from; i < to; i += step)
+        out.append(i);
+    return out;
+}
+
+QList<qint64> idsOf(const HomestockListModel& m) {
+    QList<qint64> out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out.append(m.data(m.index(r), HomestockListModel::StockIdRole).toLongLong());
+    return out;
+}
+
+} // namespace
+
+class TestHomestockListModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void moves_data() {
+        QTest::addColumn<QList<qint64>>("before");
+        QTest::addColumn<QList<qint64>>("after");
+        // Ids of `after` whose content differs from `before` (a new price).
+        QTest::addColumn<QList<qint64>>("changed");
+        // Signals of rows removed and inserted; -1: not checked.
+        QTest::addColumn<int>("removeSignals");
+        QTest::addColumn<int>("insertSignals");
+
+        QTest::addRow("one range goes") << range(0, 10) << (QList<qint64>{0, 1, 2, 6, 7, 8, 9})
+                                        << QList<qint64>{} << 1 << 0;
+        QTest::addRow("a hundred ranges go, one by one")
+            << range(0, 400) << range(0, 400, 4) + range(1, 400, 4) // not in list order
+            << QList<qint64>{} << 100 << 0;
+        QTest::addRow("new rows between kept ones, one changed")
+            << (QList<qint64>{1, 2, 3, 4}) << (QList<qint64>{1, 9, 2, 3, 8, 4})
+            << QList<qint64>{3} << 0 << 2;
+        QTest::addRow("order and members change")
+            << (QList<qint64>{1, 2, 3, 4}) << (QList<qint64>{4, 2, 9, 1}) << QList<qint64>{2}
+            << -1 << -1;
+        QTest::addRow("every other row goes: replaced in place")
+            << range(0, 2000) << range(0, 2000, 2) << QList<qint64>{0, 998} << 1 << 0;
+        QTest::addRow("every other row comes back: replaced in place")
+            << range(0, 2000, 2) << range(0, 2000) << QList<qint64>{1000} << 0 << 1;
+        QList<qint64> everyOtherNew = range(0, 2000);
+        for (qsizetype i = 0; i < everyOtherNew.size(); i += 2)
+            everyOtherNew[i] += 10000;
+        QTest::addRow("every other row another stock: replaced in place")
+            << range(0, 2000) << everyOtherNew << QList<qint64>{} << 0 << 0;
+        QTest::addRow("no row kept") << range(0, 20, 2) << range(1, 20, 2) << QList<qint64>{}
+                                     << 1 << 1;
+        QTest::addRow("everything goes") << range(0, 50) << QList<qint64>{} << QList<qint64>{}
+                                         << 1 << 0;
+        QTest::addRow("from nothing") << QList<qint64>{} << range(0, 50) << QList<qint64>{} << 0
+                                      << 1;
+    }
+    void moves() {
+        QFETCH(QList<qint64>, before);
+        QFETCH(QList<qint64>, after);
+        QFETCH(QList<qint64>, changed);
+        QFETCH(int, removeSignals);
+        QFETCH(int, insertSignals);
+
+        HomestockListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<HomeRowPtr> first;
+        for (qint64 id : before)
+            first.append(row(id));
+        model.setRows(first);
+
+        QList<HomeRowPtr> next;
+        for (qint64 id : after) {
+            const qsizetype at = before.indexOf(id);
+            // Unchanged rows are the same objects, as a reload hands them over.
+            next.append(at >= 0 && !changed.contains(id) ? first[at] : row(id, "2"));
+        }
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy dataChanged(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy counted(&model, &HomestockListModel::countChanged);
+        model.setRows(next);
+
+        QCOMPARE(idsOf(model), after);
+        QCOMPARE(model.count(), after.size());
+        QCOMPARE(resets.size(), 0);
+        if (removeSignals >= 0)
+            QCOMPARE(removed.size(), removeSignals);
+        if (insertSignals >= 0)
+            QCOMPARE(inserted.size(), insertSignals);
+        QCOMPARE(counted.size(), before.size() == after.size() ? 0 : 1);
+        for (qint64 id : changed) {
+            const int r = model.indexOfId(id);
+            // A changed row is told by a data change, or arrives as a new row.
+            const bool told =
+                std::any_of(dataChanged.cbegin(), dataChanged.cend(),
+                            [&](const QList<QVariant>& s) {
+                                return s.at(0).toModelIndex().row() <= r &&
+                                       r <= s.at(1).toModelIndex().row();
+                            }) ||
+                std::any_of(inserted.cbegin(), inserted.cend(), [&](const QList<QVariant>& s) {
+                    return s.at(1).toInt() <= r && r <= s.at(2).toInt();
+                });
+            QVERIFY2(told, qPrintable(QString::number(id)));
+            QCOMPARE(model.data(model.index(r), HomestockListModel::CurrentPriceRole).toString(),
+                     QStringLiteral("2"));
+        }
+        for (int r = 0; r < model.rowCount(); ++r)
+            QCOMPARE(model.indexOfId(after[r]), r);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomestockListModel)
+#include "tst_homestocklistmodel.moc"
