@@ -26,7 +26,10 @@ void TestCrash::killedWriterLeavesWholeBatches() {
         QProcess writer;
         writer.start(QStringLiteral(VANTORA_CRASH_WRITER), {path, QString::number(next)});
         QVERIFY(writer.waitForStarted());
-        QTest::qWait(int(random.bounded(80, 600)));
+        // The kill comes at a random moment after the writer's first commit: a slow start (a
+        // sanitized build, a loaded machine) must not leave the file not yet created.
+        QVERIFY(writer.waitForReadyRead(60000));
+        QTest::qWait(int(random.bounded(0, 500)));
         writer.kill();
         QVERIFY(writer.waitForFinished());
         for (const QByteArray& line : writer.readAllStandardOutput().split('\n'))
