@@ -2,7 +2,9 @@
 // linker, and any text through the link reader.
 #include "common/web/StockLinkUtils.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {QStringLiteral("hk00700"), QStringLiteral("腾讯控股")},
     };
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    QJsonArray ops = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("ops")).toArray();
+    const QJsonArray ops = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("ops")).toArray();
     const QJsonArray wrapped = vantora::StockLinkUtils::wrapStockCodesInDelta(ops, stocks);
     (void)vantora::StockLinkUtils::_clearStockCodeLinks(wrapped);
     const QString text = QString::fromUtf8(bytes);
