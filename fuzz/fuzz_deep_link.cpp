@@ -3,8 +3,16 @@
 #include "common/services/StockNameService.h"
 #include "routes/DeepLink.h"
 
+#include <QtGlobal>
+
 #include <cstddef>
 #include <cstdint>
+
+// Qt warns about every path with a NUL in it; the fuzzer makes millions of them.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString link = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
