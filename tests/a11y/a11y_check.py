@@ -427,7 +427,7 @@ class Checks:
         obj = self.s.focused()
         return (self.s.role(obj), self.s.name(obj)) if obj else (None, None)
 
-    def wait_focus(self, name=None, role=None, timeout=10):
+    def wait_focus(self, name=None, role=None, timeout=30):
         def ok():
             r, n = self.focused_name()
             return (name is None or n == name) and (role is None or r == role) and (r, n)

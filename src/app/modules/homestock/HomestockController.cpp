@@ -556,6 +556,8 @@ QCoro::Task<void> HomestockController::firstRefresh() {
     m_firstLoadRunning = true;
     try {
         co_await getDatasTask();
+    } catch (const ControllerGone&) {
+        throw; // nothing of this list is left to touch
     } catch (...) {
         m_firstLoadRunning = false;
         // A page that showed up meanwhile still gets its own read.
