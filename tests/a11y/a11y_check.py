@@ -387,11 +387,13 @@ NAMES = {
            "refresh": "Refresh", "search": "Search", "direction": "Sort direction",
            "filter": "Tag", "manage": "Manage tags", "all": "All", "stocks": "Stock",
            "notes": "Note", "create": "New", "price": "Price", "ascending": "Ascending",
-           "descending": "Descending", "sep": ", "},
+           "descending": "Descending", "sep": ", ", "list": "Stock list",
+           "allcheck": "All Check", "back": "Back", "delete": "Delete"},
     "zh": {"drawer": "菜单", "trade": "交易", "messages": "消息，4 条未读", "refresh": "刷新",
            "search": "搜索", "direction": "排序方向", "filter": "标签", "manage": "标签管理",
            "all": "全部", "stocks": "股票", "notes": "笔记", "create": "新建", "price": "价格",
-           "ascending": "升序", "descending": "降序", "sep": "，"},
+           "ascending": "升序", "descending": "降序", "sep": "，", "list": "股票列表",
+           "allcheck": "全选", "back": "返回", "delete": "删除"},
 }
 # Tags of the seeded journal (the program adds its own in front of them on a first start).
 TAGS = ["银行", "新能源"]
@@ -458,6 +460,10 @@ class Checks:
                 unnamed.append(role)
             names.setdefault(name, []).append(role)
         self.check(not unnamed, "every operable control on the stock list has a name", unnamed)
+        bars = [self.s.name(o) for o in self.s.all(into_rows=False)
+                if self.s.role(o) == "scroll bar" and "showing" in self.s.states(o)]
+        self.check(bars and all(b == self.n["list"] for b in bars),
+                   "the list's scroll bar says what it scrolls", bars)
         n = self.n
         expected = {n["drawer"]: "push button", n["trade"]: "push button",
                     n["messages"]: "push button", n["refresh"]: "push button",
@@ -613,6 +619,10 @@ class Checks:
         self.s.press(self.control(n["filter"]))
         got = self.wait_focus(role="check box")
         self.check(got, "the tag pop-up takes the focus (its first tag)", self.focused_name())
+        group = [self.s.role(o) for o in self.s.all(into_rows=False)
+                 if self.s.name(o) == n["filter"] and "showing" in self.s.states(o)
+                 and self.s.role(o) not in ("push button", "heading", "label")]
+        self.check(group, "the tag pop-up is a named group", group)
         self.key("Escape")
         self.check(self.wait_focus(n["filter"], "push button"),
                    "Escape closes it and the focus goes back to its button", self.focused_name())
@@ -626,6 +636,48 @@ class Checks:
         self.check(wait_for("the chip unchecked", lambda: "checked" not in self.s.states(chip)),
                    "and again unchecks it")
         wait_for("all rows", lambda: len(self.row_names()) > 3)
+
+    # --- operation mode from the keys: Space chooses rows, its bar is named and reachable
+    def operation_mode(self):
+        n = self.n
+        self.key("ctrl+f")
+        self.wait_focus(n["search"])
+        for _ in range(20):
+            self.key("Tab")
+            got = self.wait_focus()
+            if got and got[0] == "list item":
+                break
+        self.key("Home")
+        wait_for("the first row", lambda: "sh600519" in (self.focused_name()[1] or ""))
+        self.key("space")
+        bar = wait_for("the operation bar", lambda: self.s.find(role="push button",
+                                                                 name=n["allcheck"]))
+        self.check(bar is not None and self.s.find(role="push button", name=n["back"])
+                   and self.s.find(role="push button", name=n["delete"]),
+                   "Space on a row starts operation mode with named buttons",
+                   self.focused_name())
+        row = self.s.focused()
+        self.check(row is not None and "selected" in self.s.states(row),
+                   "the focused row says it is chosen", self.s.states(row) if row else None)
+        self.check(not self.s.find(role="page tab", name=n["stocks"]),
+                   "the page tabs give way to the operation bar")
+        seen = []
+        for _ in range(4):
+            self.key("Tab")
+            got = self.wait_focus()
+            seen.append(got[1] if got else None)
+        self.check(seen[:3] == [n["allcheck"], n["back"], n["delete"]],
+                   "Tab goes from the rows through the operation bar", seen)
+        self.s.press(self.s.find(role="push button", name=n["allcheck"]))
+        chosen = wait_for("every row chosen", lambda: self.rows() and all(
+            "selected" in self.s.states(r) for r in self.rows()))
+        self.check(chosen, "press on All Check chooses every row",
+                   [self.s.states(r) for r in self.rows()[:2]])
+        self.s.press(self.s.find(role="push button", name=n["back"]))
+        back = wait_for("the page tabs back", lambda: self.s.find(role="page tab",
+                                                                  name=n["stocks"]))
+        self.check(back and not self.s.find(role="push button", name=n["allcheck"]),
+                   "Back leaves operation mode")
 
     # --- 5. typing into the search field, read back
     def search_text(self):
@@ -667,6 +719,7 @@ def run_checks(screen, lang, args):
     checks.tab_order(chips, tags)
     checks.rows_by_keys()
     checks.press_actions()
+    checks.operation_mode()
     checks.search_text()
     return checks.failures
 

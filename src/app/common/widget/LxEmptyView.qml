@@ -69,6 +69,12 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.actionText
             font.pixelSize: appStyle.u(14, appStyle.scale)
+            focusPolicy: Qt.TabFocus
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            FocusMark {}
             onClicked: root.actionClicked()
         }
     }

@@ -274,7 +274,8 @@ Rectangle {
                 anchors.bottom: parent.bottom
                 orientation: ListView.Horizontal
                 clip: true
-                spacing: 14 * header.unit
+                // Each tab carries its own margin, so the focus ring has room round the words.
+                spacing: 4 * header.unit
                 boundsBehavior: Flickable.StopAtBounds
                 model: header.tags.length > 0
                        ? [{ id: -1, name: texts.t("all", texts.lang) }].concat(header.tags) : []
@@ -289,11 +290,12 @@ Rectangle {
                     objectName: "tagTab_" + (modelData.id < 0 ? "all" : modelData.id)
                     text: modelData.name
                     height: tagTabs.height
-                    implicitWidth: tabText.implicitWidth
+                    implicitWidth: tabText.implicitWidth + 10 * header.unit
                     background: null
                     contentItem: Item {
                         PlainText {
                             id: tabText
+                            anchors.horizontalCenter: parent.horizontalCenter
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.verticalCenterOffset: -2 * header.unit
                             text: tab.text
@@ -394,8 +396,13 @@ Rectangle {
         }
         contentItem: Column {
             spacing: 10 * header.unit
+            // Read as a named group: "Tag", then its chips.
+            Accessible.role: Accessible.Grouping
+            Accessible.name: texts.t("biaoqian", texts.lang)
             Text {
                 text: texts.t("biaoqian", texts.lang)
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
                 font.pixelSize: 15 * header.unit
                 font.bold: true
                 color: appStyle.onSurface

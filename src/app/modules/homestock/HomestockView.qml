@@ -344,7 +344,10 @@ Item {
             }
         }
 
-        ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AsNeeded
+            Accessible.name: texts.t("stockListScroll", texts.lang)
+        }
 
         TapHandler {
             onTapped: page.controller.cancelUIoP()
@@ -372,6 +375,10 @@ Item {
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
         Accessible.name: list.currentItem ? list.currentItem.spokenText : ""
+        // In operation mode the reader also says whether the current row is chosen.
+        Accessible.selectable: page.controller ? page.controller.isOperate : false
+        Accessible.selected: Accessible.selectable && list.currentItem !== null
+                             && list.currentItem.selected === true
         onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
         Keys.onPressed: (event) => {
             switch (event.key) {
