@@ -30,6 +30,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <ctime>
+
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
@@ -194,29 +196,47 @@ BENCHMARK(BM_KeystrokeFilterSortModel)->Arg(10000)->Unit(benchmark::kMillisecond
 
 // --- refresh ----------------------------------------------------------------------------------
 
-// Longest gap between ticks of a 2 ms timer on the UI thread.
+// Longest gap between ticks of a 2 ms timer on the UI thread: on the wall clock (what a user
+// sees, including time the thread waited for a core on a busy machine) and in the UI thread's
+// own CPU time (the work it did in one go, whatever else runs on the machine).
 class StallMeter {
 public:
     StallMeter() {
         m_timer.setTimerType(Qt::PreciseTimer);
         m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_max = std::max(m_max, m_clock.restart()); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
     }
     void start() {
         m_max = 0;
+        m_maxCpu = 0;
         m_clock.start();
+        m_cpu = threadCpuMs();
         m_timer.start();
     }
     qint64 stop() {
         m_timer.stop();
-        return std::max(m_max, m_clock.elapsed());
+        tick();
+        return m_max;
     }
+    double maxCpuMs() const { return m_maxCpu; }
 
 private:
+    static double threadCpuMs() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    }
+    void tick() {
+        m_max = std::max(m_max, m_clock.restart());
+        const double cpu = threadCpuMs();
+        m_maxCpu = std::max(m_maxCpu, cpu - m_cpu);
+        m_cpu = cpu;
+    }
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_max = 0;
+    double m_cpu = 0;
+    double m_maxCpu = 0;
 };
 
 void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
@@ -242,7 +262,7 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     LxApi::setHost(server.url());
     StallMeter stall;
     LxApi api;
-    double refreshMs = 0, netMs = 0, stallMs = 0;
+    double refreshMs = 0, netMs = 0, stallMs = 0, busyMs = 0;
     QStringList codes;
     for (int i = 0; i < count; ++i)
         codes.append(codeOf(i));
@@ -266,6 +286,7 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
         stall.start();
         runTask(c->dbSyncSerDataTask(false));
         stallMs = std::max(stallMs, double(stall.stop()));
+        busyMs = std::max(busyMs, stall.maxCpuMs());
         refreshMs += double(total.elapsed());
 
         state.PauseTiming();
@@ -278,6 +299,7 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     state.counters["net_parse_ms"] = netMs / n;
     state.counters["without_net_ms"] = (refreshMs - netMs) / n;
     state.counters["max_ui_stall_ms"] = stallMs;
+    state.counters["max_ui_busy_ms"] = busyMs;
 }
 BENCHMARK(BM_QuoteRefreshEndToEnd)
     ->Args({1, 1000})
@@ -299,9 +321,9 @@ void BM_RefreshDatabaseSteps(benchmark::State& state) {
         auto db = std::make_shared<AppDatabase>(freshCopy(templ));
         auto c = std::make_unique<HomestockController>(listServices(db));
         runTask(c->getDatasTask());
-        QList<StockItem> stocks;
+        QList<SharedStock> stocks;
         for (const auto& row : c->dbItems())
-            stocks.append(row->stock);
+            stocks.append(SharedStock(row, &row->stock));
         state.ResumeTiming();
 
         QElapsedTimer t;

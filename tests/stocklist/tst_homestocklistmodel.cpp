@@ -69,6 +69,8 @@ private Q_SLOTS:
             everyOtherNew[i] += 10000;
         QTest::addRow("every other row another stock: replaced in place")
             << range(0, 2000) << everyOtherNew << QList<qint64>{} << 0 << 0;
+        QTest::addRow("the same rows with new values (a refresh)")
+            << range(0, 300) << range(0, 300) << QList<qint64>{3, 4, 150, 299} << 0 << 0;
         QTest::addRow("no row kept") << range(0, 20, 2) << range(1, 20, 2) << QList<qint64>{}
                                      << 1 << 1;
         QTest::addRow("everything goes") << range(0, 50) << QList<qint64>{} << QList<qint64>{}

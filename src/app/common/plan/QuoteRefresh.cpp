@@ -13,7 +13,7 @@
 
 namespace vantora {
 
-QList<QuoteRefreshItem> matchQuotes(const QList<StockItem>& stocks,
+QList<QuoteRefreshItem> matchQuotes(const QList<SharedStock>& stocks,
                                     const QList<StockTxModel>& quotes) {
     QHash<QString, QList<const StockTxModel*>> byCode;
     for (const auto& quote : quotes)
@@ -21,7 +21,8 @@ QList<QuoteRefreshItem> matchQuotes(const QList<StockItem>& stocks,
             byCode[*quote.code].append(&quote);
     QList<QuoteRefreshItem> out;
     out.reserve(stocks.size());
-    for (const auto& stock : stocks) {
+    for (const SharedStock& shared : stocks) {
+        const StockItem& stock = *shared;
         const auto it = byCode.constFind(stock.code);
         if (it == byCode.constEnd())
             continue;
@@ -31,7 +32,7 @@ QList<QuoteRefreshItem> matchQuotes(const QList<StockItem>& stocks,
                                         .totalMarketCap = quote->totalMarketCap,
                                         .pbRatio = quote->pbRatio}),
                         // The name column cannot be empty: a quote without a name keeps ours.
-                        quote->name.value_or(stock.name)});
+                        quote->name.value_or(stock.name), shared});
         }
     }
     return out;
@@ -53,6 +54,35 @@ StockItemsCompanion refreshColumns(const QuoteRefreshItem& item,
         .cMarketCapCondition = qint64(decision.flags.marketCap),
         .cPeTtmCondition = qint64(decision.flags.peTtm),
     };
+}
+
+std::optional<StockItemsCompanion> changedRefreshColumns(const QuoteRefreshItem& item,
+                                                         const StockRefreshDecision& decision) {
+    StockItemsCompanion all = refreshColumns(item, decision);
+    if (!item.before)
+        return all;
+    const StockItem& was = *item.before;
+    StockItemsCompanion changed{.code = all.code};
+    bool any = false;
+    const auto keep = [&any](auto& to, const auto& from, const auto& old) {
+        if (from.value() != old) {
+            to = from;
+            any = true;
+        }
+    };
+    keep(changed.name, all.name, was.name);
+    keep(changed.currentPrice, all.currentPrice, was.currentPrice);
+    keep(changed.peRatioTtm, all.peRatioTtm, was.peRatioTtm);
+    keep(changed.totalMarketCap, all.totalMarketCap, was.totalMarketCap);
+    keep(changed.pbRatio, all.pbRatio, was.pbRatio);
+    keep(changed.cMeetUpdateAt, all.cMeetUpdateAt, was.cMeetUpdateAt);
+    keep(changed.cNearUpdateAt, all.cNearUpdateAt, was.cNearUpdateAt);
+    keep(changed.cPriceCondition, all.cPriceCondition, was.cPriceCondition);
+    keep(changed.cMarketCapCondition, all.cMarketCapCondition, was.cMarketCapCondition);
+    keep(changed.cPeTtmCondition, all.cPeTtmCondition, was.cPeTtmCondition);
+    if (!any)
+        return std::nullopt;
+    return changed;
 }
 
 QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteRefreshItem>& items,
@@ -80,7 +110,8 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
                                              .targetValue = m.targetValue}));
             today.insert(std::move(key));
         }
-        c.updateStock(refreshColumns(item, decision));
+        if (const auto changes = changedRefreshColumns(item, decision))
+            c.updateStock(*changes);
         out.append({item.stock.id, decision.flags});
     }
     return out;
@@ -94,7 +125,7 @@ QuoteRefresher::QuoteRefresher(Deps deps, QObject* parent)
 }
 
 QCoro::Task<QList<QuoteRefreshOutcome>> QuoteRefresher::refresh(std::shared_ptr<AppDatabase> db,
-                                                                QList<StockItem> stocks) {
+                                                                QList<SharedStock> stocks) {
     if (stocks.isEmpty() || !m_deps.quotes)
         co_return {};
     if (m_running && m_runningDb.lock() == db) {
@@ -125,19 +156,19 @@ QCoro::Task<QList<QuoteRefreshOutcome>> QuoteRefresher::refresh(std::shared_ptr<
 }
 
 QCoro::Task<QList<QuoteRefreshOutcome>>
-QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<StockItem> stocks) {
+QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<SharedStock> stocks) {
     QStringList codes;
     codes.reserve(stocks.size());
     for (const auto& s : stocks)
-        codes.append(s.code);
+        codes.append(s->code);
     auto request = m_deps.quotes->requestStockData(codes);
-    const std::optional<QList<StockTxModel>> quotes = co_await request;
+    std::optional<QList<StockTxModel>> quotes = co_await request;
     if (!quotes || quotes->isEmpty())
         co_return {};
     RefreshSettings settings = m_deps.settings ? m_deps.settings() : RefreshSettings{};
     settings.now = m_deps.now();
     // Matching, decisions, checks and writes all run on the database thread.
-    auto job = db->runInTransaction([stocks = std::move(stocks), quotes = *quotes, settings,
+    auto job = db->runInTransaction([stocks = std::move(stocks), quotes = std::move(*quotes), settings,
                                      now = m_deps.now](DbConnection& c) {
         return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
     });

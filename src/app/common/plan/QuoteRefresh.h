@@ -23,10 +23,16 @@
 
 namespace vantora {
 
-// One stock with one quote of exactly its code: the stock already carries the quote's values.
+// A stock as the caller read it, shared rather than copied: a refresh of 20,000 stocks would
+// otherwise copy every row on the UI thread before it starts.
+using SharedStock = std::shared_ptr<const StockItem>;
+
+// One stock with one quote of exactly its code: the stock already carries the quote's values;
+// `before` is the row as read.
 struct QuoteRefreshItem {
     StockItem stock;
     QString quoteName;
+    SharedStock before;
 };
 
 struct QuoteRefreshOutcome {
@@ -36,13 +42,18 @@ struct QuoteRefreshOutcome {
 
 // Every (stock, quote) pair whose codes are equal, stocks in list order, quotes in reply order.
 // An absent quote value clears the stock's value.
-QList<QuoteRefreshItem> matchQuotes(const QList<StockItem>& stocks,
+QList<QuoteRefreshItem> matchQuotes(const QList<SharedStock>& stocks,
                                     const QList<StockTxModel>& quotes);
 
 // The columns a refresh writes, and only those: name, code, the four quote values, the two
 // change times and the three flags.
 StockItemsCompanion refreshColumns(const QuoteRefreshItem& item,
                                    const StockRefreshDecision& decision);
+
+// The same columns, left out where the value equals the row as read (`item.before`); none at all
+// when nothing changed. A refresh outside trading hours then writes nothing.
+std::optional<StockItemsCompanion> changedRefreshColumns(const QuoteRefreshItem& item,
+                                                         const StockRefreshDecision& decision);
 
 // Runs on the database thread, inside the caller's transaction. `now` stamps the messages and
 // names the day of the once-a-day rule.
@@ -72,13 +83,13 @@ public:
     // gets its new condition flags. While a refresh of `db` runs, a call waits for it and gets
     // its outcome instead of starting another.
     QCoro::Task<QList<QuoteRefreshOutcome>> refresh(std::shared_ptr<AppDatabase> db,
-                                                    QList<StockItem> stocks);
+                                                    QList<SharedStock> stocks);
     bool isRunning() const { return m_running.has_value(); }
     LxApi* quoteService() const { return m_deps.quotes; }
 
 private:
     QCoro::Task<QList<QuoteRefreshOutcome>> fetchAndApply(std::shared_ptr<AppDatabase> db,
-                                                          QList<StockItem> stocks);
+                                                          QList<SharedStock> stocks);
 
     Deps m_deps;
     // The refresh under way and its database.

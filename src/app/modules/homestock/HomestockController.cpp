@@ -228,10 +228,10 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
         co_await load;
     }
     // The chosen list as read, before search and filters.
-    QList<StockItem> stocks;
+    QList<SharedStock> stocks;
     stocks.reserve(m_dbItems.size());
     for (const auto& row : std::as_const(m_dbItems))
-        stocks.append(row->stock);
+        stocks.append(SharedStock(row, &row->stock));
     if (stocks.isEmpty()) {
         if (showLoading)
             toast(vantora::tr(QStringLiteral("noData")));

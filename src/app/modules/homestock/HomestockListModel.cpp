@@ -129,6 +129,25 @@ const HomeRowPtr& HomestockListModel::rowAt(int row) const {
 }
 
 void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
+    // The usual reload after a refresh: the same rows in the same order, with new values. One
+    // pass and no look-ups (at 20,000 rows the general path below was most of the UI thread's
+    // share of a refresh).
+    if (!next.isEmpty() && next.size() == m_rows.size() &&
+        std::equal(next.cbegin(), next.cend(), m_rows.cbegin(),
+                   [](const HomeRowPtr& a, const HomeRowPtr& b) {
+                       return a->stock.id == b->stock.id;
+                   })) {
+        QList<int> changed;
+        for (int i = 0; i < next.size(); ++i) {
+            if (m_rows[i] == next[i])
+                continue;
+            if (compareContent)
+                changed.append(i);
+            m_rows[i] = std::move(next[i]);
+        }
+        emitChangedRanges(changed);
+        return;
+    }
     const int oldCount = count();
     QHash<qint64, int> nextPos;
     nextPos.reserve(next.size());
