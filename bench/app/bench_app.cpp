@@ -3,6 +3,8 @@
 // - start-up: `vantora --startup-time` over a list of N stocks, whole process (spawn to the line
 //   it prints once the stored rows are on screen), beside a minimal Qt Quick window to its first
 //   frame (bench_floor_window), spawned the same way;
+// - memory: `vantora --memory-after-refresh` over N stocks quoted by a loopback service, beside
+//   the same program over an empty list;
 // - keystrokes: `vantora --bench-keys` types a code and erases it into the real search field;
 //   beside it the list's own work for the same keys with no view (filter, sort, model signals).
 //
@@ -17,6 +19,8 @@
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "modules/homestock/HomestockController.h"
+
+#include "../support/QuoteServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -196,6 +200,49 @@ BENCHMARK(BM_StartupToRows)
     ->Arg(5000)
     ->Arg(20000)
     ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// --- memory -----------------------------------------------------------------------------------
+
+// Resident memory once the rows show and after the first quote refresh (a loopback service that
+// quotes every stock), beside the same program over an empty list.
+void BM_MemoryAfterRefresh(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString dir = dataDir(count);
+    QProcessEnvironment env = programEnvironment(dir);
+    const bench::ThreadedQuoteServer quotes(bench::replyFor(count));
+    env.insert(QStringLiteral("VANTORA_QUOTE_HOST"), quotes.url());
+    const QProcessEnvironment empty = programEnvironment(dataDir(0));
+    ProgramRun floor, app;
+    for (auto _ : state) {
+        floor = runProgram(QStringLiteral(VANTORA_BINARY), {QStringLiteral("--startup-time")},
+                           empty, "startup");
+        // Each run starts from the stored list as made: the last run's refresh wrote to it.
+        const QString copy = dir + QStringLiteral("_run");
+        QDir(copy).removeRecursively();
+        QDir().mkpath(copy);
+        QFile::copy(QDir(dir).filePath(QStringLiteral("stock_database.sqlite")),
+                    QDir(copy).filePath(QStringLiteral("stock_database.sqlite")));
+        env.insert(QStringLiteral("VANTORA_DATA_DIR"), copy);
+        app = runProgram(QStringLiteral(VANTORA_BINARY), {QStringLiteral("--memory-after-refresh")},
+                         env, "memory");
+        if (!floor.ok || !app.ok) {
+            state.SkipWithError("a program did not report");
+            return;
+        }
+    }
+    const double empty_ = floor.values.value(QStringLiteral("rss_mib"));
+    const double refreshed = app.values.value(QStringLiteral("rss_refreshed_mib"));
+    state.counters["floor_empty_mib"] = empty_;
+    state.counters["rows_mib"] = app.values.value(QStringLiteral("rss_rows_mib"));
+    state.counters["refreshed_mib"] = refreshed;
+    state.counters["ratio"] = empty_ > 0 ? refreshed / empty_ : 0;
+}
+BENCHMARK(BM_MemoryAfterRefresh)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 // --- keystrokes -------------------------------------------------------------------------------

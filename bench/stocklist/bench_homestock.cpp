@@ -15,6 +15,8 @@
 #include "modules/homestock/HomestockController.h"
 #include "common/plan/QuoteRefresh.h"
 
+#include "../support/QuoteServer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -37,6 +39,7 @@
 #include <SQLiteCpp/Transaction.h>
 
 using namespace vantora;
+using namespace vantora::bench;
 
 namespace {
 
@@ -62,61 +65,6 @@ bool runTask(QCoro::Task<void> task) {
 // Answers every request with the same body.
 // Answers each quote request with the records of the codes it asks for, as the service does
 // (the client asks in batches).
-class QuoteServer : public QObject {
-public:
-    explicit QuoteServer(const QByteArray& body) {
-        for (const QByteArray& line : body.split('\n'))
-            if (const qsizetype eq = line.indexOf('='); line.startsWith("v_") && eq > 2)
-                m_records.insert(line.mid(2, eq - 2), line + '\n');
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                s->setParent(this);
-                auto buffer = std::make_shared<QByteArray>();
-                connect(s, &QTcpSocket::readyRead, s, [this, s, buffer] {
-                    buffer->append(s->readAll());
-                    const qsizetype end = buffer->indexOf("\r\n\r\n");
-                    if (end < 0)
-                        return;
-                    const QByteArray line = buffer->left(buffer->indexOf("\r\n"));
-                    buffer->remove(0, end + 4);
-                    const QByteArray target = QByteArray::fromPercentEncoding(line.split(' ').value(1));
-                    QByteArray body;
-                    for (const QByteArray& code : target.mid(target.indexOf("/q=") + 3).split(','))
-                        body += m_records.value(code);
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                             QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                });
-            }
-        });
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-    QHash<QByteArray, QByteArray> m_records;
-};
-
-QString codeOf(int i) {
-    return QStringLiteral("sh%1").arg(600000 + i);
-}
-
-// Every stock meets its buy point in all three dimensions: three once-a-day checks each.
-QByteArray replyFor(int count) {
-    QByteArray body;
-    for (int i = 0; i < count; ++i) {
-        QStringList f(50, QStringLiteral("0"));
-        f[1] = QStringLiteral("Stock%1").arg(i);
-        f[2] = codeOf(i).mid(2);
-        f[3] = QStringLiteral("%1.25").arg(10 + i % 90);
-        f[39] = QStringLiteral("12.5");
-        f[45] = QStringLiteral("830.4");
-        f[46] = QStringLiteral("1.3");
-        body += "v_" + codeOf(i).toLatin1() + "=\"" + f.join(QLatin1Char('~')).toLatin1() + "\";\n";
-    }
-    return body;
-}
-
 QString makeTemplate(int count, bool indexed) {
     const QString path =
         g_dir->filePath(QStringLiteral("template_%1_%2.sqlite").arg(count).arg(indexed));
@@ -244,21 +192,7 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     const bool indexed = state.range(0) != 0;
     const QString templ = makeTemplate(count, indexed);
     // The server answers from a thread of its own: its work is no stall of the program's.
-    QThread serverThread;
-    serverThread.start();
-    QObject serverContext;
-    serverContext.moveToThread(&serverThread);
-    QuoteServer* serverPtr = nullptr;
-    const QByteArray reply = replyFor(count);
-    QMetaObject::invokeMethod(
-        &serverContext, [&] { serverPtr = new QuoteServer(reply); }, Qt::BlockingQueuedConnection);
-    const auto stopServer = qScopeGuard([&] {
-        QMetaObject::invokeMethod(
-            &serverContext, [&] { delete serverPtr; }, Qt::BlockingQueuedConnection);
-        serverThread.quit();
-        serverThread.wait();
-    });
-    QuoteServer& server = *serverPtr;
+    const ThreadedQuoteServer server(replyFor(count));
     LxApi::setHost(server.url());
     StallMeter stall;
     LxApi api;

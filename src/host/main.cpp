@@ -33,6 +33,8 @@ struct Diagnostics {
     // The control (object name) that has the keyboard focus in the picture.
     QString shotFocus;
     bool reportStartup = false;
+    // Resident memory once the rows show and again after the first quote refresh.
+    bool reportMemory = false;
     bool benchKeys = false;
     QString keyScript;
 };
@@ -61,6 +63,8 @@ Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
             d.selfTest = true;
         else if (arg == QLatin1String("--startup-time"))
             d.reportStartup = true;
+        else if (arg == QLatin1String("--memory-after-refresh"))
+            d.reportMemory = true;
         else if (arg == QLatin1String("--bench-keys")) {
             d.benchKeys = true;
             // An optional script follows; "<" stands for Backspace.
@@ -124,14 +128,15 @@ int main(int argc, char* argv[]) {
     auto* deepLinks = new SingleInstance(vantora::appDataDir(), &app);
     const QStringList links = SingleInstance::linksFromArguments(arguments);
     if (!diagnostics.selfTest && diagnostics.screenshot.isEmpty() && !diagnostics.reportStartup &&
-        !diagnostics.benchKeys && deepLinks->forwardOrListen(links))
+        !diagnostics.benchKeys && !diagnostics.reportMemory && deepLinks->forwardOrListen(links))
         return 0;
 
     // Only the instance that owns the data directory moves files into it (renames, before any
     // window exists).
     vantora::moveLegacyDataFolder();
 
-    const bool measuring = diagnostics.reportStartup || diagnostics.benchKeys;
+    const bool measuring =
+        diagnostics.reportStartup || diagnostics.benchKeys || diagnostics.reportMemory;
     const bool diagnosing = diagnostics.selfTest || !diagnostics.screenshot.isEmpty() || measuring;
     DesktopPreferences preferences;
     const std::unique_ptr<QSettings> windowSettings(preferences.open(nullptr));
@@ -178,6 +183,18 @@ int main(int argc, char* argv[]) {
     vantora::EntryOptions options;
     if (diagnosing) {
         options.onFirstFrame = [diagnostics, elapsed = sinceStart](QQuickWindow* window) {
+            if (diagnostics.reportMemory) {
+                vantora::whenStockRowsShown(window, [window](int rows) {
+                    const double atRows = residentMiB();
+                    vantora::whenFirstRefreshEnds(window, 60000, [rows, atRows] {
+                        std::printf("memory rows=%d rss_rows_mib=%.1f rss_refreshed_mib=%.1f\n",
+                                    rows, atRows, residentMiB());
+                        std::fflush(stdout);
+                        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                    });
+                });
+                return;
+            }
             if (diagnostics.reportStartup || diagnostics.benchKeys) {
                 const double firstFrame = double(elapsed.nsecsElapsed()) / 1e6;
                 // One line for scripts, once the stored rows are on screen; then the keys.

@@ -1,5 +1,7 @@
 #include "main/SelfMeasure.h"
 
+#include "common/core/ServiceRegistry.h"
+#include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
 #include "routes/Navigator.h"
 
@@ -116,6 +118,27 @@ void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> show
             QObject::disconnect(*connection);
             afterNextFrame(window, [list, shown] { shown(list ? list->items()->count() : -1); });
         });
+}
+
+void whenFirstRefreshEnds(QQuickWindow* window, int limitMs, std::function<void()> ended) {
+    // The refresher is made when the list first needs it: look for it until it has finished
+    // once, then give the list's reload a moment to be published and drawn.
+    auto poll = std::make_shared<QTimer>();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    poll->setInterval(20);
+    QObject::connect(poll.get(), &QTimer::timeout, window,
+                     [poll, clock, window, limitMs, ended = std::move(ended)] {
+                         auto* refresher = services().get<QuoteRefresher>();
+                         const bool done = refresher && refresher->finishedCount() > 0;
+                         if (!done && clock->elapsed() < limitMs)
+                             return;
+                         poll->stop();
+                         QTimer::singleShot(250, window, [window, ended] {
+                             afterNextFrame(window, ended);
+                         });
+                     });
+    poll->start();
 }
 
 void typeIntoStockSearch(QQuickWindow* window, const QString& script,

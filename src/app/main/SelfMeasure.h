@@ -17,6 +17,11 @@ namespace vantora {
 // number of rows the list shows.
 Q_DECL_EXPORT void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown);
 
+// Calls `ended()` once the app's first quote refresh has ended (applied or failed), its reload
+// has been published and a frame drawn; after `limitMs` without one it calls it anyway.
+Q_DECL_EXPORT void whenFirstRefreshEnds(QQuickWindow* window, int limitMs,
+                                        std::function<void()> ended);
+
 struct KeyBenchResult {
     int keys = 0;
     double handleMeanMs = 0; // key event delivered and handled (search, model, view updates)

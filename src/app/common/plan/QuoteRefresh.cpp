@@ -11,7 +11,16 @@
 #include <QPromise>
 #include <QSet>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace vantora {
+
+namespace {
+// From this many stocks on, the memory of a refresh is handed back once it is applied.
+constexpr qsizetype kLargeRefresh = 1000;
+} // namespace
 
 QList<QuoteRefreshItem> matchQuotes(const QList<SharedStock>& stocks,
                                     const QList<StockTxModel>& quotes) {
@@ -150,6 +159,8 @@ QCoro::Task<QList<QuoteRefreshOutcome>> QuoteRefresher::refresh(std::shared_ptr<
     // A refresh that failed has told the user already: who joined it gets nothing to apply.
     promise.addResult(failure ? QList<QuoteRefreshOutcome>() : outcomes);
     promise.finish();
+    ++m_finished;
+    Q_EMIT finished();
     if (failure)
         std::rethrow_exception(failure);
     co_return outcomes;
@@ -168,9 +179,20 @@ QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<SharedStock
     RefreshSettings settings = m_deps.settings ? m_deps.settings() : RefreshSettings{};
     settings.now = m_deps.now();
     // Matching, decisions, checks and writes all run on the database thread.
+    const bool large = stocks.size() >= kLargeRefresh;
     auto job = db->runInTransaction([stocks = std::move(stocks), quotes = std::move(*quotes), settings,
-                                     now = m_deps.now](DbConnection& c) {
-        return applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+                                     now = m_deps.now, large](DbConnection& c) mutable {
+        auto outcomes = applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+        // The quotes and the parsed replies are freed here, on this thread; after a large
+        // refresh the memory they held goes back to the system instead of staying with the
+        // allocator.
+        stocks = {};
+        quotes = {};
+#ifdef __GLIBC__
+        if (large)
+            malloc_trim(0);
+#endif
+        return outcomes;
     });
     QList<QuoteRefreshOutcome> outcomes = co_await job;
     for (const auto& o : std::as_const(outcomes)) {

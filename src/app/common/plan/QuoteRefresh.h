@@ -85,7 +85,12 @@ public:
     QCoro::Task<QList<QuoteRefreshOutcome>> refresh(std::shared_ptr<AppDatabase> db,
                                                     QList<SharedStock> stocks);
     bool isRunning() const { return m_running.has_value(); }
+    // Refreshes that have ended, applied or failed, since the app started.
+    int finishedCount() const { return m_finished; }
     LxApi* quoteService() const { return m_deps.quotes; }
+
+Q_SIGNALS:
+    void finished();
 
 private:
     QCoro::Task<QList<QuoteRefreshOutcome>> fetchAndApply(std::shared_ptr<AppDatabase> db,
@@ -95,6 +100,7 @@ private:
     // The refresh under way and its database.
     std::optional<QFuture<QList<QuoteRefreshOutcome>>> m_running;
     std::weak_ptr<AppDatabase> m_runningDb;
+    int m_finished = 0;
 };
 
 } // namespace vantora
