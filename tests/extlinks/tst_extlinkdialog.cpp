@@ -208,13 +208,13 @@ void TestExtLinkDialog::mouseTogglesPreviewsDragsAndSaves() {
     ExtLinkPickerModel* model = m_links->picker();
 
     // A click on a name turns its page on.
-    QQuickItem* row = item("extLinkRow_caiwu_ths");
+    QQuickItem* row = item("extLinkRow_gainian_ths");
     QVERIFY(row);
     QQuickItem* name = testsupport::findItem(row, "extLinkName");
     QVERIFY(name);
-    QCOMPARE(name->property("text").toString(), "财务同");
+    QCOMPARE(name->property("text").toString(), "概念同");
     click(name);
-    QVERIFY(model->selectedIds().contains("caiwu_ths"));
+    QVERIFY(model->selectedIds().contains("gainian_ths"));
 
     // The eye opens that page at once, for the quote's code, with the picker still open.
     click(item("extLinkPreview_dashi_em"));
@@ -239,7 +239,7 @@ void TestExtLinkDialog::mouseTogglesPreviewsDragsAndSaves() {
     click(item("extLinkSure"));
     QVERIFY(pickerClosed());
     QCOMPARE(m_links->selectedIds(), (QStringList{"jiankuan", "saolei_ths", "kline_baidu",
-                                                  "caiwu_ths"}));
+                                                  "gainian_ths"}));
 }
 
 void TestExtLinkDialog::buttonsFollowTheCodeAndOpenPages() {

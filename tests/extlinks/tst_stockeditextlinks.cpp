@@ -149,7 +149,7 @@ void TestStockeditExtLinks::openExtLink() {
     QSignalSpy unfocus(links.get(), &StockeditExtLinks::requestClearFocus);
 
     const std::exception_ptr error = testsupport::settle(links->openExtLinkTask(linkId), 5000);
-    QVERIFY2(!error, qPrintable(testsupport::exceptionText(error)));
+    QVERIFY2(!error, error ? qPrintable(testsupport::exceptionText(error)) : "");
 
     QCOMPARE(unfocus.count(), 1);
     QCOMPARE(m_feedback.toasts,

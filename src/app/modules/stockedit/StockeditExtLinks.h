@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/BaseController.h"
+#include "common/web/ExtLinkPickerModel.h"
 #include "common/web/StockExtLinks.h"
 #include "common/web/WebPageArgs.h"
 
@@ -13,7 +14,6 @@
 
 namespace vantora {
 
-class ExtLinkPickerModel;
 class LxCache;
 
 // What the editor's outside-link buttons work with.
