@@ -274,6 +274,9 @@ void TestExtLinkDialog::shots() {
     for (const bool zh : {true, false}) {
         for (const bool dark : {false, true}) {
             QVERIFY(open(zh, dark));
+            QTest::qWait(200);
+            const QString tag = QStringLiteral("%1_%2").arg(zh ? "zh" : "en", dark ? "dark" : "light");
+            QVERIFY(m_view->grabWindow().copy(0, 0, 375, 120).save(dir + "/buttons_" + tag + ".png"));
             QVERIFY(openPicker());
             m_links->picker()->toggle(4);
             key(Qt::Key_Down);

@@ -82,8 +82,11 @@ Rectangle {
         anchors.top: title.bottom
         x: 8 * card.unit
         width: card.width - 16 * card.unit
+        // As tall as the window leaves room for; the rest scrolls.
         height: Math.min(contentHeight,
-                         (Window.window ? Window.window.height : 812) * 0.6)
+                         (Window.window ? Window.window.height : 812) - 96 * card.unit
+                         - title.implicitHeight - buttonRow.implicitHeight - card.pad
+                         - 16 * card.unit)
         clip: true
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
@@ -91,6 +94,12 @@ Rectangle {
         currentIndex: 0
         // The check boxes take the keys; the list only scrolls.
         keyNavigationEnabled: false
+        // Only when the rows do not fit, beside them.
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            policy: ScrollBar.AlwaysOn
+            visible: list.interactive
+        }
         activeFocusOnTab: false
         moveDisplaced: Transition { NumberAnimation { properties: "y"; duration: 120 } }
         move: Transition { NumberAnimation { properties: "y"; duration: 120 } }
@@ -109,7 +118,7 @@ Rectangle {
             property real dragOffset: 0
 
             objectName: "extLinkRow_" + linkId
-            width: ListView.view.width
+            width: ListView.view.width - (scrollBar.visible ? scrollBar.width : 0)
             height: card.rowHeight
             z: dragOffset !== 0 ? 2 : 1
 
@@ -128,6 +137,7 @@ Rectangle {
                     anchors.left: parent.left
                     anchors.right: eye.left
                     anchors.verticalCenter: parent.verticalCenter
+                    text: row.name
                     checked: row.selected
                     // The model owns the state; a press only asks it to change.
                     nextCheckState: function() { return check.checkState }
