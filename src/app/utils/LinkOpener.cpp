@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QtConcurrent>
 
 Q_LOGGING_CATEGORY(lcLinks, "vantora.web.links")
@@ -84,9 +85,12 @@ QCoro::Task<bool> LinkOpener::openPage(WebPageArgs page) {
     }
     // The browser needs the page as a file. Written off the UI thread.
     std::shared_ptr<PageFiles> pages = m_services.pages;
+    QPointer<LinkOpener> self(this);
     QFuture<QString> writing =
         QtConcurrent::run([pages, html = page.content] { return pages->write(html); });
     const QString path = co_await writing;
+    if (!self) // the program is quitting; the file goes with its folder
+        co_return false;
     if (path.isEmpty()) {
         qCWarning(lcLinks) << "a built page could not be written to" << pages->root();
         co_return false;

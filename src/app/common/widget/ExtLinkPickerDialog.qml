@@ -143,7 +143,7 @@ Rectangle {
                     nextCheckState: function() { return check.checkState }
                     focusPolicy: Qt.TabFocus
                     spacing: 8 * card.unit
-                    onClicked: card.model.toggle(row.index)
+                    onClicked: if (card.model) card.model.toggle(row.index)
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = row.index
 
                     contentItem: Item {
@@ -182,11 +182,11 @@ Rectangle {
                     Keys.onPressed: event => {
                         const alt = (event.modifiers & Qt.AltModifier) !== 0
                         if (event.key === Qt.Key_Up && alt) {
-                            if (card.model.moveUp(row.index))
+                            if (card.model && card.model.moveUp(row.index))
                                 Qt.callLater(card.focusRow, row.index)
                             event.accepted = true
                         } else if (event.key === Qt.Key_Down && alt) {
-                            if (card.model.moveDown(row.index))
+                            if (card.model && card.model.moveDown(row.index))
                                 Qt.callLater(card.focusRow, row.index)
                             event.accepted = true
                         } else if (event.key === Qt.Key_Up) {
@@ -219,7 +219,7 @@ Rectangle {
                     iconColor: appStyle.onSurfaceVariant
                     tip: row.name
                     accessibleName: texts.t("yulan", texts.lang) + " " + row.name
-                    onClicked: card.model.preview(row.index)
+                    onClicked: if (card.model) card.model.preview(row.index)
                     Keys.onTabPressed: event => {
                         if (row.index < list.count - 1)
                             card.focusRow(row.index + 1)
@@ -267,7 +267,7 @@ Rectangle {
                             // The row under the pointer is where the dragged one goes.
                             let target = Math.floor(y / card.rowHeight)
                             target = Math.max(0, Math.min(list.count - 1, target))
-                            if (target !== row.index)
+                            if (target !== row.index && card.model)
                                 card.model.move(row.index, target > row.index ? target + 1
                                                                               : target)
                         }
