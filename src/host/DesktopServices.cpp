@@ -111,6 +111,14 @@ bool DesktopUrlLauncher::launch(const QUrl& url) {
     return canLaunch(url) && QDesktopServices::openUrl(url);
 }
 
+bool DesktopUrlLauncher::openLocalPage(const QString& path) {
+    const QFileInfo page(path);
+    // Only a page file the application wrote: an absolute path to an existing ".html" file.
+    if (!page.isAbsolute() || !page.isFile() || page.suffix().compare(u"html", Qt::CaseInsensitive))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(page.absoluteFilePath()));
+}
+
 bool DesktopVideoPlayer::play(const QUrl& source) {
     return source.isValid() && QDesktopServices::openUrl(source);
 }
@@ -125,15 +133,9 @@ bool DesktopWebView::openUrl(const QUrl& url, const QString& title) {
 }
 
 bool DesktopWebView::openHtml(const QString& html, const QString& title) {
+    Q_UNUSED(html)
     Q_UNUSED(title)
-    const QString path =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-            .filePath(
-                QStringLiteral("vantora_page_%1.html").arg(QDateTime::currentMSecsSinceEpoch()));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(html.toUtf8());
-    file.close();
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Not embedded: the link opener writes built pages into its private folder, removes them when
+    // the program quits and hands them to the browser through openLocalPage().
+    return false;
 }

@@ -73,6 +73,7 @@ class DesktopUrlLauncher : public vantora::UrlLauncher {
 public:
     bool canLaunch(const QUrl& url) const override;
     bool launch(const QUrl& url) override;
+    bool openLocalPage(const QString& path) override;
 };
 
 class DesktopVideoPlayer : public vantora::VideoPlayer {

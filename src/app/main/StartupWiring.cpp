@@ -10,7 +10,9 @@
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
 #include "pages/AppPages.h"
+#include "platform/NativeServices.h"
 #include "routes/DeepLink.h"
+#include "utils/LinkOpener.h"
 #include "utils/hud/LxHud.h"
 
 #include <QCoreApplication>
@@ -57,6 +59,22 @@ void createQuoteClient() {
     services().put(quotes);
 }
 
+// Outside pages open through one opener; pages it wrote go when the program quits, and those an
+// earlier run left behind (a crash) are removed now, off the UI thread.
+void createLinkOpener() {
+    auto* opener = new LinkOpener(
+        LinkOpenerServices{
+            .launcher = services().get<UrlLauncher>(),
+            .webView = services().get<WebViewService>(),
+            .feedback = []() -> UserFeedback* { return LxHud::to(); },
+        },
+        QCoreApplication::instance());
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, opener,
+                     [opener] { opener->removePages(); });
+    QCoro::connect(opener->removeStalePages(), opener, [](int) {});
+    services().put(opener);
+}
+
 QCoro::Task<void> refreshDirectory() {
     auto task = StockNameService::refreshStockMap();
     co_await task;
@@ -69,6 +87,7 @@ StartupHooks appStartupHooks() {
     hooks.createLofService = [] {
         // The other reader of the network, needed from the first screen on.
         createQuoteClient();
+        createLinkOpener();
         auto* lof = new LofService(GlobalService::to(), QCoreApplication::instance());
         services().put(lof);
         lof->onInit();

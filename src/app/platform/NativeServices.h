@@ -127,6 +127,12 @@ public:
     virtual ~UrlLauncher() = default;
     virtual bool canLaunch(const QUrl& url) const = 0;
     virtual bool launch(const QUrl& url) = 0;
+    // Shows a page the application wrote itself (an HTML file in its private folder) in the
+    // default browser. A platform that cannot says false.
+    virtual bool openLocalPage(const QString& path) {
+        Q_UNUSED(path)
+        return false;
+    }
 };
 
 class VideoPlayer {

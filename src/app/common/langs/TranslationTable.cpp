@@ -164,6 +164,8 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"zanshibuzhichi", u"暂不支持该股票", u"Not supported for this stock"},
     {u"jiazashibai", u"加载失败", u"Load failed"},
     {u"linkInvalid", u"链接格式错误", u"Invalid link"},
+    {u"yulan", u"预览", u"Preview"},
+    {u"tuodongpaixu", u"拖动排序（Alt+↑/↓）", u"Drag to reorder (Alt+Up/Down)"},
     {u"lofTaoli", u"LOF套利", u"LOF Arbitrage"},
     {u"shiyongshuomingall",
      u"vantora使用说明\n"
