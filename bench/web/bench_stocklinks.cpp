@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 using namespace vantora;
 
 namespace {
@@ -102,18 +104,45 @@ const QList<StockRef>& stocks5000() {
     return stocks;
 }
 
+// This thread's CPU time in ms: the machine is shared, wall time counts the neighbours' work.
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Wrapping a 1 MB note beside its floor in the same run: building the matcher and finding the
+// mentions in every text (what any wrapping must do), CPU time of each, and their ratio.
 void BM_WrapNote1MB_5000Stocks(benchmark::State& state) {
     const QJsonArray note = makeNote(stocks5000(), 1 << 20);
     const auto jsonBytes = QJsonDocument(note).toJson(QJsonDocument::Compact).size();
+    QStringList texts;
+    for (const QJsonValue& op : note)
+        texts.append(op.toObject().value("insert").toString());
     qsizetype links = 0;
+    double wrapCpu = 0, floorCpu = 0;
     for (auto _ : state) {
-        const QJsonArray wrapped = StockLinkUtils::wrapStockCodesInDelta(note, stocks5000());
-        links = wrapped.size();
-        benchmark::DoNotOptimize(wrapped);
+        double t = cpuMs();
+        {
+            const StockMentionMatcher matcher(stocks5000());
+            for (const QString& text : texts)
+                benchmark::DoNotOptimize(matcher.mentions(text).size());
+        }
+        floorCpu += cpuMs() - t;
+        t = cpuMs();
+        {
+            const QJsonArray wrapped = StockLinkUtils::wrapStockCodesInDelta(note, stocks5000());
+            links = wrapped.size();
+            benchmark::DoNotOptimize(wrapped);
+        }
+        wrapCpu += cpuMs() - t;
     }
+    const double n = double(state.iterations());
+    state.counters["floor_cpu_ms"] = floorCpu / n;
+    state.counters["wrap_cpu_ms"] = wrapCpu / n;
+    state.counters["ratio"] = floorCpu > 0 ? wrapCpu / floorCpu : 0;
     state.counters["note_json_bytes"] = double(jsonBytes);
     state.counters["ops_out"] = double(links);
-    state.SetBytesProcessed(state.iterations() * jsonBytes);
 }
 BENCHMARK(BM_WrapNote1MB_5000Stocks)->Unit(benchmark::kMillisecond);
 

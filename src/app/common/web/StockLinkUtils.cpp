@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+#include <vector>
+
 namespace vantora {
 
 namespace {
@@ -64,6 +66,14 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     // One matcher for the whole note: building it costs more than matching one paragraph.
     // Old links are cleared operation by operation in the same pass.
     const StockMentionMatcher matcher(stocks);
+    // A stock's link attributes are made once and shared by all its mentions.
+    std::vector<QJsonValue> linkAttrs(size_t(stocks.size()));
+    const auto attrsOf = [&](int stock) -> const QJsonValue& {
+        QJsonValue& attrs = linkAttrs[size_t(stock)];
+        if (attrs.isUndefined())
+            attrs = QJsonObject{{kLink, stockLink(matcher.code(stock))}};
+        return attrs;
+    };
     QJsonArray result;
     for (const QJsonValue& original : ops) {
         const std::optional<QJsonObject> cleared = withoutStockLink(original);
@@ -92,9 +102,8 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
         for (const StockMentionMatcher::Mention& m : mentions) {
             if (m.start > cut)
                 appendPlain(cut, m.start);
-            result.append(
-                QJsonObject{{kInsert, text.mid(m.start, m.end - m.start)},
-                            {kAttributes, QJsonObject{{kLink, stockLink(matcher.code(m.stock))}}}});
+            result.append(QJsonObject{{kInsert, text.mid(m.start, m.end - m.start)},
+                                      {kAttributes, attrsOf(m.stock)}});
             cut = m.end;
         }
         if (cut < text.size())
