@@ -70,7 +70,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     std::vector<QJsonValue> linkAttrs(size_t(stocks.size()));
     const auto attrsOf = [&](int stock) -> const QJsonValue& {
         QJsonValue& attrs = linkAttrs[size_t(stock)];
-        if (attrs.isUndefined())
+        if (!attrs.isObject())
             attrs = QJsonObject{{kLink, stockLink(matcher.code(stock))}};
         return attrs;
     };
