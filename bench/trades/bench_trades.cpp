@@ -99,6 +99,8 @@ void BM_ReadFromFile(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             StockTradesCompanion row = tradeNo(i).toCompanion();
             row.id = Value<qint64>::absent();
+            row.createdAt = Value<QDateTime>::absent();
+            row.updateAt = Value<QDateTime>::absent();
             row.stockId = stockId;
             c.addStockTrade(row);
         }

@@ -9,12 +9,6 @@ namespace vantora {
 
 namespace {
 
-bool operator==(const TradeCardFigures& a, const TradeCardFigures& b) {
-    return a.dateText == b.dateText && a.yieldText == b.yieldText &&
-           a.profitText == b.profitText && a.estimateSign == b.estimateSign &&
-           a.meetText == b.meetText && a.completed == b.completed;
-}
-
 QString meetTextOf(TradeMeetStatus status) {
     switch (status) {
     case TradeMeetStatus::b:
@@ -90,7 +84,7 @@ QVariant StockTradeListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() < 0 || index.row() >= m_rows.size())
         return {};
     const StockTrade& t = m_trades[index.row()];
-    const TradeCardFigures& f = m_rows[index.row()];
+    const auto f = [&]() -> const TradeCardFigures& { return figuresAt(index.row()); };
     switch (role) {
     case TradeIdRole:
         return t.id;
@@ -99,7 +93,7 @@ QVariant StockTradeListModel::data(const QModelIndex& index, int role) const {
     case TradeTypeRole:
         return int(t.tradeType);
     case DateTextRole:
-        return f.dateText;
+        return f().dateText;
     case OpenPriceRole:
         return t.openPrice ? *t.openPrice : QStringLiteral("-");
     case OpenSharesRole:
@@ -121,15 +115,15 @@ QVariant StockTradeListModel::data(const QModelIndex& index, int role) const {
     case RemarkRole:
         return textOf(t.remark);
     case CompletedRole:
-        return f.completed;
+        return f().completed;
     case YieldTextRole:
-        return f.yieldText;
+        return f().yieldText;
     case ProfitTextRole:
-        return f.profitText;
+        return f().profitText;
     case EstimateSignRole:
-        return f.estimateSign;
+        return f().estimateSign;
     case MeetTextRole:
-        return f.meetText;
+        return f().meetText;
     default:
         return {};
     }
@@ -145,27 +139,22 @@ QVariantMap StockTradeListModel::get(int row) const {
     return stockTradeToMap(m_trades[row]);
 }
 
+const TradeCardFigures& StockTradeListModel::figuresAt(int row) const {
+    auto& cached = m_rows[row];
+    if (!cached)
+        cached = tradeCardFigures(m_trades[row], m_currentPrice);
+    return *cached;
+}
+
 void StockTradeListModel::setCurrentPrice(const std::optional<QString>& price) {
     if (price == m_currentPrice)
         return;
     m_currentPrice = price;
-    QList<int> changed;
-    for (int i = 0; i < m_trades.size(); ++i) {
-        TradeCardFigures f = tradeCardFigures(m_trades[i], m_currentPrice);
-        if (!(f == m_rows[i])) {
-            m_rows[i] = std::move(f);
-            changed.append(i);
-        }
-    }
-    // One signal per run of changed rows.
-    for (int i = 0; i < changed.size();) {
-        int j = i;
-        while (j + 1 < changed.size() && changed[j + 1] == changed[j] + 1)
-            ++j;
-        Q_EMIT dataChanged(index(changed[i]), index(changed[j]),
+    for (auto& f : m_rows)
+        f.reset();
+    if (!m_rows.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1),
                            {YieldTextRole, ProfitTextRole, EstimateSignRole, MeetTextRole});
-        i = j + 1;
-    }
 }
 
 void StockTradeListModel::setTrades(const QList<StockTrade>& next) {
@@ -202,7 +191,7 @@ void StockTradeListModel::setTrades(const QList<StockTrade>& next) {
         if (i < m_trades.size() && m_trades[i].id == want.id) {
             if (!(m_trades[i] == want)) {
                 m_trades[i] = want;
-                m_rows[i] = tradeCardFigures(want, m_currentPrice);
+                m_rows[i].reset();
                 Q_EMIT dataChanged(index(i), index(i));
             }
             continue;
@@ -219,7 +208,7 @@ void StockTradeListModel::setTrades(const QList<StockTrade>& next) {
             endMoveRows();
             if (!(m_trades[i] == want)) {
                 m_trades[i] = want;
-                m_rows[i] = tradeCardFigures(want, m_currentPrice);
+                m_rows[i].reset();
                 Q_EMIT dataChanged(index(i), index(i));
             }
             continue;
@@ -231,7 +220,7 @@ void StockTradeListModel::setTrades(const QList<StockTrade>& next) {
         beginInsertRows({}, i, last);
         for (int k = i; k <= last; ++k) {
             m_trades.insert(k, next[k]);
-            m_rows.insert(k, tradeCardFigures(next[k], m_currentPrice));
+            m_rows.insert(k, std::nullopt);
         }
         endInsertRows();
         i = last;

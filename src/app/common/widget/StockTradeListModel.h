@@ -27,8 +27,9 @@ TradeCardFigures tradeCardFigures(const StockTrade& trade,
 //
 // setTrades() moves the model to a new list by trade id with the smallest signals it can find:
 // removals, moves, insertions and data changes of the rows that changed; never a reset, so a
-// view keeps its place when one trade is added, edited or deleted. A new current price marks
-// the figure roles changed.
+// view keeps its place when one trade is added, edited or deleted. The figures of a row are
+// worked out when a view first asks for them, so only the rows on screen cost anything; a new
+// current price drops them and marks the figure roles changed.
 class StockTradeListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ count NOTIFY countChanged)
@@ -77,9 +78,10 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    const TradeCardFigures& figuresAt(int row) const;
 
     QList<StockTrade> m_trades;
-    QList<TradeCardFigures> m_rows;
+    mutable QList<std::optional<TradeCardFigures>> m_rows;
     std::optional<QString> m_currentPrice;
 };
 
