@@ -1,6 +1,6 @@
 // Pictures of the trade section, a card and the trade dialog in both themes and languages:
 //     trades_shots <output dir>
-// writes section_<lang>_<theme>.png and dialog_<lang>_<theme>.png.
+// writes section_, dialog_, picker_ and sheet_<lang>_<theme>.png.
 #include "TradesView.h"
 
 #include <QGuiApplication>
@@ -59,6 +59,16 @@ int main(int argc, char** argv) {
                                           StockTradeListModel::TradeIdRole))));
             QTest::qWait(500);
             view.window->grabWindow().save(out + QStringLiteral("/dialog_") + tag + ".png");
+            QTest::mouseClick(view.window.get(), Qt::LeftButton, {},
+                              testsupport::centreOf(view.item(QStringLiteral("tradeDateField"))));
+            QTest::qWait(500);
+            view.window->grabWindow().save(out + QStringLiteral("/picker_") + tag + ".png");
+            while (env.hud.dialogCount() > 0)
+                env.hud.closeTopDialog();
+            QTest::qWait(300);
+            QMetaObject::invokeMethod(view.item(QStringLiteral("section")), "openSheet");
+            QTest::qWait(500);
+            view.window->grabWindow().save(out + QStringLiteral("/sheet_") + tag + ".png");
             while (env.hud.dialogCount() > 0)
                 env.hud.closeTopDialog();
             QTest::qWait(300);

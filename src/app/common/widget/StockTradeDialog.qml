@@ -58,6 +58,8 @@ Rectangle {
         property alias label: labelText.text
         property alias text: input.text
         property alias labelColor: labelText.color
+        // The row's name, said before the input's own ("Open Price", "Close Price").
+        property string rowName
         readonly property alias field: input
         signal edited(string text)
         spacing: 2 * dialog.unit
@@ -85,7 +87,7 @@ Rectangle {
             color: appStyle.onSurface
             selectByMouse: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
-            Accessible.name: labelText.text
+            Accessible.name: labelled.rowName + " " + labelText.text
             onTextEdited: labelled.edited(text)
             background: Rectangle {
                 radius: 6 * dialog.unit
@@ -104,7 +106,8 @@ Rectangle {
         font.weight: Font.Medium
     }
 
-    component TypeChip: ChoiceChip {
+    // Buy or sale: one of the two is chosen, so a screen reader hears radio buttons.
+    component TypeChip: ChoiceSegment {
         id: chip
         property color tint
         implicitWidth: 56 * dialog.unit
@@ -232,6 +235,7 @@ Rectangle {
                 LabelledField {
                     id: openPrice
                     objectName: "openPriceInput"
+                    rowName: texts.t("kaicang", texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
                     label: texts.t("jiage", texts.lang)
@@ -241,6 +245,7 @@ Rectangle {
                 LabelledField {
                     id: openShares
                     objectName: "openSharesInput"
+                    rowName: texts.t("kaicang", texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
                     label: texts.t("gushu", texts.lang)
@@ -256,6 +261,7 @@ Rectangle {
                 RowTitle { text: texts.t("pingcang", texts.lang) + ": " }
                 LabelledField {
                     objectName: "closePriceInput"
+                    rowName: texts.t("pingcang", texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
                     label: texts.t("jiage", texts.lang)
@@ -264,6 +270,7 @@ Rectangle {
                 }
                 LabelledField {
                     objectName: "closeSharesInput"
+                    rowName: texts.t("pingcang", texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
                     label: texts.t("gushu", texts.lang)
@@ -279,6 +286,7 @@ Rectangle {
                 RowTitle { text: texts.t("jihua", texts.lang) + ": " }
                 LabelledField {
                     objectName: "planBuyInput"
+                    rowName: texts.t("jihua", texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 5
                     label: texts.t(form.planBuyNameKey, texts.lang)
@@ -289,6 +297,7 @@ Rectangle {
                 }
                 LabelledField {
                     objectName: "planSaleInput"
+                    rowName: texts.t("jihua", texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
                     label: texts.t(form.planSaleNameKey, texts.lang)
