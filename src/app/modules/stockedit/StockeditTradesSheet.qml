@@ -116,7 +116,6 @@ Rectangle {
         clip: true
         spacing: 8 * sheet.unit
         model: sheet.trades ? sheet.trades.filteredTrades : null
-        reuseItems: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
         footer: Item { height: 16 * sheet.unit }
