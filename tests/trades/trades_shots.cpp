@@ -50,13 +50,14 @@ int main(int argc, char** argv) {
             trades.setStockId(env.stockId);
             testsupport::waitUntil([&] { return trades.count() == 5; });
             QTest::qWait(300);
-            const QString tag = QStringLiteral("%1_%2").arg(zh ? "zh" : "en", dark ? "dark" : "light");
+            const QString tag =
+                QStringLiteral("%1_%2").arg(zh ? "zh" : "en", dark ? "dark" : "light");
             view.window->grabWindow().save(out + QStringLiteral("/section_") + tag + ".png");
 
             QMetaObject::invokeMethod(view.item(QStringLiteral("section")), "editTrade",
                                       Q_ARG(QVariant, QVariant(trades.allTrades()->data(
-                                          trades.allTrades()->index(0),
-                                          StockTradeListModel::TradeIdRole))));
+                                                          trades.allTrades()->index(0),
+                                                          StockTradeListModel::TradeIdRole))));
             QTest::qWait(500);
             view.window->grabWindow().save(out + QStringLiteral("/dialog_") + tag + ".png");
             QTest::mouseClick(view.window.get(), Qt::LeftButton, {},

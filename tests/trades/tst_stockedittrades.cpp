@@ -63,9 +63,7 @@ private Q_SLOTS:
         while (env->hud.dialogCount() > 0)
             env->hud.closeTopDialog();
     }
-    void cleanupTestCase() {
-        env.reset();
-    }
+    void cleanupTestCase() { env.reset(); }
 
     // The read splits into incomplete and completed trades, in the order of the read; the
     // filtered list follows the filter.
@@ -158,9 +156,9 @@ private Q_SLOTS:
         trades->save(dialogCompanion(openPrice, edit ? trades->tradeMap(id) : QVariantMap()),
                      edit ? id : 0);
         QVERIFY(waitUntil([&] { return !trades->busy(); }));
-        QCOMPARE(env->hud.toastText(),
-                 vantora::tr(QStringLiteral("qingshuru")) + vantora::tr(QStringLiteral("kaicang")) +
-                     vantora::tr(QStringLiteral("jiage")));
+        QCOMPARE(env->hud.toastText(), vantora::tr(QStringLiteral("qingshuru")) +
+                                           vantora::tr(QStringLiteral("kaicang")) +
+                                           vantora::tr(QStringLiteral("jiage")));
         QCOMPARE(env->hud.toastText(), QStringLiteral("请输入开仓价格"));
         QCOMPARE(saved.size(), 0);
         const QList<StockTrade> stored = env->storedTrades();

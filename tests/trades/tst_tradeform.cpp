@@ -41,7 +41,9 @@ class TestTradeForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { clock::setNowForTesting([] { return kNow; }); }
+    void initTestCase() {
+        clock::setNowForTesting([] { return kNow; });
+    }
     void cleanupTestCase() { clock::setNowForTesting({}); }
 
     // Each value comes from the first source that has one: the edited trade, its older
@@ -56,16 +58,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("remark");
         QTest::addColumn<QString>("closePrice");
 
-        const QVariantMap holding{{"tradeType", 0}, {"openPrice", "12.5"},
-                                  {"openShares", "300"}, {"remark", "held since May"}};
-        QTest::addRow("new, nothing given") << QVariantMap() << QVariantMap() << 0
-                                            << "2026-12-15" << "" << "" << "" << "";
+        const QVariantMap holding{{"tradeType", 0},
+                                  {"openPrice", "12.5"},
+                                  {"openShares", "300"},
+                                  {"remark", "held since May"}};
+        QTest::addRow("new, nothing given") << QVariantMap() << QVariantMap() << 0 << "2026-12-15"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "";
         QTest::addRow("new from the holding record")
-            << QVariantMap() << holding << 0 << "2026-12-15" << "12.5" << "300"
-            << "held since May" << "";
+            << QVariantMap() << holding << 0 << "2026-12-15"
+            << "12.5"
+            << "300"
+            << "held since May"
+            << "";
         QTest::addRow("new, sale by default")
-            << QVariantMap() << QVariantMap{{"tradeType", 1}} << 1 << "2026-12-15" << "" << ""
-            << "" << "";
+            << QVariantMap() << QVariantMap{{"tradeType", 1}} << 1 << "2026-12-15"
+            << ""
+            << ""
+            << ""
+            << "";
 
         const QDateTime day(QDate(2024, 3, 8), QTime(0, 0));
         QTest::addRow("edit: its own values win over defaults")
@@ -77,16 +90,31 @@ private Q_SLOTS:
                                          .openPrice = txt("9.9"),
                                          .openShares = txt("50"),
                                          .closePrice = txt("10.5")}))
-            << holding << 1 << "2024-03-08" << "9.9" << "50" << "r" << "10.5";
+            << holding << 1 << "2024-03-08"
+            << "9.9"
+            << "50"
+            << "r"
+            << "10.5";
         QTest::addRow("edit: only the older price and shares")
             << stockTradeToMap(trade(7, {.price = txt("8.8"), .shares = txt("200")})) << holding
-            << 0 << "2026-12-15" << "8.8" << "200" << "held since May" << "";
+            << 0 << "2026-12-15"
+            << "8.8"
+            << "200"
+            << "held since May"
+            << "";
         QTest::addRow("edit: no open values anywhere but the defaults")
             << stockTradeToMap(trade(7, {.tradeType = 1})) << holding << 1 << "2026-12-15"
-            << "12.5" << "300" << "held since May" << "";
+            << "12.5"
+            << "300"
+            << "held since May"
+            << "";
         QTest::addRow("edit: an empty open price is a value")
             << stockTradeToMap(trade(7, {.price = txt("8.8"), .openPrice = txt("")}))
-            << QVariantMap() << 0 << "2026-12-15" << "" << "" << "" << "";
+            << QVariantMap() << 0 << "2026-12-15"
+            << ""
+            << ""
+            << ""
+            << "";
     }
     void initialValues() {
         QFETCH(QVariantMap, trade);
@@ -106,9 +134,8 @@ private Q_SLOTS:
     // the change set carries the trade's id and stock but none of the older columns.
     void olderTradeConfirmed() {
         StockTradeForm form;
-        form.open(QString(),
-                  std::optional<StockTrade>(trade(
-                      42, {.stockId = 5, .price = txt("8.8"), .shares = txt("200")})));
+        form.open(QString(), std::optional<StockTrade>(trade(
+                                 42, {.stockId = 5, .price = txt("8.8"), .shares = txt("200")})));
         QSignalSpy spy(&form, &StockTradeForm::confirmed);
         form.confirm();
         QCOMPARE(spy.size(), 1);
@@ -153,15 +180,46 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sale");
         QTest::addColumn<QString>("buyText");
         QTest::addColumn<QString>("saleText");
-        QTest::addRow("below and above") << "10" << "9" << "12.5" << "-10.0%" << "25.0%";
-        QTest::addRow("equal to the current price") << "10" << "10" << "10.00" << "" << "";
-        QTest::addRow("empty current price") << "" << "9" << "12" << "" << "";
-        QTest::addRow("zero current price") << "0" << "9" << "12" << "" << "";
-        QTest::addRow("current price not a number") << "停牌" << "9" << "12" << "" << "";
-        QTest::addRow("plan price not a number") << "10" << "abc" << "" << "" << "";
-        QTest::addRow("not finite") << "NaN" << "9" << "Infinity" << "" << "";
-        QTest::addRow("tiny distance rounds, still shown") << "10" << "10.001" << "9.9999"
-                                                          << "0.0%" << "-0.0%";
+        QTest::addRow("below and above") << "10"
+                                         << "9"
+                                         << "12.5"
+                                         << "-10.0%"
+                                         << "25.0%";
+        QTest::addRow("equal to the current price") << "10"
+                                                    << "10"
+                                                    << "10.00"
+                                                    << ""
+                                                    << "";
+        QTest::addRow("empty current price") << ""
+                                             << "9"
+                                             << "12"
+                                             << ""
+                                             << "";
+        QTest::addRow("zero current price") << "0"
+                                            << "9"
+                                            << "12"
+                                            << ""
+                                            << "";
+        QTest::addRow("current price not a number") << "停牌"
+                                                    << "9"
+                                                    << "12"
+                                                    << ""
+                                                    << "";
+        QTest::addRow("plan price not a number") << "10"
+                                                 << "abc"
+                                                 << ""
+                                                 << ""
+                                                 << "";
+        QTest::addRow("not finite") << "NaN"
+                                    << "9"
+                                    << "Infinity"
+                                    << ""
+                                    << "";
+        QTest::addRow("tiny distance rounds, still shown") << "10"
+                                                           << "10.001"
+                                                           << "9.9999"
+                                                           << "0.0%"
+                                                           << "-0.0%";
     }
     void planPoints() {
         QFETCH(QString, current);
@@ -204,9 +262,10 @@ private Q_SLOTS:
     // 2000-01-01 ... 2100-01-01, and becomes the date only when picked.
     void dateCursor() {
         StockTradeForm form;
-        form.open(QString(), stockTradeToMap(trade(1, {.tradeDate = QDateTime(
-                                                           QDate(2024, 1, 31), QTime(15, 0))})),
-                  {});
+        form.open(
+            QString(),
+            stockTradeToMap(trade(1, {.tradeDate = QDateTime(QDate(2024, 1, 31), QTime(15, 0))})),
+            {});
         form.beginPick();
         QCOMPARE(form.pickDate(), QDate(2024, 1, 31));
         form.movePickMonths(1);
@@ -244,41 +303,47 @@ private Q_SLOTS:
         QTest::addColumn<bool>("completed");
 
         const StockTrade buy = trade(1, {.openPrice = txt("10"), .openShares = txt("100")});
-        QTest::addRow("buy in profit") << buy << txt("11") << "10.0%" << "100.00" << 1 << ""
-                                       << false;
+        QTest::addRow("buy in profit") << buy << txt("11") << "10.0%"
+                                       << "100.00" << 1 << "" << false;
         StockTrade sale = buy;
         sale.tradeType = 1;
-        QTest::addRow("sale in loss") << sale << txt("11") << "-10.0%" << "-100.00" << -1 << ""
-                                      << false;
-        QTest::addRow("at the open price: grey") << buy << txt("10.00") << "0.0%" << "0.00" << 0
-                                                 << "" << false;
-        QTest::addRow("no current price") << buy << std::optional<QString>() << "-" << "" << 0
-                                          << "" << false;
-        QTest::addRow("current price not a number") << buy << txt("--") << "-" << "" << 0 << ""
-                                                    << false;
+        QTest::addRow("sale in loss") << sale << txt("11") << "-10.0%"
+                                      << "-100.00" << -1 << "" << false;
+        QTest::addRow("at the open price: grey") << buy << txt("10.00") << "0.0%"
+                                                 << "0.00" << 0 << "" << false;
+        QTest::addRow("no current price") << buy << std::optional<QString>() << "-"
+                                          << "" << 0 << "" << false;
+        QTest::addRow("current price not a number") << buy << txt("--") << "-"
+                                                    << "" << 0 << "" << false;
         QTest::addRow("open price 0") << trade(1, {.openPrice = txt("0")}) << txt("11") << "-"
                                       << "" << 0 << "" << false;
-        QTest::addRow("no shares: yield only") << trade(1, {.openPrice = txt("10")}) << txt("9")
-                                               << "-10.0%" << "" << -1 << "" << false;
-        QTest::addRow("closed: realised result")
-            << trade(1, {.openPrice = txt("10"),
-                         .openShares = txt("100"),
-                         .closePrice = txt("12"),
-                         .closeShares = txt("100")})
-            << txt("11") << "20.0%" << "200.00" << 1 << "" << true;
+        QTest::addRow("no shares: yield only")
+            << trade(1, {.openPrice = txt("10")}) << txt("9") << "-10.0%"
+            << "" << -1 << "" << false;
+        QTest::addRow("closed: realised result") << trade(1, {.openPrice = txt("10"),
+                                                              .openShares = txt("100"),
+                                                              .closePrice = txt("12"),
+                                                              .closeShares = txt("100")})
+                                                 << txt("11") << "20.0%"
+                                                 << "200.00" << 1 << "" << true;
         QTest::addRow("stop loss reached")
             << trade(1, {.openPrice = txt("10"), .planBuyPrice = txt("9.5")}) << txt("9.5")
-            << "-5.0%" << "" << -1 << "B" << false;
+            << "-5.0%"
+            << "" << -1 << "B" << false;
         QTest::addRow("take profit reached")
             << trade(1, {.openPrice = txt("10"), .planSalePrice = txt("11")}) << txt("11.2")
-            << "12.0%" << "" << 1 << "S" << false;
+            << "12.0%"
+            << "" << 1 << "S" << false;
         QTest::addRow("both reached") << trade(1, {.openPrice = txt("10"),
                                                    .planBuyPrice = txt("12"),
                                                    .planSalePrice = txt("11")})
-                                      << txt("11.5") << "15.0%" << "" << 1 << "BS" << false;
+                                      << txt("11.5") << "15.0%"
+                                      << "" << 1 << "BS" << false;
         QTest::addRow("plan price not a number")
-            << trade(1, {.openPrice = txt("10"), .planBuyPrice = txt("x"), .planSalePrice = txt("")})
-            << txt("5") << "-50.0%" << "" << -1 << "" << false;
+            << trade(1,
+                     {.openPrice = txt("10"), .planBuyPrice = txt("x"), .planSalePrice = txt("")})
+            << txt("5") << "-50.0%"
+            << "" << -1 << "" << false;
     }
     void cardFigures() {
         QFETCH(StockTrade, trade);
@@ -337,7 +402,7 @@ private Q_SLOTS:
 
         // A new trade on top, one deleted, one edited and moved down.
         QList<StockTrade> next = list;
-        next.removeAt(2); // 3
+        next.removeAt(2);                   // 3
         StockTrade edited = next.takeAt(0); // 1
         edited.closePrice = txt("20");
         next.insert(3, edited);

@@ -188,8 +188,10 @@ private Q_SLOTS:
         QQuickItem* list = item(QStringLiteral("tradesList"));
         QQuickItem* card = testsupport::findItem(list, QStringLiteral("stockTradeItem"));
         QVERIFY(card);
-        const qint64 id = trades->incompleteTrades()->data(
-            trades->incompleteTrades()->index(0), StockTradeListModel::TradeIdRole).toLongLong();
+        const qint64 id =
+            trades->incompleteTrades()
+                ->data(trades->incompleteTrades()->index(0), StockTradeListModel::TradeIdRole)
+                .toLongLong();
         click(testsupport::findItem(card, QStringLiteral("editTrade")));
         QTRY_VERIFY(dialog() && form());
         QCOMPARE(item("tradeDialogTitle")->property("text").toString(), QStringLiteral("修改"));
@@ -218,8 +220,8 @@ private Q_SLOTS:
     void cardKeysAndFigures() {
         QQuickItem* card = item(QStringLiteral("loneCard"));
         QVERIFY(card);
-        QMetaObject::invokeMethod(card, "forceActiveFocus", Q_ARG(Qt::FocusReason,
-                                                                 Qt::TabFocusReason));
+        QMetaObject::invokeMethod(card, "forceActiveFocus",
+                                  Q_ARG(Qt::FocusReason, Qt::TabFocusReason));
         QTRY_VERIFY(card->hasActiveFocus());
         key(Qt::Key_Return);
         key(Qt::Key_Space);
@@ -229,8 +231,10 @@ private Q_SLOTS:
         QCOMPARE(testsupport::findItem(card, "profitText")->property("text").toString(),
                  QStringLiteral("-100.00"));
         QVERIFY(testsupport::findItem(card, "meetTag")->isVisible());
-        QVERIFY(testsupport::findItem(card, "meetTag")->property("text").toString().contains(
-            QStringLiteral(">B<")));
+        QVERIFY(testsupport::findItem(card, "meetTag")
+                    ->property("text")
+                    .toString()
+                    .contains(QStringLiteral(">B<")));
         QVERIFY(!testsupport::findItem(card, "closeRow")->isVisible());
         QVERIFY(testsupport::findItem(card, "planBuyChip")->isVisible());
         QVERIFY(!testsupport::findItem(card, "planSaleChip")->isVisible());
@@ -259,8 +263,8 @@ private Q_SLOTS:
             testsupport::awaitTask(env->db->deleteStockTrade(t));
         for (int i = 0; i < incomplete; ++i)
             env->addTrade({.openPrice = QString::number(10 + i), .openShares = "100"});
-        env->addTrade({.openPrice = "8", .openShares = "100", .closePrice = "9",
-                       .closeShares = "100"});
+        env->addTrade(
+            {.openPrice = "8", .openShares = "100", .closePrice = "9", .closeShares = "100"});
         reload();
         QQuickItem* list = item(QStringLiteral("tradesList"));
         QQuickItem* more = item(QStringLiteral("moreTrades"));

@@ -171,7 +171,8 @@ void StockTradeForm::open(const QString& currentPrice, const std::optional<Stock
     m_closeShares = trade ? trade->closeShares.value_or(QString()) : QString();
     m_planBuyPrice = trade ? trade->planBuyPrice.value_or(QString()) : QString();
     m_planSalePrice = trade ? trade->planSalePrice.value_or(QString()) : QString();
-    m_remark = trade ? first({trade->remark, defaults.remark}) : defaults.remark.value_or(QString());
+    m_remark =
+        trade ? first({trade->remark, defaults.remark}) : defaults.remark.value_or(QString());
     setPick(m_tradeDate.date());
     Q_EMIT openedChanged();
     Q_EMIT tradeTypeChanged();
@@ -223,13 +224,27 @@ void StockTradeForm::setText(QString& field, const QString& text, bool plan) {
         updatePlanPricePoints();
 }
 
-void StockTradeForm::setOpenPrice(const QString& t) { setText(m_openPrice, t, false); }
-void StockTradeForm::setOpenShares(const QString& t) { setText(m_openShares, t, false); }
-void StockTradeForm::setClosePrice(const QString& t) { setText(m_closePrice, t, false); }
-void StockTradeForm::setCloseShares(const QString& t) { setText(m_closeShares, t, false); }
-void StockTradeForm::setPlanBuyPrice(const QString& t) { setText(m_planBuyPrice, t, true); }
-void StockTradeForm::setPlanSalePrice(const QString& t) { setText(m_planSalePrice, t, true); }
-void StockTradeForm::setRemark(const QString& t) { setText(m_remark, t, false); }
+void StockTradeForm::setOpenPrice(const QString& t) {
+    setText(m_openPrice, t, false);
+}
+void StockTradeForm::setOpenShares(const QString& t) {
+    setText(m_openShares, t, false);
+}
+void StockTradeForm::setClosePrice(const QString& t) {
+    setText(m_closePrice, t, false);
+}
+void StockTradeForm::setCloseShares(const QString& t) {
+    setText(m_closeShares, t, false);
+}
+void StockTradeForm::setPlanBuyPrice(const QString& t) {
+    setText(m_planBuyPrice, t, true);
+}
+void StockTradeForm::setPlanSalePrice(const QString& t) {
+    setText(m_planSalePrice, t, true);
+}
+void StockTradeForm::setRemark(const QString& t) {
+    setText(m_remark, t, false);
+}
 
 void StockTradeForm::updatePlanPricePoints() {
     m_planBuyPoints = planPricePoints(m_currentPrice, m_planBuyPrice);

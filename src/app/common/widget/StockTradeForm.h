@@ -32,8 +32,12 @@ double planPricePoints(const QString& currentPrice, const QString& planPrice);
 QString planPointsText(double points);
 
 // Earliest and latest day the trade date picker offers.
-inline QDate firstTradeDay() { return QDate(2000, 1, 1); }
-inline QDate lastTradeDay() { return QDate(2100, 1, 1); }
+inline QDate firstTradeDay() {
+    return QDate(2000, 1, 1);
+}
+inline QDate lastTradeDay() {
+    return QDate(2100, 1, 1);
+}
 
 // State of the trade dialog, from its opening to its closing: the trade type, the date, the
 // texts of the inputs and the distance of each plan price from the current price. The dialog
@@ -53,8 +57,7 @@ class StockTradeForm : public QObject {
     Q_PROPERTY(QString closePrice READ closePrice WRITE setClosePrice NOTIFY inputsChanged)
     Q_PROPERTY(QString closeShares READ closeShares WRITE setCloseShares NOTIFY inputsChanged)
     Q_PROPERTY(QString planBuyPrice READ planBuyPrice WRITE setPlanBuyPrice NOTIFY inputsChanged)
-    Q_PROPERTY(
-        QString planSalePrice READ planSalePrice WRITE setPlanSalePrice NOTIFY inputsChanged)
+    Q_PROPERTY(QString planSalePrice READ planSalePrice WRITE setPlanSalePrice NOTIFY inputsChanged)
     Q_PROPERTY(QString remark READ remark WRITE setRemark NOTIFY inputsChanged)
     Q_PROPERTY(double planBuyPoints READ planBuyPoints NOTIFY pointsChanged)
     Q_PROPERTY(double planSalePoints READ planSalePoints NOTIFY pointsChanged)

@@ -109,8 +109,7 @@ void StockeditTrades::setCurrentPrice(const QString& price) {
     if (price == m_currentPrice)
         return;
     m_currentPrice = price;
-    const std::optional<QString> p =
-        price.isEmpty() ? std::nullopt : std::optional<QString>(price);
+    const std::optional<QString> p = price.isEmpty() ? std::nullopt : std::optional<QString>(price);
     for (StockTradeListModel* m : {m_all, m_incomplete, m_completed, m_filtered})
         m->setCurrentPrice(p);
     Q_EMIT currentPriceChanged();

@@ -36,8 +36,8 @@ StockeditTradesServices stockeditTradesServices();
 class StockeditTrades : public BaseController {
     Q_OBJECT
     Q_PROPERTY(qint64 stockId READ stockId NOTIFY stockIdChanged)
-    Q_PROPERTY(QString currentPrice READ currentPrice WRITE setCurrentPrice NOTIFY
-                   currentPriceChanged)
+    Q_PROPERTY(
+        QString currentPrice READ currentPrice WRITE setCurrentPrice NOTIFY currentPriceChanged)
     Q_PROPERTY(int count READ count NOTIFY tradesChanged)
     Q_PROPERTY(vantora::StockTradeListModel* allTrades READ allTrades CONSTANT)
     Q_PROPERTY(vantora::StockTradeListModel* incompleteTrades READ incompleteTrades CONSTANT)
