@@ -4,6 +4,7 @@
 #include "common/core/Logging.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/widget/TradeWidgets.h"
 #include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
 
@@ -43,6 +44,7 @@ bool MyApp::build() {
     context->setContextProperty(QStringLiteral("navigator"), m_navigator);
     context->setContextProperty(QStringLiteral("globalService"), m_settings);
     context->setContextProperty(QStringLiteral("texts"), TextsBridge::instance());
+    registerTradeWidgets();
 
     // Toasts, dialogs and the loading indicator over every page, in the colours of the theme.
     QUrl overlay;

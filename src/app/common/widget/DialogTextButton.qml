@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+
+// A text button in the primary colour, as the hud's dialogs draw theirs: a pill that tints on
+// hover and press. Tab reaches it and a ring marks it; Space, Enter and the accessibility action
+// press it.
+AbstractButton {
+    id: button
+
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    property bool strong: false
+
+    implicitWidth: label.implicitWidth + 24 * unit
+    implicitHeight: 40 * unit
+    focusPolicy: Qt.TabFocus
+    hoverEnabled: true
+
+    contentItem: Text {
+        id: label
+        text: button.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: button.enabled ? appStyle.primary : appStyle.outline
+        font.pixelSize: 15 * button.unit
+        font.weight: button.strong ? Font.Bold : Font.Medium
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: Qt.rgba(appStyle.primary.r, appStyle.primary.g, appStyle.primary.b,
+                       button.down ? 0.16 : button.hovered ? 0.08 : 0)
+    }
+
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: clicked()
+
+    FocusMark { cornerRadius: height / 2 }
+}

@@ -1,0 +1,404 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Vantora.Trades 1.0
+
+// The trade dialog, new or edit, shown through the hud (lxHud.showDialogJs). It opens on the
+// values of `trade` (a stored trade as a map, or null for a new one) and `defaults`
+// ({openPrice, openShares, remark, tradeType}); "Sure" sends confirmed(companion) and leaves the
+// dialog open: the caller stores the trade and closes the dialog (lxHud.closeDialog(dialogId)).
+// Every value and figure lives in `form`; this file only lays it out.
+Rectangle {
+    id: dialog
+    objectName: "stockTradeDialog"
+
+    property int dialogId: -1
+    property string currentPrice: ""
+    property var trade: null
+    property var defaults: ({})
+    readonly property alias form: form
+    signal confirmed(var companion)
+
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real hostWidth: Window.window ? Window.window.width : 375 * unit
+
+    implicitWidth: Math.min(hostWidth - 32 * unit, 380 * unit)
+    implicitHeight: Math.min(title.implicitHeight + body.implicitHeight + buttons.implicitHeight
+                             + 60 * unit,
+                             (Window.window ? Window.window.height : 812 * unit) - 48 * unit)
+    radius: 16 * unit
+    color: appStyle.surfaceContainerHigh
+
+    StockTradeForm {
+        id: form
+        onConfirmed: companion => dialog.confirmed(companion)
+    }
+
+    Component.onCompleted: {
+        form.open(currentPrice, trade ? trade : {}, defaults ? defaults : {})
+        Qt.callLater(() => openPrice.field.forceActiveFocus())
+    }
+
+    function close() {
+        if (dialogId >= 0)
+            lxHud.closeDialog(dialogId)
+    }
+
+    function openDatePicker() {
+        form.beginPick()
+        lxHud.showDialogJs(datePicker, {})
+    }
+
+    // Taps on the card never reach the backdrop behind it.
+    MouseArea { anchors.fill: parent }
+
+    // One input with its name above it.
+    component LabelledField: Column {
+        id: labelled
+        property alias label: labelText.text
+        property alias text: input.text
+        property alias labelColor: labelText.color
+        // The row's name, said before the input's own ("Open Price", "Close Price").
+        property string rowName
+        readonly property alias field: input
+        signal edited(string text)
+        spacing: 2 * dialog.unit
+        // Inputs of a row line up at the bottom when a long name takes two lines.
+        Layout.alignment: Qt.AlignBottom
+        Text {
+            id: labelText
+            width: parent.width
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            color: appStyle.onSurfaceVariant
+            font.pixelSize: 12 * dialog.unit
+        }
+        TextField {
+            id: input
+            width: parent.width
+            height: 36 * dialog.unit
+            topPadding: 0
+            bottomPadding: 0
+            leftPadding: 8 * dialog.unit
+            rightPadding: 8 * dialog.unit
+            verticalAlignment: TextInput.AlignVCenter
+            font.pixelSize: 14 * dialog.unit
+            color: appStyle.onSurface
+            selectByMouse: true
+            inputMethodHints: Qt.ImhFormattedNumbersOnly
+            Accessible.name: labelled.rowName + " " + labelText.text
+            onTextEdited: labelled.edited(text)
+            background: Rectangle {
+                radius: 6 * dialog.unit
+                color: appStyle.surface
+                border.width: input.activeFocus ? 2 : 1
+                border.color: input.activeFocus ? appStyle.primary : appStyle.outlineVariant
+            }
+        }
+    }
+
+    component RowTitle: Text {
+        Layout.alignment: Qt.AlignBottom
+        Layout.bottomMargin: 8 * dialog.unit
+        color: appStyle.onSurface
+        font.pixelSize: 14 * dialog.unit
+        font.weight: Font.Medium
+    }
+
+    // Buy or sale: one of the two is chosen, so a screen reader hears radio buttons.
+    component TypeChip: ChoiceSegment {
+        id: chip
+        property color tint
+        implicitWidth: 56 * dialog.unit
+        implicitHeight: 32 * dialog.unit
+        contentItem: Text {
+            text: chip.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: chip.chosen ? "white" : appStyle.onSurface
+            font.pixelSize: 14 * dialog.unit
+            font.weight: chip.chosen ? Font.Bold : Font.Normal
+        }
+        background: Rectangle {
+            radius: height / 2
+            color: chip.chosen ? chip.tint : "transparent"
+            border.width: chip.chosen ? 0 : 1
+            border.color: appStyle.outline
+        }
+    }
+
+    Text {
+        id: title
+        objectName: "tradeDialogTitle"
+        anchors.top: parent.top
+        anchors.topMargin: 16 * dialog.unit
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: texts.t(form.editing ? "xiugai" : "xinzengjiaoyi", texts.lang)
+        color: appStyle.onSurface
+        font.pixelSize: 17 * dialog.unit
+        font.bold: true
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
+    }
+
+    Flickable {
+        id: flick
+        anchors.top: title.bottom
+        anchors.topMargin: 12 * dialog.unit
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: buttons.top
+        anchors.leftMargin: 16 * dialog.unit
+        anchors.rightMargin: 16 * dialog.unit
+        anchors.bottomMargin: 8 * dialog.unit
+        contentWidth: width
+        contentHeight: body.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: body
+            width: flick.width
+            spacing: 12 * dialog.unit
+
+            // Type and date.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8 * dialog.unit
+                TypeChip {
+                    id: buyChip
+                    objectName: "tradeTypeBuy"
+                    text: texts.t("buy", texts.lang)
+                    tint: appStyle.buyColor
+                    chosen: form.tradeType === 0
+                    onClicked: form.tradeType = 0
+                    KeyNavigation.backtab: sureButton
+                }
+                TypeChip {
+                    id: saleChip
+                    objectName: "tradeTypeSale"
+                    text: texts.t("sale", texts.lang)
+                    tint: appStyle.sellColor
+                    chosen: form.tradeType === 1
+                    onClicked: form.tradeType = 1
+                }
+                AbstractButton {
+                    id: dateField
+                    objectName: "tradeDateField"
+                    Layout.fillWidth: true
+                    implicitHeight: 36 * dialog.unit
+                    focusPolicy: Qt.TabFocus
+                    hoverEnabled: true
+                    text: form.tradeDateText
+                    contentItem: Item {
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 6 * dialog.unit
+                            AppIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "calendar"
+                                size: 18 * dialog.unit
+                                color: appStyle.onSurfaceVariant
+                            }
+                            Text {
+                                objectName: "tradeDateText"
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: form.tradeDateText
+                                color: appStyle.onSurface
+                                font.pixelSize: 14 * dialog.unit
+                            }
+                        }
+                    }
+                    background: Rectangle {
+                        radius: 6 * dialog.unit
+                        color: dateField.hovered ? appStyle.surfaceContainerHighest : appStyle.surface
+                        border.width: 1
+                        border.color: appStyle.outlineVariant
+                    }
+                    onClicked: dialog.openDatePicker()
+                    Keys.onReturnPressed: dialog.openDatePicker()
+                    Keys.onEnterPressed: dialog.openDatePicker()
+                    Accessible.role: Accessible.Button
+                    Accessible.name: texts.t("jiaoyiriqi", texts.lang) + " " + form.tradeDateText
+                    Accessible.onPressAction: dialog.openDatePicker()
+                    FocusMark {}
+                }
+            }
+
+            // Open: price 4, shares 3.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8 * dialog.unit
+                RowTitle { text: texts.t("kaicang", texts.lang) + ": " }
+                LabelledField {
+                    id: openPrice
+                    objectName: "openPriceInput"
+                    rowName: texts.t("kaicang", texts.lang)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 4
+                    label: texts.t("jiage", texts.lang)
+                    text: form.openPrice
+                    onEdited: t => form.openPrice = t
+                }
+                LabelledField {
+                    id: openShares
+                    objectName: "openSharesInput"
+                    rowName: texts.t("kaicang", texts.lang)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 3
+                    label: texts.t("gushu", texts.lang)
+                    text: form.openShares
+                    onEdited: t => form.openShares = t
+                }
+            }
+
+            // Close: price 4, shares 3.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8 * dialog.unit
+                RowTitle { text: texts.t("pingcang", texts.lang) + ": " }
+                LabelledField {
+                    objectName: "closePriceInput"
+                    rowName: texts.t("pingcang", texts.lang)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 4
+                    label: texts.t("jiage", texts.lang)
+                    text: form.closePrice
+                    onEdited: t => form.closePrice = t
+                }
+                LabelledField {
+                    objectName: "closeSharesInput"
+                    rowName: texts.t("pingcang", texts.lang)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 3
+                    label: texts.t("gushu", texts.lang)
+                    text: form.closeShares
+                    onEdited: t => form.closeShares = t
+                }
+            }
+
+            // Plan: lower price 5, upper price 4; names follow the trade type.
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8 * dialog.unit
+                RowTitle { text: texts.t("jihua", texts.lang) + ": " }
+                LabelledField {
+                    objectName: "planBuyInput"
+                    rowName: texts.t("jihua", texts.lang)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 5
+                    label: texts.t(form.planBuyNameKey, texts.lang)
+                           + (form.planBuyPointsText !== "" ? ": " + form.planBuyPointsText : "")
+                    labelColor: form.planBuyTakesProfit ? appStyle.profitColor : appStyle.lossColor
+                    text: form.planBuyPrice
+                    onEdited: t => form.planBuyPrice = t
+                }
+                LabelledField {
+                    objectName: "planSaleInput"
+                    rowName: texts.t("jihua", texts.lang)
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 4
+                    label: texts.t(form.planSaleNameKey, texts.lang)
+                           + (form.planSalePointsText !== "" ? ": " + form.planSalePointsText : "")
+                    labelColor: form.planBuyTakesProfit ? appStyle.lossColor : appStyle.profitColor
+                    text: form.planSalePrice
+                    onEdited: t => form.planSalePrice = t
+                }
+            }
+
+            // Remark: several lines, at most two lines high.
+            Column {
+                Layout.fillWidth: true
+                spacing: 2 * dialog.unit
+                Text {
+                    text: texts.t("beizui", texts.lang)
+                    color: appStyle.onSurfaceVariant
+                    font.pixelSize: 12 * dialog.unit
+                }
+                // Grows with its text up to two lines, then scrolls.
+                Rectangle {
+                    id: remarkBox
+                    readonly property real lineHeight: remark.font.pixelSize * 1.45
+                    width: parent.width
+                    height: Math.min(Math.max(remark.contentHeight, lineHeight), 2 * lineHeight)
+                            + 12 * dialog.unit
+                    radius: 6 * dialog.unit
+                    color: appStyle.surface
+                    border.width: remark.activeFocus ? 2 : 1
+                    border.color: remark.activeFocus ? appStyle.primary : appStyle.outlineVariant
+                    Flickable {
+                        id: remarkFlick
+                        anchors.fill: parent
+                        anchors.margins: 6 * dialog.unit
+                        anchors.leftMargin: 8 * dialog.unit
+                        anchors.rightMargin: 8 * dialog.unit
+                        clip: true
+                        contentWidth: width
+                        contentHeight: remark.contentHeight
+                        boundsBehavior: Flickable.StopAtBounds
+                        TextEdit {
+                            id: remark
+                            objectName: "remarkInput"
+                            width: remarkFlick.width
+                            text: form.remark
+                            wrapMode: TextEdit.Wrap
+                            textFormat: TextEdit.PlainText
+                            font.pixelSize: 14 * dialog.unit
+                            color: appStyle.onSurface
+                            selectionColor: appStyle.primary
+                            selectedTextColor: appStyle.onPrimary
+                            selectByMouse: true
+                            activeFocusOnTab: true
+                            onTextChanged: if (text !== form.remark) form.remark = text
+                            // Keep the cursor in sight while typing past two lines.
+                            onCursorRectangleChanged: {
+                                const r = cursorRectangle
+                                if (r.y < remarkFlick.contentY)
+                                    remarkFlick.contentY = r.y
+                                else if (r.y + r.height > remarkFlick.contentY + remarkFlick.height)
+                                    remarkFlick.contentY = r.y + r.height - remarkFlick.height
+                            }
+                            KeyNavigation.tab: cancelButton
+                            Accessible.role: Accessible.EditableText
+                            Accessible.name: texts.t("beizui", texts.lang)
+                            Accessible.multiLine: true
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 12 * dialog.unit
+        spacing: 8 * dialog.unit
+        DialogTextButton {
+            id: cancelButton
+            objectName: "tradeDialogCancel"
+            text: texts.t("quxiao", texts.lang)
+            onClicked: dialog.close()
+        }
+        DialogTextButton {
+            id: sureButton
+            objectName: "tradeDialogSure"
+            strong: true
+            text: texts.t("queding", texts.lang)
+            onClicked: form.confirm()
+            KeyNavigation.tab: buyChip
+        }
+    }
+
+    Component {
+        id: datePicker
+        TradeDatePicker {
+            form: dialog.form
+            onPicked: dateField.forceActiveFocus()
+            Component.onDestruction: if (dateField) dateField.forceActiveFocus()
+        }
+    }
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import Vantora.Trades 1.0
+
+// The first `maximum` trades of `model` as cards made by `delegate` (which sees the row's roles
+// as `model` and `index`), one under the other without scrolling of its own; when there are
+// more, a full-width row "More (n)" that sends moreClicked().
+Column {
+    id: list
+    objectName: "stockTradeListWithMore"
+
+    property QtObject model
+    property int maximum: 3
+    property Component delegate
+    signal moreClicked()
+
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property int hidden: Math.max(0, rows.sourceCount - maximum)
+
+    spacing: 8 * unit
+
+    FirstRowsModel {
+        id: rows
+        source: list.model
+        limit: list.maximum
+    }
+
+    Repeater {
+        objectName: "tradeCards"
+        model: rows
+        delegate: list.delegate
+    }
+
+    AbstractButton {
+        id: more
+        objectName: "moreTrades"
+        width: list.width
+        implicitHeight: 40 * list.unit
+        visible: list.hidden > 0
+        focusPolicy: Qt.TabFocus
+        hoverEnabled: true
+        text: texts.t("gengduo", texts.lang) + " (" + list.hidden + ")"
+        contentItem: Text {
+            text: more.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: appStyle.primary
+            font.pixelSize: 14 * list.unit
+        }
+        background: Rectangle {
+            radius: 8 * list.unit
+            color: more.down ? appStyle.surfaceContainerHigh
+                 : more.hovered ? appStyle.surfaceContainerLow : "transparent"
+        }
+        onClicked: list.moreClicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+        FocusMark {}
+    }
+}

@@ -1,0 +1,135 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "../../common/widget"
+
+// The editor's trades: title "Trade" with "List" (while the stock has trades) and "Add", the
+// first three incomplete trades and a more row, or "No data". The trade dialog and the sheet of
+// all trades open over the page through the hud. "Add" only asks (addRequested): the editor
+// stores a new stock first and then calls openDialog(defaults, null).
+ColumnLayout {
+    id: section
+    objectName: "stockeditTradesSection"
+
+    // The editor's StockeditTrades.
+    property QtObject trades
+    property string currentPrice: trades ? trades.currentPrice : ""
+    signal addRequested()
+
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    // The open trade dialog and the trade it edits (0: a new one).
+    property int dialogId: -1
+    property real editedId: 0
+    property var pendingTrade: null
+    property var pendingDefaults: ({})
+    property int sheetId: -1
+
+    spacing: 8 * unit
+
+    // Opens the trade dialog: `defaults` for a new trade ({} or {tradeType, openPrice,
+    // openShares, remark}), or `trade` (a map of trades.tradeMap) to edit.
+    function openDialog(defaults, trade) {
+        if (dialogId >= 0)
+            lxHud.closeDialog(dialogId)
+        pendingTrade = trade ? trade : null
+        pendingDefaults = defaults ? defaults : ({})
+        editedId = trade ? trade.id : 0
+        dialogId = lxHud.showDialogJs(tradeDialog, {})
+    }
+    function editTrade(tradeId) {
+        const trade = trades.tradeMap(tradeId)
+        if (trade.id !== undefined)
+            openDialog({}, trade)
+    }
+    function openSheet() {
+        trades.restoreFilter()
+        sheetId = lxHud.showDialogJs(sheet, {}, { alignment: Qt.AlignBottom })
+    }
+
+    Connections {
+        target: section.trades
+        function onSaved() {
+            if (section.dialogId >= 0)
+                lxHud.closeDialog(section.dialogId)
+            section.dialogId = -1
+        }
+    }
+
+    Component {
+        id: tradeDialog
+        StockTradeDialog {
+            currentPrice: section.currentPrice
+            trade: section.pendingTrade
+            defaults: section.pendingDefaults
+            onConfirmed: companion => section.trades.save(companion, section.editedId)
+        }
+    }
+
+    Component {
+        id: sheet
+        StockeditTradesSheet {
+            trades: section.trades
+            onEditRequested: tradeId => section.editTrade(tradeId)
+        }
+    }
+
+    // One card; the sheet makes the same.
+    Component {
+        id: card
+        StockTradeItem {
+            required property var model
+            trade: model
+            currentPrice: section.currentPrice
+            onEditClicked: section.editTrade(model.tradeId)
+            onDeleteClicked: section.trades.deleteTrade(model.tradeId)
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 4 * section.unit
+        Text {
+            objectName: "tradesTitle"
+            Layout.fillWidth: true
+            text: texts.t("jiaoyi", texts.lang)
+            color: appStyle.onSurface
+            font.pixelSize: 16 * section.unit
+            font.bold: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        DialogTextButton {
+            objectName: "tradesListButton"
+            visible: section.trades !== null && section.trades.count > 0
+            text: texts.t("liebiao", texts.lang)
+            onClicked: section.openSheet()
+        }
+        DialogTextButton {
+            objectName: "tradesAddButton"
+            text: texts.t("xinzen", texts.lang)
+            onClicked: section.addRequested()
+        }
+    }
+
+    StockTradeListWithMore {
+        objectName: "tradesList"
+        Layout.fillWidth: true
+        visible: section.trades !== null && section.trades.incompleteTrades.count > 0
+        model: section.trades ? section.trades.incompleteTrades : null
+        maximum: 3
+        delegate: card
+        onMoreClicked: section.openSheet()
+    }
+
+    Text {
+        objectName: "tradesNoData"
+        Layout.fillWidth: true
+        visible: section.trades === null || section.trades.incompleteTrades.count === 0
+        horizontalAlignment: Text.AlignHCenter
+        topPadding: 8 * section.unit
+        bottomPadding: 8 * section.unit
+        text: texts.t("noData", texts.lang)
+        color: appStyle.greyColor
+        font.pixelSize: 14 * section.unit
+    }
+}

@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "../../common/widget"
+
+// All trades of the stock in a sheet from the bottom, 70 % of the window high: title, a close
+// button, the filters "All", "Trade" (incomplete) and "History" (completed), and the cards of
+// the chosen filter, or "No data". It follows later changes of the trades; Escape closes it
+// (the hud closes its top dialog).
+Rectangle {
+    id: sheet
+    objectName: "stockeditTradesSheet"
+
+    property int dialogId: -1
+    property QtObject trades
+    signal editRequested(real tradeId)
+
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+
+    implicitWidth: Window.window ? Window.window.width : 375 * unit
+    implicitHeight: (Window.window ? Window.window.height : 812 * unit) * 0.7
+    radius: 16 * unit
+    color: appStyle.surfaceContainerLow
+
+    Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus())
+
+    function close() {
+        if (dialogId >= 0)
+            lxHud.closeDialog(dialogId)
+    }
+
+    // Square lower corners.
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: parent.radius
+        color: parent.color
+    }
+    MouseArea { anchors.fill: parent }
+
+    Item {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 52 * sheet.unit
+        Text {
+            objectName: "sheetTitle"
+            anchors.centerIn: parent
+            text: texts.t("jiaoyijilu", texts.lang)
+            color: appStyle.onSurface
+            font.pixelSize: 17 * sheet.unit
+            font.bold: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+        IconButton {
+            id: closeButton
+            objectName: "sheetClose"
+            anchors.right: parent.right
+            anchors.rightMargin: 8 * sheet.unit
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40 * sheet.unit
+            height: width
+            iconName: "close"
+            tip: texts.t("guanbi", texts.lang)
+            onClicked: sheet.close()
+        }
+    }
+
+    Row {
+        id: filters
+        anchors.top: header.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 16 * sheet.unit
+        Repeater {
+            model: [
+                { key: "all", title: "all" },
+                { key: "trade", title: "jiaoyi" },
+                { key: "history", title: "lishi" }
+            ]
+            delegate: ChoiceSegment {
+                id: segment
+                required property var modelData
+                objectName: "filter_" + modelData.key
+                text: texts.t(modelData.title, texts.lang)
+                chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
+                implicitHeight: 36 * sheet.unit
+                implicitWidth: segmentText.implicitWidth + 20 * sheet.unit
+                contentItem: Text {
+                    id: segmentText
+                    text: segment.text
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: segment.chosen ? appStyle.primary : appStyle.greyColor
+                    font.pixelSize: 15 * sheet.unit
+                    font.bold: segment.chosen
+                }
+                background: null
+                onClicked: sheet.trades.setFilter(modelData.key)
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "sheetTradeList"
+        anchors.top: filters.bottom
+        anchors.topMargin: 8 * sheet.unit
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 12 * sheet.unit
+        anchors.rightMargin: 12 * sheet.unit
+        clip: true
+        spacing: 8 * sheet.unit
+        model: sheet.trades ? sheet.trades.filteredTrades : null
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        footer: Item { height: 16 * sheet.unit }
+        delegate: StockTradeItem {
+            required property var model
+            width: list.width
+            trade: model
+            currentPrice: sheet.trades ? sheet.trades.currentPrice : ""
+            onEditClicked: sheet.editRequested(model.tradeId)
+            onDeleteClicked: sheet.trades.deleteTrade(model.tradeId)
+        }
+    }
+
+    Text {
+        objectName: "sheetNoData"
+        anchors.centerIn: list
+        visible: list.count === 0
+        text: texts.t("noData", texts.lang)
+        color: appStyle.greyColor
+        font.pixelSize: 14 * sheet.unit
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Shared set-up of the trade tests: private folders, the cache, the hud and a database file
+// with one stored stock.
+
+#include "TaskWait.h"
+
+#include "common/core/Clock.h"
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/AppDatabase.h"
+#include "common/database/DatabaseManager.h"
+#include "utils/hud/LxHud.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace tradestest {
+
+using namespace vantora;
+
+class Environment {
+    QTemporaryDir m_dir; // first: it outlives the database files in it
+
+public:
+    Environment() {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+        qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
+        LxCache::preInit();
+        services().put<LxHud>(&hud);
+        services().put<DatabaseManager>(&databases);
+    }
+    ~Environment() {
+        services().remove<LxHud>();
+        services().remove<DatabaseManager>();
+        clock::setNowForTesting({});
+    }
+
+    // A fresh database file with one stored stock (stockId).
+    std::shared_ptr<AppDatabase> newDatabase() {
+        db = std::make_shared<AppDatabase>(
+            m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_files)));
+        databases.useDatabase(db);
+        stockId = testsupport::awaitTask(
+            db->addStock(stockItemsInsert("sh", "贵州茅台", "sh600519", {})));
+        return db;
+    }
+
+    QList<StockTrade> storedTrades() {
+        return testsupport::awaitTask(db->getStockTradesByStockId(stockId));
+    }
+
+    qint64 addTrade(StockTradesCompanion rest) {
+        return testsupport::awaitTask(db->addStockTrade(stockTradesInsert(
+            stockId, rest.tradeType.present() ? rest.tradeType.value() : 0, rest)));
+    }
+
+    LxHud hud;
+    DatabaseManager databases;
+    std::shared_ptr<AppDatabase> db;
+    qint64 stockId = 0;
+
+private:
+    int m_files = 0;
+};
+
+} // namespace tradestest
