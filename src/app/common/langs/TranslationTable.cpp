@@ -403,6 +403,7 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"jiangxu", u"降序", u"Descending"},
     {u"listSeparator", u"，", u", "},
     {u"paixu", u"排序", u"Sort"},
+    {u"bijiyulan", u"笔记预览", u"Note preview"},
 });
 
 } // namespace
