@@ -77,7 +77,6 @@ Item {
             selectionColor: appStyle.primaryContainer
             selectedTextColor: appStyle.onPrimaryContainer
             font.pixelSize: 14 * preview.unit
-            focusPolicy: Qt.TabFocus
             activeFocusOnTab: true
 
             onLinkActivated: link => notes.openLink(link)

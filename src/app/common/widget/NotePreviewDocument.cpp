@@ -359,7 +359,7 @@ void NotePreviewDocument::loadImages() {
     const QStringList sources = m_imageNames.keys();
     for (const QString& source : sources) {
         if (m_settledImages.contains(source))
-            imageReady(m_generation, source, m_settledImages.value(source));
+            drawImage(source, m_settledImages.value(source));
         else if (!m_pendingImages.contains(source))
             loadImage(source);
     }
@@ -431,13 +431,19 @@ void NotePreviewDocument::loadFromWeb(const QString& source, const QUrl& url) {
 
 void NotePreviewDocument::imageReady(quint64 generation, const QString& source,
                                      const QImage& image) {
-    QTextDocument* doc = document();
-    if (generation != m_generation || !doc || !m_imageNames.contains(source))
+    if (generation != m_generation || !document() || !m_imageNames.contains(source))
         return;
     m_pendingImages.remove(source);
     m_settledImages.insert(source, image);
+    drawImage(source, image);
+    Q_EMIT imageSettled(source, !image.isNull());
+}
+
+void NotePreviewDocument::drawImage(const QString& source, const QImage& image) {
+    QTextDocument* doc = document();
     const QList<int> positions = m_imagePositions.value(source);
     QTextCursor cursor(doc);
+    cursor.beginEditBlock();
     if (image.isNull()) {
         for (int position : positions) {
             cursor.setPosition(position);
@@ -446,24 +452,20 @@ void NotePreviewDocument::imageReady(quint64 generation, const QString& source,
             f.setName(kBrokenName.toString());
             cursor.setCharFormat(f);
         }
-        Q_EMIT imageSettled(source, false);
-        return;
-    }
-    const QString name = m_imageNames.value(source);
-    doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-    const qreal width = std::min<qreal>(image.width(), m_maxImageWidth);
-    const qreal height = image.height() * width / std::max(1, image.width());
-    cursor.beginEditBlock();
-    for (int position : positions) {
-        cursor.setPosition(position);
-        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-        QTextImageFormat f = cursor.charFormat().toImageFormat();
-        f.setWidth(width);
-        f.setHeight(height);
-        cursor.setCharFormat(f);
+    } else {
+        doc->addResource(QTextDocument::ImageResource, QUrl(m_imageNames.value(source)), image);
+        const qreal width = std::min<qreal>(image.width(), m_maxImageWidth);
+        const qreal height = image.height() * width / std::max(1, image.width());
+        for (int position : positions) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            QTextImageFormat f = cursor.charFormat().toImageFormat();
+            f.setWidth(width);
+            f.setHeight(height);
+            cursor.setCharFormat(f);
+        }
     }
     cursor.endEditBlock();
-    Q_EMIT imageSettled(source, true);
 }
 
 QString NotePreviewDocument::linkAt(int position) const {

@@ -109,6 +109,7 @@ private:
     void loadFromWeb(const QString& source, const QUrl& url);
     void readInBackground(const QString& source, const QByteArray& bytes, const QString& path);
     void imageReady(quint64 generation, const QString& source, const QImage& image);
+    void drawImage(const QString& source, const QImage& image);
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QNetworkAccessManager> m_network;
