@@ -292,7 +292,8 @@ void TestNotePreview::images() {
     QVERIFY(!doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
 }
 
-// A 1 MB note is read on a worker: the window keeps handling events meanwhile.
+// A 1 MB note is read on a worker and its start shown, then "…": the window keeps handling events
+// meanwhile. A short note is shown whole.
 void TestNotePreview::largeNoteInBackground() {
     QJsonArray ops;
     const QString line = QStringLiteral("今天大盘震荡上行，白酒板块整体走强，贵州茅台放量上涨。");
@@ -307,6 +308,13 @@ void TestNotePreview::largeNoteInBackground() {
     QTRY_VERIFY_WITH_TIMEOUT(!notes()->loading(), 30000);
     QVERIFY(section()->property("hasPreview").toBool());
     QVERIFY(shownText().startsWith(line + "\n" + line));
+    QVERIFY(notes()->truncated());
+    QVERIFY(shownText().endsWith(QStringLiteral("\n…")));
+    QVERIFY(shownText().size() < 2 * NotePreviewDocument::kMaxPreviewCharacters);
+
+    QVERIFY(setNote(fixture("plain-chinese.json")));
+    QVERIFY(!notes()->truncated());
+    QVERIFY(shownText().endsWith(QStringLiteral("则继续持有。")));
 }
 
 QTEST_MAIN(TestNotePreview)

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <limits>
+
 namespace vantora {
 
 namespace {
@@ -305,56 +307,108 @@ QString DeltaCodec::colorToHex(const QColor& color) {
     return color.name(QColor::HexRgb).toUpper();
 }
 
-void DeltaCodec::build(const DeltaDocument& document, QTextDocument* target,
-                       const DeltaDecodeOptions& options) {
-    const bool undo = target->isUndoRedoEnabled();
-    target->setUndoRedoEnabled(false);
-    target->clear();
-    FormatCache formats(options);
-    QTextCursor cursor(target);
-    cursor.beginEditBlock();
+struct DeltaBuilder::State {
+    State(const DeltaDocument& document, QTextDocument* target, DeltaDecodeOptions options)
+        : document(document)
+        , target(target)
+        , options(std::move(options))
+        , formats(this->options)
+        , cursor(target) {}
+
+    const DeltaDocument& document;
+    QTextDocument* target;
+    DeltaDecodeOptions options;
+    FormatCache formats;
+    QTextCursor cursor;
+    qsizetype next = 0; // the next line to add
+    qsizetype added = 0;
+    bool undo = false;
     QTextList* list = nullptr;
-    QString listKindNow;
-    int listIndentNow = -1;
-    bool first = true;
-    for (const DeltaLine& line : document.lines) {
+    QString listKind;
+    int listIndent = -1;
+};
+
+DeltaBuilder::DeltaBuilder(const DeltaDocument& document, QTextDocument* target,
+                           DeltaDecodeOptions options)
+    : m_state(std::make_unique<State>(document, target, std::move(options))) {}
+
+DeltaBuilder::~DeltaBuilder() = default;
+
+bool DeltaBuilder::done() const {
+    return m_state->next >= m_state->document.lines.size() && m_state->next > 0;
+}
+
+qsizetype DeltaBuilder::added() const {
+    return m_state->added;
+}
+
+bool DeltaBuilder::step(qsizetype characters) {
+    State& s = *m_state;
+    if (done())
+        return true;
+    if (s.next == 0) {
+        s.undo = s.target->isUndoRedoEnabled();
+        s.target->setUndoRedoEnabled(false);
+        s.target->clear();
+        s.cursor = QTextCursor(s.target);
+    }
+    // One edit per step: the document's layout and views hear of the step once.
+    s.cursor.beginEditBlock();
+    s.cursor.movePosition(QTextCursor::End);
+    qsizetype added = 0;
+    const qsizetype lineCount = s.document.lines.size();
+    do {
+        const bool first = s.next == 0;
+        const DeltaLine line = first && lineCount == 0 ? DeltaLine{} : s.document.lines[s.next];
+        ++s.next;
         const QTextBlockFormat blockFormat = blockFormatOf(line.attrs);
         if (first)
-            cursor.setBlockFormat(blockFormat);
+            s.cursor.setBlockFormat(blockFormat);
         else
-            cursor.insertBlock(blockFormat, QTextCharFormat());
-        first = false;
+            s.cursor.insertBlock(blockFormat, QTextCharFormat());
 
         const QString kind = listOf(line.attrs);
         if (kind.isEmpty()) {
-            list = nullptr;
+            s.list = nullptr;
         } else {
             const int indent = indentOf(line.attrs);
             const bool ordered = kind == u"ordered";
-            const bool sameList = list && (listKindNow == u"ordered") == ordered &&
-                                  listIndentNow == indent;
+            const bool sameList =
+                s.list && (s.listKind == u"ordered") == ordered && s.listIndent == indent;
             if (sameList) {
-                list->add(cursor.block());
+                s.list->add(s.cursor.block());
             } else {
-                list = cursor.createList(listFormatOf(kind, indent));
-                listKindNow = kind;
-                listIndentNow = indent;
+                s.list = s.cursor.createList(listFormatOf(kind, indent));
+                s.listKind = kind;
+                s.listIndent = indent;
             }
         }
 
         const bool lineLook = headerOf(line.attrs) || line.attrs.contains(kCodeBlock);
         for (const DeltaRun& run : line.runs) {
             if (run.isEmbed()) {
-                cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                                  formats.embed(run.embed, run.attrs));
+                s.cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                                    s.formats.embed(run.embed, run.attrs));
+                ++added;
             } else {
-                const QTextCharFormat f = formats.text(run.attrs);
-                cursor.insertText(run.text, lineLook ? withLineLook(f, line.attrs) : f);
+                const QTextCharFormat f = s.formats.text(run.attrs);
+                s.cursor.insertText(run.text, lineLook ? withLineLook(f, line.attrs) : f);
+                added += run.text.size();
             }
         }
-    }
-    cursor.endEditBlock();
-    target->setUndoRedoEnabled(undo);
+        ++added;
+    } while (s.next < lineCount && added < characters);
+    s.cursor.endEditBlock();
+    s.added += added;
+    if (done())
+        s.target->setUndoRedoEnabled(s.undo);
+    return done();
+}
+
+void DeltaCodec::build(const DeltaDocument& document, QTextDocument* target,
+                       const DeltaDecodeOptions& options) {
+    DeltaBuilder builder(document, target, options);
+    builder.step(std::numeric_limits<qsizetype>::max());
 }
 
 bool DeltaCodec::decode(const QByteArray& json, QTextDocument* target, QString* error,

@@ -7,6 +7,7 @@
 #include <QTextFormat>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextDocument;
@@ -73,6 +74,28 @@ public:
 
     // "#RRGGBB" in upper case: how a colour chosen in the editor is written.
     static QString colorToHex(const QColor& color);
+};
+
+// Builds a document a few lines at a time, so a view of a long note can take its events between
+// steps. The first step clears the target; `document` must outlive the builder.
+class DeltaBuilder {
+public:
+    DeltaBuilder(const DeltaDocument& document, QTextDocument* target,
+                 DeltaDecodeOptions options = {});
+    ~DeltaBuilder();
+    DeltaBuilder(const DeltaBuilder&) = delete;
+    DeltaBuilder& operator=(const DeltaBuilder&) = delete;
+
+    // Adds whole lines until about `characters` went in (at least one line); true when the
+    // document is complete.
+    bool step(qsizetype characters);
+    bool done() const;
+    // Characters put in so far (a line break counts one).
+    qsizetype added() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace vantora

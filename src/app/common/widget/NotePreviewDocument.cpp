@@ -142,6 +142,7 @@ void NotePreviewDocument::setTextDocument(QQuickTextDocument* document) {
         return;
     m_quickDocument = document;
     m_filled = false;
+    m_builder.reset();
     if (QTextDocument* doc = this->document())
         doc->setUndoRedoEnabled(false);
     Q_EMIT textDocumentChanged();
@@ -267,22 +268,55 @@ void NotePreviewDocument::apply(quint64 generation, const QString& text, bool ok
         return;
     m_loadedText = text;
     m_filled = true;
+    m_builder.reset(); // it reads the document replaced here
     m_document = ok ? std::move(document) : nullptr;
     if (m_document) {
         fill();
-    } else {
-        clearDocument();
-        setHasPreview(false);
+        return;
     }
+    clearDocument();
+    m_truncated = false;
+    setHasPreview(false);
     setLoading(false);
     Q_EMIT documentFilled();
 }
 
 void NotePreviewDocument::clearDocument() {
+    m_builder.reset();
     m_imageNames.clear();
     m_imagePositions.clear();
     if (QTextDocument* doc = document())
         doc->clear();
+}
+
+DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
+    QTextDocument* doc = document();
+    const QString key = embed.constBegin().key();
+    const QJsonValue value = embed.constBegin().value();
+    if (key == u"image" && value.isString()) {
+        const QString source = value.toString();
+        QString name = m_imageNames.value(source);
+        if (name.isEmpty()) {
+            name = kImageScheme + u':' + QString::number(m_imageNames.size());
+            m_imageNames.insert(source, name);
+            doc->addResource(QTextDocument::ImageResource, QUrl(name),
+                             placeholder(Mark::Loading, m_placeholderColor, m_dpr));
+        }
+        return {name, kPlaceholderSide, kPlaceholderSide};
+    }
+    if (key == u"timeStamp") {
+        const QImage image = stampImage(value.toVariant().toString(), m_font, m_textColor, m_dpr);
+        const QString name = kStampScheme + u':' + QString::number(m_stampCount++);
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        const QSizeF size = image.deviceIndependentSize();
+        return {name, size.width(), size.height()};
+    }
+    const bool video = key == u"video";
+    const QUrl name = video ? kVideoName : kOtherName;
+    if (doc->resource(QTextDocument::ImageResource, name).isNull())
+        doc->addResource(QTextDocument::ImageResource, name,
+                         placeholder(video ? Mark::Video : Mark::Other, m_placeholderColor, m_dpr));
+    return {name.toString(), kPlaceholderSide * (video ? 1.5 : 1), kPlaceholderSide};
 }
 
 void NotePreviewDocument::fill() {
@@ -291,48 +325,49 @@ void NotePreviewDocument::fill() {
         return;
     m_imageNames.clear();
     m_imagePositions.clear();
-    bool otherAdded = false;
-    bool videoAdded = false;
-    int stamps = 0;
-
+    m_stampCount = 0;
     DeltaDecodeOptions options;
     options.linkColor = m_linkColor;
-    options.embedImage = [&](const QJsonObject& embed, const QJsonObject&) -> DeltaEmbedImage {
-        const QString key = embed.constBegin().key();
-        const QJsonValue value = embed.constBegin().value();
-        if (key == u"image" && value.isString()) {
-            const QString source = value.toString();
-            QString name = m_imageNames.value(source);
-            if (name.isEmpty()) {
-                name = kImageScheme + u':' + QString::number(m_imageNames.size());
-                m_imageNames.insert(source, name);
-                doc->addResource(QTextDocument::ImageResource, QUrl(name),
-                                 placeholder(Mark::Loading, m_placeholderColor, m_dpr));
-            }
-            return {name, kPlaceholderSide, kPlaceholderSide};
-        }
-        if (key == u"timeStamp") {
-            const QImage image = stampImage(value.toVariant().toString(), m_font, m_textColor, m_dpr);
-            const QString name = kStampScheme + u':' + QString::number(stamps++);
-            doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-            const QSizeF size = image.deviceIndependentSize();
-            return {name, size.width(), size.height()};
-        }
-        const bool video = key == u"video";
-        bool& added = video ? videoAdded : otherAdded;
-        if (!added) {
-            added = true;
-            doc->addResource(QTextDocument::ImageResource, video ? kVideoName : kOtherName,
-                             placeholder(video ? Mark::Video : Mark::Other, m_placeholderColor,
-                                         m_dpr));
-        }
-        return {video ? kVideoName.toString() : kOtherName.toString(),
-                kPlaceholderSide * (video ? 1.5 : 1), kPlaceholderSide};
+    options.embedImage = [this](const QJsonObject& embed, const QJsonObject&) {
+        return embedImage(embed);
     };
-    DeltaCodec::build(*m_document, doc, options);
-    // `build` cleared the document and its resources first; the callbacks above ran after.
-    doc->addResource(QTextDocument::ImageResource, kBrokenName,
-                     placeholder(Mark::Broken, m_placeholderColor, m_dpr));
+    m_builder = std::make_unique<DeltaBuilder>(*m_document, doc, std::move(options));
+    fillStep(m_builder.get(), true);
+}
+
+// A slice of the note per turn of the event loop: the view lays out and draws each slice as it
+// comes, and input is handled between slices.
+void NotePreviewDocument::fillStep(DeltaBuilder* builder, bool first) {
+    if (builder != m_builder.get())
+        return; // a newer text or look took over
+    QTextDocument* doc = document();
+    if (!doc) {
+        m_builder.reset();
+        return;
+    }
+    bool done = builder->step(kSliceCharacters);
+    m_truncated = !done && builder->added() >= kMaxPreviewCharacters;
+    if (m_truncated) {
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        QTextCharFormat more;
+        more.setForeground(m_placeholderColor);
+        cursor.insertBlock(QTextBlockFormat(), more);
+        cursor.insertText(QStringLiteral("…"), more);
+        done = true;
+    }
+    if (first) {
+        // The first step cleared the document and its resources.
+        doc->addResource(QTextDocument::ImageResource, kBrokenName,
+                         placeholder(Mark::Broken, m_placeholderColor, m_dpr));
+        setHasPreview(true);
+    }
+    if (!done) {
+        setLoading(true);
+        QTimer::singleShot(0, this, [this, builder] { fillStep(builder, false); });
+        return;
+    }
+    m_builder.reset();
 
     if (!m_imageNames.isEmpty()) {
         QHash<QString, QString> sourceOf;
@@ -351,7 +386,8 @@ void NotePreviewDocument::fill() {
                     m_imagePositions[source].append(fragment.position() + i);
             }
     }
-    setHasPreview(true);
+    setLoading(false);
+    Q_EMIT documentFilled();
     loadImages();
 }
 

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
@@ -19,6 +20,8 @@ class QTextDocument;
 namespace vantora {
 
 struct DeltaDocument;
+struct DeltaEmbedImage;
+class DeltaBuilder;
 
 // Fills the document of a read-only TextEdit from a stored note (Delta JSON text): text and links
 // through the codec, images loaded in the background and bounded in size and time, time stamps as
@@ -31,6 +34,8 @@ class NotePreviewDocument : public QObject {
     Q_PROPERTY(QString deltaText READ deltaText WRITE setDeltaText NOTIFY deltaTextChanged)
     // False for a missing or empty text and for one that is not a note document.
     Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY hasPreviewChanged)
+    // True when the note goes on past what the preview shows.
+    Q_PROPERTY(bool truncated READ truncated NOTIFY documentFilled)
     // True while a large text is read in the background.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged)
@@ -46,6 +51,11 @@ class NotePreviewDocument : public QObject {
 public:
     // Texts up to this size are read at once; larger ones on a worker thread.
     static constexpr qsizetype kInlineDecodeBytes = 64 * 1024;
+    // Characters put into the document per turn of the event loop.
+    static constexpr qsizetype kSliceCharacters = 8 * 1024;
+    // A preview shows the start of a long note, then "…": a text view draws and lays out all it
+    // holds on every change, so a whole 1 MB note would hold up the window for most of a second.
+    static constexpr qsizetype kMaxPreviewCharacters = 24 * 1024;
     // Bounds of a fetched or read image.
     static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
     static constexpr int kImageTimeoutMs = 15000;
@@ -60,6 +70,7 @@ public:
     void setDeltaText(const QString& text);
     bool hasPreview() const { return m_hasPreview; }
     bool loading() const { return m_loading; }
+    bool truncated() const { return m_truncated; }
     QColor linkColor() const { return m_linkColor; }
     void setLinkColor(const QColor& color);
     QColor textColor() const { return m_textColor; }
@@ -100,6 +111,8 @@ private:
     void apply(quint64 generation, const QString& text, bool ok,
                std::shared_ptr<const DeltaDocument> document);
     void fill();
+    void fillStep(DeltaBuilder* builder, bool first);
+    DeltaEmbedImage embedImage(const QJsonObject& embed);
     void scheduleRestyle();
     void clearDocument();
     void setHasPreview(bool has);
@@ -118,8 +131,11 @@ private:
     bool m_filled = false;
     bool m_restyleQueued = false;
     std::shared_ptr<const DeltaDocument> m_document;
+    std::unique_ptr<DeltaBuilder> m_builder; // while a long note goes in slice by slice
+    int m_stampCount = 0;
     bool m_hasPreview = false;
     bool m_loading = false;
+    bool m_truncated = false;
     quint64 m_generation = 0;
     QColor m_linkColor = QColor(0x21, 0x96, 0xF3);
     QColor m_textColor = Qt::black;
