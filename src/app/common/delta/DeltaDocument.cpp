@@ -27,33 +27,39 @@ bool isFrameMark(QChar c) {
 
 // Adds `text` with `attrs` to the lines, starting a new line after each break.
 void addText(DeltaDocument& doc, const QString& text, const QJsonObject& attrs) {
-    qsizetype from = 0;
-    const qsizetype size = text.size();
-    auto appendPiece = [&](qsizetype to) {
-        if (to <= from)
+    const auto appendPiece = [&](QString piece) {
+        if (piece.isEmpty())
             return;
-        QString piece = text.mid(from, to - from);
-        for (QChar& c : piece)
-            if (isFrameMark(c))
-                c = QChar::ReplacementCharacter;
         DeltaLine& line = doc.lines.last();
         if (!line.runs.isEmpty() && !line.runs.last().isEmbed() && line.runs.last().attrs == attrs)
             line.runs.last().text += piece;
         else
-            line.runs.append(DeltaRun{piece, {}, attrs});
+            line.runs.append(DeltaRun{std::move(piece), {}, attrs});
     };
+    const qsizetype size = text.size();
+    const QChar* chars = text.constData();
+    qsizetype from = 0;
+    QString marked; // a copy only when frame marks must be replaced
     for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = chars[i];
+        if (isFrameMark(c)) {
+            if (marked.isNull())
+                marked = text;
+            marked[i] = QChar::ReplacementCharacter;
+            continue;
+        }
         if (!isLineBreak(c))
             continue;
-        appendPiece(i);
-        if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+        appendPiece((marked.isNull() ? text : marked).mid(from, i - from));
+        if (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
             ++i;
         doc.lines.last().attrs = attrs;
         doc.lines.append(DeltaLine{});
         from = i + 1;
     }
-    appendPiece(size);
+    const QString& source = marked.isNull() ? text : marked;
+    // Most inserts hold no break: the text is shared, not copied.
+    appendPiece(from == 0 ? source : source.mid(from));
 }
 
 } // namespace
