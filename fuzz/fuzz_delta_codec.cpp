@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fprintf(stderr, "saved note does not load: %s\n", qPrintable(error));
         abort();
     }
-    if (vantora::DeltaCodec::encode(&second) != saved || second.toPlainText() != first.toPlainText()) {
+    if (vantora::DeltaCodec::encode(&second) != saved ||
+        second.toPlainText() != first.toPlainText()) {
         fprintf(stderr, "saved note changes when loaded again:\n%s\n%s\n",
                 vantora::delta::toJson(saved).constData(),
                 vantora::DeltaCodec::encodeJson(&second).constData());

@@ -25,9 +25,10 @@ namespace {
 // A long trading diary: paragraphs of Chinese text with bold, colours, stock and web links,
 // images, time stamps, lists and headers, about `bytes` of JSON.
 QByteArray makeNote(qsizetype bytes) {
-    const QStringList words = {"今天大盘震荡上行，", "白酒板块整体走强，", "放量上涨，",
-                               "仓位从两成提高到三成。", "追高之前要先看估值：",
-                               "市盈率、股息率、现金流，", "若跌破年线则减仓；", "Revenue +12.5% YoY, "};
+    const QStringList words = {"今天大盘震荡上行，",   "白酒板块整体走强，",
+                               "放量上涨，",           "仓位从两成提高到三成。",
+                               "追高之前要先看估值：", "市盈率、股息率、现金流，",
+                               "若跌破年线则减仓；",   "Revenue +12.5% YoY, "};
     const QStringList colours = {"#f44336", "#4CAF50", "#2196f3", "#FFEB3B"};
     QRandomGenerator rng(1337);
     QJsonArray ops;
@@ -52,7 +53,8 @@ QByteArray makeNote(qsizetype bytes) {
             op.insert("insert", QStringLiteral("公告"));
             op.insert("attributes", QJsonObject{{"link", "https://www.sse.com.cn/disclosure/"}});
         } else if (pick < 17) {
-            op.insert("insert", QJsonObject{{"image", "/tmp/image-file-2024-05-06T15:02:03.000001.png"}});
+            op.insert("insert",
+                      QJsonObject{{"image", "/tmp/image-file-2024-05-06T15:02:03.000001.png"}});
         } else if (pick < 18) {
             op.insert("insert", QJsonObject{{"timeStamp", "2024-05-06 09:15:00"}});
         } else {

@@ -98,8 +98,8 @@ void BM_PreviewFill1MB(benchmark::State& state) {
         });
         bool filled = false;
         bool drawn = false;
-        const auto c1 = QObject::connect(notes, &NotePreviewDocument::documentFilled,
-                                         [&] { filled = true; });
+        const auto c1 =
+            QObject::connect(notes, &NotePreviewDocument::documentFilled, [&] { filled = true; });
         const auto c2 = QObject::connect(&view, &QQuickWindow::frameSwapped, [&] {
             if (filled)
                 drawn = true;

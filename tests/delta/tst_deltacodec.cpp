@@ -92,30 +92,81 @@ void TestDeltaCodec::elementsRoundTrip_data() {
 
     // What the editor shows and changes.
     QTest::newRow("text") << QByteArray(R"([{"insert":"价格 1680\n"}])") << "价格 1680";
-    QTest::newRow("bold") << QByteArray(R"([{"insert":"a"},{"attributes":{"bold":true},"insert":"b"},{"insert":"\n"}])") << "ab";
-    QTest::newRow("italic") << QByteArray(R"([{"attributes":{"italic":true},"insert":"i"},{"insert":"\n"}])") << "i";
-    QTest::newRow("colour as the editor writes it") << QByteArray(R"([{"attributes":{"color":"#F44336"},"insert":"红"},{"insert":"\n"}])") << "红";
-    QTest::newRow("colour in lower case") << QByteArray(R"([{"attributes":{"color":"#4caf50"},"insert":"绿"},{"insert":"\n"}])") << "绿";
-    QTest::newRow("colour not drawable") << QByteArray(R"j([{"attributes":{"color":"rgb(1, 2, 3)"},"insert":"x"},{"insert":"\n"}])j") << "x";
-    QTest::newRow("web link") << QByteArray(R"([{"attributes":{"link":"https://example.com/a?b=1"},"insert":"站"},{"insert":"\n"}])") << "站";
-    QTest::newRow("stock link") << QByteArray(R"([{"attributes":{"link":"vantora://stock/sh600519"},"insert":"茅台"},{"insert":"\n"}])") << "茅台";
-    QTest::newRow("image") << QByteArray(R"([{"insert":{"image":"/tmp/a.png"}},{"insert":"\n"}])") << QString(QChar::ObjectReplacementCharacter);
-    QTest::newRow("two equal images side by side") << QByteArray(R"([{"insert":{"image":"assets/x.png"}},{"insert":{"image":"assets/x.png"}},{"insert":"\n"}])") << QString(2, QChar::ObjectReplacementCharacter);
-    QTest::newRow("video") << QByteArray(R"([{"insert":{"video":"https://example.com/v.mp4"}},{"insert":"\n"}])") << QString(QChar::ObjectReplacementCharacter);
-    QTest::newRow("time stamp") << QByteArray(R"([{"insert":{"timeStamp":"2024-05-06 09:15:00"}},{"insert":" 开盘\n"}])") << QString(QChar::ObjectReplacementCharacter) + " 开盘";
+    QTest::newRow("bold")
+        << QByteArray(
+               R"([{"insert":"a"},{"attributes":{"bold":true},"insert":"b"},{"insert":"\n"}])")
+        << "ab";
+    QTest::newRow("italic")
+        << QByteArray(R"([{"attributes":{"italic":true},"insert":"i"},{"insert":"\n"}])") << "i";
+    QTest::newRow("colour as the editor writes it")
+        << QByteArray(R"([{"attributes":{"color":"#F44336"},"insert":"红"},{"insert":"\n"}])")
+        << "红";
+    QTest::newRow("colour in lower case")
+        << QByteArray(R"([{"attributes":{"color":"#4caf50"},"insert":"绿"},{"insert":"\n"}])")
+        << "绿";
+    QTest::newRow("colour not drawable")
+        << QByteArray(R"j([{"attributes":{"color":"rgb(1, 2, 3)"},"insert":"x"},{"insert":"\n"}])j")
+        << "x";
+    QTest::newRow("web link")
+        << QByteArray(
+               R"([{"attributes":{"link":"https://example.com/a?b=1"},"insert":"站"},{"insert":"\n"}])")
+        << "站";
+    QTest::newRow("stock link")
+        << QByteArray(
+               R"([{"attributes":{"link":"vantora://stock/sh600519"},"insert":"茅台"},{"insert":"\n"}])")
+        << "茅台";
+    QTest::newRow("image") << QByteArray(R"([{"insert":{"image":"/tmp/a.png"}},{"insert":"\n"}])")
+                           << QString(QChar::ObjectReplacementCharacter);
+    QTest::newRow("two equal images side by side")
+        << QByteArray(
+               R"([{"insert":{"image":"assets/x.png"}},{"insert":{"image":"assets/x.png"}},{"insert":"\n"}])")
+        << QString(2, QChar::ObjectReplacementCharacter);
+    QTest::newRow("video")
+        << QByteArray(R"([{"insert":{"video":"https://example.com/v.mp4"}},{"insert":"\n"}])")
+        << QString(QChar::ObjectReplacementCharacter);
+    QTest::newRow("time stamp")
+        << QByteArray(R"([{"insert":{"timeStamp":"2024-05-06 09:15:00"}},{"insert":" 开盘\n"}])")
+        << QString(QChar::ObjectReplacementCharacter) + " 开盘";
 
     // What nothing in the app shows or changes, kept all the same.
-    QTest::newRow("header") << QByteArray(R"([{"insert":"标题"},{"attributes":{"header":2},"insert":"\n"}])") << "标题";
-    QTest::newRow("lists of every kind") << QByteArray(R"([{"insert":"a"},{"attributes":{"list":"bullet"},"insert":"\n"},{"insert":"b"},{"attributes":{"list":"ordered"},"insert":"\n"},{"insert":"c"},{"attributes":{"indent":2,"list":"ordered"},"insert":"\n"},{"insert":"d"},{"attributes":{"list":"checked"},"insert":"\n"},{"insert":"e"},{"attributes":{"list":"unchecked"},"insert":"\n"}])") << "a\nb\nc\nd\ne";
-    QTest::newRow("underline, strike") << QByteArray(R"([{"attributes":{"underline":true},"insert":"u"},{"attributes":{"strike":true},"insert":"s"},{"insert":"\n"}])") << "us";
-    QTest::newRow("background, script, inline code") << QByteArray(R"([{"attributes":{"background":"#ffeb3b"},"insert":"h"},{"attributes":{"script":"sub"},"insert":"2"},{"attributes":{"code":true},"insert":"pe"},{"insert":"\n"}])") << "h2pe";
-    QTest::newRow("alignment") << QByteArray(R"([{"insert":"c"},{"attributes":{"align":"center"},"insert":"\n"},{"insert":"r"},{"attributes":{"align":"right"},"insert":"\n"}])") << "c\nr";
-    QTest::newRow("code block, blockquote") << QByteArray(R"([{"insert":"x = 1"},{"attributes":{"code-block":"plain"},"insert":"\n"},{"insert":"引"},{"attributes":{"blockquote":true},"insert":"\n"}])") << "x = 1\n引";
-    QTest::newRow("indent and direction") << QByteArray(R"([{"insert":"x"},{"attributes":{"indent":3,"direction":"rtl"},"insert":"\n"}])") << "x";
-    QTest::newRow("unknown attributes and values") << QByteArray(R"([{"attributes":{"font":"serif","size":"large","bold":"yes","mention":{"id":7}},"insert":"m"},{"attributes":{"header":9,"list":"star"},"insert":"\n"}])") << "m";
-    QTest::newRow("unknown embed with attributes") << QByteArray(R"([{"attributes":{"width":"300","link":"https://e.com"},"insert":{"formula":"e=mc^2"}},{"insert":"\n"}])") << QString(QChar::ObjectReplacementCharacter);
-    QTest::newRow("inline attributes on a line break") << QByteArray(R"([{"attributes":{"bold":true},"insert":"a\nb\n"}])") << "a\nb";
-    QTest::newRow("text after the last line break") << QByteArray(R"([{"insert":"a\nb"}])") << "a\nb";
+    QTest::newRow("header")
+        << QByteArray(R"([{"insert":"标题"},{"attributes":{"header":2},"insert":"\n"}])") << "标题";
+    QTest::newRow("lists of every kind")
+        << QByteArray(
+               R"([{"insert":"a"},{"attributes":{"list":"bullet"},"insert":"\n"},{"insert":"b"},{"attributes":{"list":"ordered"},"insert":"\n"},{"insert":"c"},{"attributes":{"indent":2,"list":"ordered"},"insert":"\n"},{"insert":"d"},{"attributes":{"list":"checked"},"insert":"\n"},{"insert":"e"},{"attributes":{"list":"unchecked"},"insert":"\n"}])")
+        << "a\nb\nc\nd\ne";
+    QTest::newRow("underline, strike")
+        << QByteArray(
+               R"([{"attributes":{"underline":true},"insert":"u"},{"attributes":{"strike":true},"insert":"s"},{"insert":"\n"}])")
+        << "us";
+    QTest::newRow("background, script, inline code")
+        << QByteArray(
+               R"([{"attributes":{"background":"#ffeb3b"},"insert":"h"},{"attributes":{"script":"sub"},"insert":"2"},{"attributes":{"code":true},"insert":"pe"},{"insert":"\n"}])")
+        << "h2pe";
+    QTest::newRow("alignment")
+        << QByteArray(
+               R"([{"insert":"c"},{"attributes":{"align":"center"},"insert":"\n"},{"insert":"r"},{"attributes":{"align":"right"},"insert":"\n"}])")
+        << "c\nr";
+    QTest::newRow("code block, blockquote")
+        << QByteArray(
+               R"([{"insert":"x = 1"},{"attributes":{"code-block":"plain"},"insert":"\n"},{"insert":"引"},{"attributes":{"blockquote":true},"insert":"\n"}])")
+        << "x = 1\n引";
+    QTest::newRow("indent and direction")
+        << QByteArray(
+               R"([{"insert":"x"},{"attributes":{"indent":3,"direction":"rtl"},"insert":"\n"}])")
+        << "x";
+    QTest::newRow("unknown attributes and values")
+        << QByteArray(
+               R"([{"attributes":{"font":"serif","size":"large","bold":"yes","mention":{"id":7}},"insert":"m"},{"attributes":{"header":9,"list":"star"},"insert":"\n"}])")
+        << "m";
+    QTest::newRow("unknown embed with attributes")
+        << QByteArray(
+               R"([{"attributes":{"width":"300","link":"https://e.com"},"insert":{"formula":"e=mc^2"}},{"insert":"\n"}])")
+        << QString(QChar::ObjectReplacementCharacter);
+    QTest::newRow("inline attributes on a line break")
+        << QByteArray(R"([{"attributes":{"bold":true},"insert":"a\nb\n"}])") << "a\nb";
+    QTest::newRow("text after the last line break")
+        << QByteArray(R"([{"insert":"a\nb"}])") << "a\nb";
     QTest::newRow("empty document") << QByteArray("[]") << "";
 }
 
@@ -137,13 +188,14 @@ void TestDeltaCodec::elementsRoundTrip() {
 // The document draws what it can: formats, lists, headers, embeds.
 void TestDeltaCodec::elementsShown() {
     QTextDocument doc;
-    QVERIFY(DeltaCodec::decode(R"([{"attributes":{"bold":true,"italic":true,"color":"#f44336"},"insert":"B"},)"
-                               R"({"attributes":{"link":"vantora://stock/sh600519"},"insert":"L"},)"
-                               R"({"insert":{"timeStamp":"9:15"}},{"attributes":{"header":1},"insert":"\n"},)"
-                               R"({"insert":"one"},{"attributes":{"list":"ordered"},"insert":"\n"},)"
-                               R"({"insert":"two"},{"attributes":{"list":"ordered"},"insert":"\n"},)"
-                               R"({"insert":"c"},{"attributes":{"align":"center"},"insert":"\n"}])",
-                               &doc));
+    QVERIFY(DeltaCodec::decode(
+        R"([{"attributes":{"bold":true,"italic":true,"color":"#f44336"},"insert":"B"},)"
+        R"({"attributes":{"link":"vantora://stock/sh600519"},"insert":"L"},)"
+        R"({"insert":{"timeStamp":"9:15"}},{"attributes":{"header":1},"insert":"\n"},)"
+        R"({"insert":"one"},{"attributes":{"list":"ordered"},"insert":"\n"},)"
+        R"({"insert":"two"},{"attributes":{"list":"ordered"},"insert":"\n"},)"
+        R"({"insert":"c"},{"attributes":{"align":"center"},"insert":"\n"}])",
+        &doc));
     const QTextCharFormat bold = formatAt(doc, 0);
     QCOMPARE(bold.fontWeight(), int(QFont::Bold));
     QVERIFY(bold.fontItalic());
@@ -179,24 +231,29 @@ void TestDeltaCodec::editsWriteBack_data() {
         << QByteArray(R"([{"insert":"ab\n"}])") << "color #4caf50 0 1"
         << QByteArray(R"([{"attributes":{"color":"#4CAF50"},"insert":"a"},{"insert":"b\n"}])");
     QTest::newRow("colour removed, other attributes kept")
-        << QByteArray(R"([{"attributes":{"color":"#f44336","underline":true,"font":"serif"},"insert":"ab"},{"insert":"\n"}])")
+        << QByteArray(
+               R"([{"attributes":{"color":"#f44336","underline":true,"font":"serif"},"insert":"ab"},{"insert":"\n"}])")
         << "nocolor 0 2"
-        << QByteArray(R"([{"attributes":{"underline":true,"font":"serif"},"insert":"ab"},{"insert":"\n"}])");
+        << QByteArray(
+               R"([{"attributes":{"underline":true,"font":"serif"},"insert":"ab"},{"insert":"\n"}])");
     QTest::newRow("bold added over a background")
         << QByteArray(R"([{"attributes":{"background":"#ffeb3b"},"insert":"ab"},{"insert":"\n"}])")
         << "bold 1 2"
-        << QByteArray(R"([{"attributes":{"background":"#ffeb3b"},"insert":"a"},{"attributes":{"background":"#ffeb3b","bold":true},"insert":"b"},{"insert":"\n"}])");
+        << QByteArray(
+               R"([{"attributes":{"background":"#ffeb3b"},"insert":"a"},{"attributes":{"background":"#ffeb3b","bold":true},"insert":"b"},{"insert":"\n"}])");
     QTest::newRow("link replaced")
         << QByteArray(R"([{"attributes":{"link":"https://a.com"},"insert":"ab"},{"insert":"\n"}])")
         << "link vantora://stock/sz000001 0 2"
-        << QByteArray(R"([{"attributes":{"link":"vantora://stock/sz000001"},"insert":"ab"},{"insert":"\n"}])");
+        << QByteArray(
+               R"([{"attributes":{"link":"vantora://stock/sz000001"},"insert":"ab"},{"insert":"\n"}])");
     QTest::newRow("typing in a header line keeps the line")
-        << QByteArray(R"([{"insert":"ab"},{"attributes":{"header":1,"align":"center"},"insert":"\n"}])")
+        << QByteArray(
+               R"([{"insert":"ab"},{"attributes":{"header":1,"align":"center"},"insert":"\n"}])")
         << "type X 1"
-        << QByteArray(R"([{"insert":"aXb"},{"attributes":{"header":1,"align":"center"},"insert":"\n"}])");
+        << QByteArray(
+               R"([{"insert":"aXb"},{"attributes":{"header":1,"align":"center"},"insert":"\n"}])");
     QTest::newRow("typing after an image is plain text")
-        << QByteArray(R"([{"insert":{"image":"/tmp/a.png"}},{"insert":"\n"}])")
-        << "type X 1"
+        << QByteArray(R"([{"insert":{"image":"/tmp/a.png"}},{"insert":"\n"}])") << "type X 1"
         << QByteArray(R"([{"insert":{"image":"/tmp/a.png"}},{"insert":"X\n"}])");
 }
 
@@ -246,12 +303,21 @@ void TestDeltaCodec::editsWriteBack() {
 void TestDeltaCodec::breaksAndMarks_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("CR LF") << "a\r\nb\n" << "a\nb\n";
-    QTest::newRow("lone CR") << "a\rb\n" << "a\nb\n";
-    QTest::newRow("paragraph separator") << QString("a") + QChar::ParagraphSeparator + "b\n" << "a\nb\n";
-    QTest::newRow("line separator stays in the line") << QString("a") + QChar::LineSeparator + "b\n" << QString("a") + QChar::LineSeparator + "b\n";
-    QTest::newRow("frame marks") << QString("a") + QChar(0xFDD0) + QChar(0xFDD1) + "\n" << QString("a") + QChar::ReplacementCharacter + QChar::ReplacementCharacter + "\n";
-    QTest::newRow("object character typed as text") << QString("x") + QChar::ObjectReplacementCharacter + "\n" << QString("x") + QChar::ObjectReplacementCharacter + "\n";
+    QTest::newRow("CR LF") << "a\r\nb\n"
+                           << "a\nb\n";
+    QTest::newRow("lone CR") << "a\rb\n"
+                             << "a\nb\n";
+    QTest::newRow("paragraph separator") << QString("a") + QChar::ParagraphSeparator + "b\n"
+                                         << "a\nb\n";
+    QTest::newRow("line separator stays in the line")
+        << QString("a") + QChar::LineSeparator + "b\n"
+        << QString("a") + QChar::LineSeparator + "b\n";
+    QTest::newRow("frame marks") << QString("a") + QChar(0xFDD0) + QChar(0xFDD1) + "\n"
+                                 << QString("a") + QChar::ReplacementCharacter +
+                                        QChar::ReplacementCharacter + "\n";
+    QTest::newRow("object character typed as text")
+        << QString("x") + QChar::ObjectReplacementCharacter + "\n"
+        << QString("x") + QChar::ObjectReplacementCharacter + "\n";
 }
 
 void TestDeltaCodec::breaksAndMarks() {

@@ -92,7 +92,11 @@ class TestNotePreview : public QObject {
     QQuickItem* textArea() const { return item("notePreviewText"); }
     NotePreviewDocument* notes() const { return section()->findChild<NotePreviewDocument*>(); }
     QString shownText() const {
-        return textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument()->toPlainText();
+        return textArea()
+            ->property("textDocument")
+            .value<QQuickTextDocument*>()
+            ->textDocument()
+            ->toPlainText();
     }
     bool setNote(const QByteArray& json) {
         section()->setProperty("noteText", QString::fromUtf8(json));
@@ -149,7 +153,8 @@ void TestNotePreview::cleanup() {
 void TestNotePreview::showsNote() {
     QVERIFY(setNote(fixture("links-vantora-allowed.json")));
     QVERIFY(section()->property("hasPreview").toBool());
-    QCOMPARE(shownText(), QStringLiteral("买入示例：贵州茅台600519，招商银行600036。详见上交所网站。"));
+    QCOMPARE(shownText(),
+             QStringLiteral("买入示例：贵州茅台600519，招商银行600036。详见上交所网站。"));
     QVERIFY(textArea()->isVisible());
     QVERIFY(!item("noteNoData")->isVisible());
     QCOMPARE(item("noteEditButton")->property("text").toString(), QStringLiteral("Modify"));
@@ -163,11 +168,16 @@ void TestNotePreview::showsNote() {
 void TestNotePreview::linkClicks_data() {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("target");
-    QTest::newRow("stock link") << "茅台" << "vantora://stock/sh600519";
-    QTest::newRow("web link") << "网站" << "https://www.sse.com.cn/disclosure/";
-    QTest::newRow("web link in capitals") << "HTTPS" << " HTTPS://Example.com/A ";
-    QTest::newRow("mail link is left alone") << "写信" << "";
-    QTest::newRow("plain text") << "示例" << "";
+    QTest::newRow("stock link") << "茅台"
+                                << "vantora://stock/sh600519";
+    QTest::newRow("web link") << "网站"
+                              << "https://www.sse.com.cn/disclosure/";
+    QTest::newRow("web link in capitals") << "HTTPS"
+                                          << " HTTPS://Example.com/A ";
+    QTest::newRow("mail link is left alone") << "写信"
+                                             << "";
+    QTest::newRow("plain text") << "示例"
+                                << "";
 }
 
 void TestNotePreview::linkClicks() {
@@ -175,9 +185,11 @@ void TestNotePreview::linkClicks() {
     QFETCH(QString, target);
     const QJsonArray ops = QJsonDocument::fromJson(fixture("links-vantora-allowed.json")).array();
     QJsonArray more = ops;
-    more.append(QJsonObject{{"insert", "HTTPS"}, {"attributes", QJsonObject{{"link", " HTTPS://Example.com/A "}}}});
+    more.append(QJsonObject{{"insert", "HTTPS"},
+                            {"attributes", QJsonObject{{"link", " HTTPS://Example.com/A "}}}});
     more.append(QJsonObject{{"insert", " "}});
-    more.append(QJsonObject{{"insert", "写信"}, {"attributes", QJsonObject{{"link", "mailto:a@b.c"}}}});
+    more.append(
+        QJsonObject{{"insert", "写信"}, {"attributes", QJsonObject{{"link", "mailto:a@b.c"}}}});
     more.append(QJsonObject{{"insert", "\n"}});
     QVERIFY(setNote(QJsonDocument(more).toJson()));
 
@@ -203,8 +215,9 @@ void TestNotePreview::keyboardReachesLinks() {
     QVERIFY(item("notePreview")->property("visualFocus").toBool());
 
     QSignalSpy taps(section(), SIGNAL(linkTapped(QString)));
-    QTest::keyClick(m_view.get(), Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClick(m_view.get(), Qt::Key_Return); // no link at the start
+    // The note is read from its start.
+    QCOMPARE(textArea()->property("cursorPosition").toInt(), 0);
+    QTest::keyClick(m_view.get(), Qt::Key_Return); // no link there
     QCOMPARE(taps.count(), 0);
     const int inLink = shownText().indexOf("茅台");
     for (int i = 0; i < inLink; ++i)
@@ -280,7 +293,8 @@ void TestNotePreview::images() {
     QCOMPARE(got, expected);
 
     // Drawn at the picture's own size; the stamp is wider than tall.
-    QTextDocument* doc = textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+    QTextDocument* doc =
+        textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
     QCOMPARE(doc->toPlainText(), QString(expected.size() + 1, QChar::ObjectReplacementCharacter));
     QTextCursor cursor(doc);
     cursor.setPosition(expected.keys().indexOf(file) + 1);
@@ -289,7 +303,8 @@ void TestNotePreview::images() {
     cursor.setPosition(expected.size() + 1);
     const QTextImageFormat stamp = cursor.charFormat().toImageFormat();
     QVERIFY(stamp.width() > 4 * stamp.height());
-    QVERIFY(!doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
+    QVERIFY(
+        !doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
 }
 
 // A 1 MB note is read on a worker and its start shown, then "…": the window keeps handling events
@@ -299,7 +314,8 @@ void TestNotePreview::largeNoteInBackground() {
     const QString line = QStringLiteral("今天大盘震荡上行，白酒板块整体走强，贵州茅台放量上涨。");
     while (QJsonDocument(ops).toJson(QJsonDocument::Compact).size() < 1024 * 1024) {
         for (int i = 0; i < 500; ++i) {
-            ops.append(QJsonObject{{"insert", line}, {"attributes", QJsonObject{{"bold", i % 2 == 0}}}});
+            ops.append(
+                QJsonObject{{"insert", line}, {"attributes", QJsonObject{{"bold", i % 2 == 0}}}});
             ops.append(QJsonObject{{"insert", "\n"}});
         }
     }

@@ -434,7 +434,7 @@ std::optional<DeltaEmbed> DeltaCodec::embedOf(const QTextCharFormat& format) {
 QJsonArray DeltaCodec::encode(const QTextDocument* document) {
     QJsonArray out;
     delta::OpWriter writer(out);
-    QHash<int, QJsonObject> charAttrs; // by format index
+    QHash<int, QJsonObject> charAttrs;  // by format index
     QHash<QString, QJsonObject> parsed; // stored JSON text → object
 
     const auto rawOf = [&parsed](const QTextFormat& f, int property) {

@@ -17,7 +17,7 @@ namespace vantora {
 
 // The image a view draws for an embed.
 struct DeltaEmbedImage {
-    QString name; // resource name in the text document
+    QString name;    // resource name in the text document
     qreal width = 0; // 0: the image's own size
     qreal height = 0;
 };
@@ -51,7 +51,7 @@ public:
     // Format properties that carry the stored form.
     enum Property {
         RawAttributes = QTextFormat::UserProperty + 0x5D0, // char format: attributes as JSON text
-        RawEmbed, // char format of an embed: the insert object as JSON text
+        RawEmbed,          // char format of an embed: the insert object as JSON text
         RawLineAttributes, // block format: the attributes of the line's "\n" as JSON text
     };
 

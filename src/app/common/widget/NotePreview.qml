@@ -40,6 +40,8 @@ Item {
         maxImageWidth: Math.max(48, Math.min(body.width, 480 * preview.unit))
         devicePixelRatio: Screen.devicePixelRatio
         onLinkActivated: target => preview.linkActivated(target)
+        // Text put in before the cursor pushes it along: a filled note starts at its beginning.
+        onDocumentFilled: body.cursorPosition = 0
     }
 
     Flickable {

@@ -157,52 +157,39 @@ void NotePreviewDocument::setDeltaText(const QString& text) {
     refresh();
 }
 
-void NotePreviewDocument::setLinkColor(const QColor& color) {
-    if (color == m_linkColor)
+// Colours, font and widths: a change redraws the note.
+template <typename T> void NotePreviewDocument::restyle(T& field, const T& value) {
+    if (field == value)
         return;
-    m_linkColor = color;
+    field = value;
     Q_EMIT styleChanged();
     scheduleRestyle();
+}
+
+void NotePreviewDocument::setLinkColor(const QColor& color) {
+    restyle(m_linkColor, color);
 }
 
 void NotePreviewDocument::setTextColor(const QColor& color) {
-    if (color == m_textColor)
-        return;
-    m_textColor = color;
-    Q_EMIT styleChanged();
-    scheduleRestyle();
+    restyle(m_textColor, color);
 }
 
 void NotePreviewDocument::setPlaceholderColor(const QColor& color) {
-    if (color == m_placeholderColor)
-        return;
-    m_placeholderColor = color;
-    Q_EMIT styleChanged();
-    scheduleRestyle();
+    restyle(m_placeholderColor, color);
 }
 
 void NotePreviewDocument::setFont(const QFont& font) {
-    if (font == m_font)
-        return;
-    m_font = font;
-    Q_EMIT styleChanged();
-    scheduleRestyle();
+    restyle(m_font, font);
 }
 
 void NotePreviewDocument::setMaxImageWidth(qreal width) {
-    if (qFuzzyCompare(width, m_maxImageWidth) || width <= 0)
-        return;
-    m_maxImageWidth = width;
-    Q_EMIT styleChanged();
-    scheduleRestyle();
+    if (width > 0)
+        restyle(m_maxImageWidth, width);
 }
 
 void NotePreviewDocument::setDevicePixelRatio(qreal ratio) {
-    if (qFuzzyCompare(ratio, m_dpr) || ratio <= 0)
-        return;
-    m_dpr = ratio;
-    Q_EMIT styleChanged();
-    scheduleRestyle();
+    if (ratio > 0)
+        restyle(m_dpr, ratio);
 }
 
 // Colours, font and widths arrive one by one (a theme switch, a resize): one rebuild for all.
@@ -313,9 +300,12 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
     }
     const bool video = key == u"video";
     const QUrl name = video ? kVideoName : kOtherName;
-    if (doc->resource(QTextDocument::ImageResource, name).isNull())
+    // Asking the document for a resource it lacks would make the view try to fetch it.
+    if (!m_placeholdersAdded.contains(name.scheme())) {
+        m_placeholdersAdded.insert(name.scheme());
         doc->addResource(QTextDocument::ImageResource, name,
                          placeholder(video ? Mark::Video : Mark::Other, m_placeholderColor, m_dpr));
+    }
     return {name.toString(), kPlaceholderSide * (video ? 1.5 : 1), kPlaceholderSide};
 }
 
@@ -326,6 +316,7 @@ void NotePreviewDocument::fill() {
     m_imageNames.clear();
     m_imagePositions.clear();
     m_stampCount = 0;
+    m_placeholdersAdded.clear();
     DeltaDecodeOptions options;
     options.linkColor = m_linkColor;
     options.embedImage = [this](const QJsonObject& embed, const QJsonObject&) {

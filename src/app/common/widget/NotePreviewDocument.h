@@ -40,13 +40,13 @@ class NotePreviewDocument : public QObject {
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY styleChanged)
-    Q_PROPERTY(QColor placeholderColor READ placeholderColor WRITE setPlaceholderColor NOTIFY
-                   styleChanged)
+    Q_PROPERTY(
+        QColor placeholderColor READ placeholderColor WRITE setPlaceholderColor NOTIFY styleChanged)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY styleChanged)
     // Images are drawn at most this wide (logical pixels).
     Q_PROPERTY(qreal maxImageWidth READ maxImageWidth WRITE setMaxImageWidth NOTIFY styleChanged)
-    Q_PROPERTY(qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY
-                   styleChanged)
+    Q_PROPERTY(
+        qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY styleChanged)
 
 public:
     // Texts up to this size are read at once; larger ones on a worker thread.
@@ -114,6 +114,7 @@ private:
     void fillStep(DeltaBuilder* builder, bool first);
     DeltaEmbedImage embedImage(const QJsonObject& embed);
     void scheduleRestyle();
+    template <typename T> void restyle(T& field, const T& value);
     void clearDocument();
     void setHasPreview(bool has);
     void setLoading(bool loading);
@@ -133,6 +134,7 @@ private:
     std::shared_ptr<const DeltaDocument> m_document;
     std::unique_ptr<DeltaBuilder> m_builder; // while a long note goes in slice by slice
     int m_stampCount = 0;
+    QSet<QString> m_placeholdersAdded;
     bool m_hasPreview = false;
     bool m_loading = false;
     bool m_truncated = false;

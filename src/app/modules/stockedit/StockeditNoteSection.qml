@@ -56,7 +56,7 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     text: editButton.text
                     color: appStyle.primary
-                    font: editButton.font
+                    font.pixelSize: editButton.font.pixelSize
                 }
             }
             onClicked: section.editRequested()
