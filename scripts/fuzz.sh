@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-600}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_quote_reply fuzz_directory_page fuzz_delta_links fuzz_deep_link)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_quote_reply fuzz_directory_page fuzz_delta_links fuzz_deep_link
+  fuzz_delta_codec)
 bash scripts/install-deps.sh clang
 launcher=()
 if command -v ccache >/dev/null; then

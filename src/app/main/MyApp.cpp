@@ -4,6 +4,7 @@
 #include "common/core/Logging.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/widget/NotePreviewDocument.h"
 #include "common/widget/TradeWidgets.h"
 #include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
@@ -40,6 +41,7 @@ MyApp::MyApp(QQuickView* view, GlobalService* settings)
 bool MyApp::build() {
     QQmlEngine* engine = m_view->engine();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    registerNotePreviewType();
     QQmlContext* context = engine->rootContext();
     context->setContextProperty(QStringLiteral("navigator"), m_navigator);
     context->setContextProperty(QStringLiteral("globalService"), m_settings);

@@ -409,6 +409,7 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"listSeparator", u"，", u", "},
     {u"paixu", u"排序", u"Sort"},
     {u"stockListScroll", u"股票列表", u"Stock list"},
+    {u"bijiyulan", u"笔记预览", u"Note preview"},
 });
 
 } // namespace

@@ -1,0 +1,531 @@
+#include "common/widget/NotePreviewDocument.h"
+
+#include "common/delta/DeltaCodec.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QQmlEngine>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace vantora {
+
+namespace {
+
+const QString kImageScheme = QStringLiteral("preview-image");
+const QString kStampScheme = QStringLiteral("preview-stamp");
+const QUrl kVideoName(QStringLiteral("preview-video:"));
+const QUrl kOtherName(QStringLiteral("preview-embed:"));
+const QUrl kBrokenName(QStringLiteral("preview-broken:"));
+constexpr qreal kPlaceholderSide = 24;
+
+// A picture, read within bounds: a file (or resource) no larger than the byte limit, drawn no
+// larger than the side limit.
+QImage readBounded(const QByteArray& bytes, const QString& path) {
+    QBuffer buffer;
+    QImageReader reader;
+    if (path.isEmpty()) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader.setDevice(&buffer);
+    } else {
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() > NotePreviewDocument::kMaxImageBytes)
+            return {};
+        reader.setFileName(path);
+    }
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    const int side = NotePreviewDocument::kMaxImageSide;
+    if (size.isValid() && (size.width() > side || size.height() > side))
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage canvas(QSizeF logical, qreal dpr) {
+    QImage image((logical * dpr).toSize().expandedTo(QSize(1, 1)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+enum class Mark { Loading, Broken, Video, Other };
+
+// The small grey box that stands for an image not drawn (yet), a video or an unknown embed.
+QImage placeholder(Mark mark, const QColor& colour, qreal dpr) {
+    const QSizeF size = mark == Mark::Video ? QSizeF(kPlaceholderSide * 1.5, kPlaceholderSide)
+                                            : QSizeF(kPlaceholderSide, kPlaceholderSide);
+    QImage image = canvas(size, dpr);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(QPointF(), size).adjusted(1, 1, -1, -1);
+    p.setPen(QPen(colour, 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(box, 3, 3);
+    const QPointF c = box.center();
+    switch (mark) {
+    case Mark::Loading: // a landscape: a hill and a sun
+        p.drawLine(QPointF(box.left() + 4, box.bottom() - 5), QPointF(c.x(), c.y() + 1));
+        p.drawLine(QPointF(c.x(), c.y() + 1), QPointF(box.right() - 4, box.bottom() - 5));
+        p.drawEllipse(QPointF(box.right() - 7, box.top() + 7), 2, 2);
+        break;
+    case Mark::Broken:
+        p.drawLine(box.topLeft() + QPointF(6, 6), box.bottomRight() - QPointF(6, 6));
+        p.drawLine(box.topRight() + QPointF(-6, 6), box.bottomLeft() + QPointF(6, -6));
+        break;
+    case Mark::Video: {
+        QPainterPath play;
+        play.moveTo(c + QPointF(-4, -6));
+        play.lineTo(c + QPointF(6, 0));
+        play.lineTo(c + QPointF(-4, 6));
+        play.closeSubpath();
+        p.fillPath(play, colour);
+        break;
+    }
+    case Mark::Other:
+        p.drawEllipse(c, 2, 2);
+        break;
+    }
+    return image;
+}
+
+// A time stamp: a clock followed by its text, in the text's font and colour.
+QImage stampImage(const QString& text, const QFont& font, const QColor& colour, qreal dpr) {
+    const QFontMetricsF metrics(font);
+    const qreal iconSide = metrics.height() * 0.8;
+    const qreal gap = metrics.height() * 0.25;
+    const QSizeF size(iconSide + gap + metrics.horizontalAdvance(text) + 1, metrics.height());
+    QImage image = canvas(size, dpr);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF dial(0.5, (size.height() - iconSide) / 2 + 0.5, iconSide - 1, iconSide - 1);
+    p.setPen(QPen(colour, 1.4));
+    p.drawEllipse(dial);
+    const QPointF c = dial.center();
+    p.drawLine(c, c - QPointF(0, iconSide * 0.3));
+    p.drawLine(c, c + QPointF(iconSide * 0.22, 0));
+    p.setFont(font);
+    p.drawText(QPointF(iconSide + gap, metrics.ascent()), text);
+    return image;
+}
+
+} // namespace
+
+NotePreviewDocument::NotePreviewDocument(QObject* parent)
+    : QObject(parent) {}
+
+NotePreviewDocument::~NotePreviewDocument() {
+    for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies))
+        if (reply)
+            reply->abort();
+}
+
+QTextDocument* NotePreviewDocument::document() const {
+    return m_quickDocument ? m_quickDocument->textDocument() : nullptr;
+}
+
+void NotePreviewDocument::setTextDocument(QQuickTextDocument* document) {
+    if (m_quickDocument == document)
+        return;
+    m_quickDocument = document;
+    m_filled = false;
+    m_builder.reset();
+    if (QTextDocument* doc = this->document())
+        doc->setUndoRedoEnabled(false);
+    Q_EMIT textDocumentChanged();
+    refresh();
+}
+
+void NotePreviewDocument::setDeltaText(const QString& text) {
+    if (text == m_deltaText)
+        return;
+    m_deltaText = text;
+    Q_EMIT deltaTextChanged();
+    refresh();
+}
+
+// Colours, font and widths: a change redraws the note.
+template <typename T> void NotePreviewDocument::restyle(T& field, const T& value) {
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT styleChanged();
+    scheduleRestyle();
+}
+
+void NotePreviewDocument::setLinkColor(const QColor& color) {
+    restyle(m_linkColor, color);
+}
+
+void NotePreviewDocument::setTextColor(const QColor& color) {
+    restyle(m_textColor, color);
+}
+
+void NotePreviewDocument::setPlaceholderColor(const QColor& color) {
+    restyle(m_placeholderColor, color);
+}
+
+void NotePreviewDocument::setFont(const QFont& font) {
+    restyle(m_font, font);
+}
+
+void NotePreviewDocument::setMaxImageWidth(qreal width) {
+    if (width > 0)
+        restyle(m_maxImageWidth, width);
+}
+
+void NotePreviewDocument::setDevicePixelRatio(qreal ratio) {
+    if (ratio > 0)
+        restyle(m_dpr, ratio);
+}
+
+// Colours, font and widths arrive one by one (a theme switch, a resize): one rebuild for all.
+void NotePreviewDocument::scheduleRestyle() {
+    if (m_restyleQueued || !m_document)
+        return;
+    m_restyleQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_restyleQueued = false;
+        if (m_document && m_hasPreview)
+            fill();
+    });
+}
+
+void NotePreviewDocument::setHasPreview(bool has) {
+    if (has == m_hasPreview)
+        return;
+    m_hasPreview = has;
+    Q_EMIT hasPreviewChanged();
+}
+
+void NotePreviewDocument::setLoading(bool loading) {
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+void NotePreviewDocument::refresh() {
+    if (!document() || (m_filled && m_deltaText == m_loadedText))
+        return;
+    const quint64 generation = ++m_generation;
+    for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies))
+        if (reply)
+            reply->abort();
+    m_replies.clear();
+    m_settledImages.clear();
+    m_pendingImages.clear();
+
+    const QString text = m_deltaText;
+    if (text.trimmed().isEmpty()) {
+        apply(generation, text, false, nullptr);
+        return;
+    }
+    if (text.size() <= kInlineDecodeBytes) {
+        DeltaParse parsed = delta::parse(text.toUtf8());
+        apply(generation, text, parsed.ok,
+              std::make_shared<const DeltaDocument>(std::move(parsed.document)));
+        return;
+    }
+    // Reading a large note as JSON takes longer than a frame: a worker does it.
+    setLoading(true);
+    QFuture<DeltaParse> parsing = QtConcurrent::run([text] { return delta::parse(text.toUtf8()); });
+    parsing.then(this, [this, generation, text](DeltaParse parsed) {
+        apply(generation, text, parsed.ok,
+              std::make_shared<const DeltaDocument>(std::move(parsed.document)));
+    });
+}
+
+void NotePreviewDocument::apply(quint64 generation, const QString& text, bool ok,
+                                std::shared_ptr<const DeltaDocument> document) {
+    if (generation != m_generation || !this->document())
+        return;
+    m_loadedText = text;
+    m_filled = true;
+    m_builder.reset(); // it reads the document replaced here
+    m_document = ok ? std::move(document) : nullptr;
+    if (m_document) {
+        fill();
+        return;
+    }
+    clearDocument();
+    m_truncated = false;
+    setHasPreview(false);
+    setLoading(false);
+    Q_EMIT documentFilled();
+}
+
+void NotePreviewDocument::clearDocument() {
+    m_builder.reset();
+    m_imageNames.clear();
+    m_imagePositions.clear();
+    if (QTextDocument* doc = document())
+        doc->clear();
+}
+
+DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
+    QTextDocument* doc = document();
+    const QString key = embed.constBegin().key();
+    const QJsonValue value = embed.constBegin().value();
+    if (key == u"image" && value.isString()) {
+        const QString source = value.toString();
+        QString name = m_imageNames.value(source);
+        if (name.isEmpty()) {
+            name = kImageScheme + u':' + QString::number(m_imageNames.size());
+            m_imageNames.insert(source, name);
+            doc->addResource(QTextDocument::ImageResource, QUrl(name),
+                             placeholder(Mark::Loading, m_placeholderColor, m_dpr));
+        }
+        return {name, kPlaceholderSide, kPlaceholderSide};
+    }
+    if (key == u"timeStamp") {
+        const QImage image = stampImage(value.toVariant().toString(), m_font, m_textColor, m_dpr);
+        const QString name = kStampScheme + u':' + QString::number(m_stampCount++);
+        doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        const QSizeF size = image.deviceIndependentSize();
+        return {name, size.width(), size.height()};
+    }
+    const bool video = key == u"video";
+    const QUrl name = video ? kVideoName : kOtherName;
+    // Asking the document for a resource it lacks would make the view try to fetch it.
+    if (!m_placeholdersAdded.contains(name.scheme())) {
+        m_placeholdersAdded.insert(name.scheme());
+        doc->addResource(QTextDocument::ImageResource, name,
+                         placeholder(video ? Mark::Video : Mark::Other, m_placeholderColor, m_dpr));
+    }
+    return {name.toString(), kPlaceholderSide * (video ? 1.5 : 1), kPlaceholderSide};
+}
+
+void NotePreviewDocument::fill() {
+    QTextDocument* doc = document();
+    if (!doc || !m_document)
+        return;
+    m_imageNames.clear();
+    m_imagePositions.clear();
+    m_stampCount = 0;
+    m_placeholdersAdded.clear();
+    DeltaDecodeOptions options;
+    options.linkColor = m_linkColor;
+    options.embedImage = [this](const QJsonObject& embed, const QJsonObject&) {
+        return embedImage(embed);
+    };
+    m_builder = std::make_unique<DeltaBuilder>(*m_document, doc, std::move(options));
+    fillStep(m_builder.get(), true);
+}
+
+// A slice of the note per turn of the event loop: the view lays out and draws each slice as it
+// comes, and input is handled between slices.
+void NotePreviewDocument::fillStep(DeltaBuilder* builder, bool first) {
+    if (builder != m_builder.get())
+        return; // a newer text or look took over
+    QTextDocument* doc = document();
+    if (!doc) {
+        m_builder.reset();
+        return;
+    }
+    bool done = builder->step(kSliceCharacters);
+    m_truncated = !done && builder->added() >= kMaxPreviewCharacters;
+    if (m_truncated) {
+        QTextCursor cursor(doc);
+        cursor.movePosition(QTextCursor::End);
+        QTextCharFormat more;
+        more.setForeground(m_placeholderColor);
+        cursor.insertBlock(QTextBlockFormat(), more);
+        cursor.insertText(QStringLiteral("…"), more);
+        done = true;
+    }
+    if (first) {
+        // The first step cleared the document and its resources.
+        doc->addResource(QTextDocument::ImageResource, kBrokenName,
+                         placeholder(Mark::Broken, m_placeholderColor, m_dpr));
+        setHasPreview(true);
+    }
+    if (!done) {
+        setLoading(true);
+        QTimer::singleShot(0, this, [this, builder] { fillStep(builder, false); });
+        return;
+    }
+    m_builder.reset();
+
+    if (!m_imageNames.isEmpty()) {
+        QHash<QString, QString> sourceOf;
+        for (auto it = m_imageNames.cbegin(); it != m_imageNames.cend(); ++it)
+            sourceOf.insert(it.value(), it.key());
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QTextCharFormat f = fragment.charFormat();
+                if (!f.isImageFormat())
+                    continue;
+                const QString source = sourceOf.value(f.toImageFormat().name());
+                if (source.isEmpty())
+                    continue;
+                for (int i = 0; i < fragment.length(); ++i)
+                    m_imagePositions[source].append(fragment.position() + i);
+            }
+    }
+    setLoading(false);
+    Q_EMIT documentFilled();
+    loadImages();
+}
+
+void NotePreviewDocument::loadImages() {
+    const QStringList sources = m_imageNames.keys();
+    for (const QString& source : sources) {
+        if (m_settledImages.contains(source))
+            drawImage(source, m_settledImages.value(source));
+        else if (!m_pendingImages.contains(source))
+            loadImage(source);
+    }
+}
+
+void NotePreviewDocument::loadImage(const QString& source) {
+    m_pendingImages.insert(source);
+    const QString trimmed = source.trimmed();
+    const QString lower = trimmed.toLower();
+    if (lower.startsWith(u"http://") || lower.startsWith(u"https://")) {
+        loadFromWeb(source, QUrl(trimmed));
+        return;
+    }
+    QString path;
+    if (lower.startsWith(u"assets/"))
+        path = QStringLiteral(":/") + trimmed; // the app's own pictures
+    else if (lower.startsWith(u"file:"))
+        path = QUrl(trimmed).toLocalFile();
+    else if (QDir::isAbsolutePath(trimmed) && !trimmed.startsWith(u':'))
+        path = trimmed;
+    if (path.isEmpty()) {
+        // Nothing this preview can read (a data address, a relative path…): the placeholder.
+        QMetaObject::invokeMethod(
+            this, [this, generation = m_generation, source] { imageReady(generation, source, {}); },
+            Qt::QueuedConnection);
+        return;
+    }
+    readInBackground(source, {}, path);
+}
+
+void NotePreviewDocument::readInBackground(const QString& source, const QByteArray& bytes,
+                                           const QString& path) {
+    const quint64 generation = m_generation;
+    QFuture<QImage> reading = QtConcurrent::run([bytes, path] { return readBounded(bytes, path); });
+    reading.then(this, [this, generation, source](const QImage& image) {
+        imageReady(generation, source, image);
+    });
+}
+
+void NotePreviewDocument::loadFromWeb(const QString& source, const QUrl& url) {
+    QNetworkAccessManager* network = m_network;
+    if (!network) {
+        if (QQmlEngine* engine = qmlEngine(this))
+            network = engine->networkAccessManager();
+    }
+    if (!network) {
+        network = new QNetworkAccessManager(this);
+        m_network = network;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kImageTimeoutMs);
+    QNetworkReply* reply = network->get(request);
+    m_replies.append(reply);
+    const quint64 generation = m_generation;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxImageBytes || total > kMaxImageBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, source] {
+        reply->deleteLater();
+        m_replies.removeAll(reply);
+        if (reply->error() != QNetworkReply::NoError) {
+            imageReady(generation, source, {});
+            return;
+        }
+        readInBackground(source, reply->readAll(), {});
+    });
+}
+
+void NotePreviewDocument::imageReady(quint64 generation, const QString& source,
+                                     const QImage& image) {
+    if (generation != m_generation || !document() || !m_imageNames.contains(source))
+        return;
+    m_pendingImages.remove(source);
+    m_settledImages.insert(source, image);
+    drawImage(source, image);
+    Q_EMIT imageSettled(source, !image.isNull());
+}
+
+void NotePreviewDocument::drawImage(const QString& source, const QImage& image) {
+    QTextDocument* doc = document();
+    const QList<int> positions = m_imagePositions.value(source);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    if (image.isNull()) {
+        for (int position : positions) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            QTextImageFormat f = cursor.charFormat().toImageFormat();
+            f.setName(kBrokenName.toString());
+            cursor.setCharFormat(f);
+        }
+    } else {
+        doc->addResource(QTextDocument::ImageResource, QUrl(m_imageNames.value(source)), image);
+        const qreal width = std::min<qreal>(image.width(), m_maxImageWidth);
+        const qreal height = image.height() * width / std::max(1, image.width());
+        for (int position : positions) {
+            cursor.setPosition(position);
+            cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+            QTextImageFormat f = cursor.charFormat().toImageFormat();
+            f.setWidth(width);
+            f.setHeight(height);
+            cursor.setCharFormat(f);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+QString NotePreviewDocument::linkAt(int position) const {
+    QTextDocument* doc = document();
+    if (!doc || position < 0 || position >= doc->characterCount())
+        return {};
+    QTextCursor cursor(doc);
+    // The character after the position first (where a click lands), then the one before it.
+    for (int at : {position + 1, position}) {
+        if (at <= 0 || at >= doc->characterCount())
+            continue;
+        cursor.setPosition(at);
+        const QTextCharFormat f = cursor.charFormat();
+        if (f.isAnchor() && !f.anchorHref().isEmpty())
+            return f.anchorHref();
+    }
+    return {};
+}
+
+bool NotePreviewDocument::isFollowedLink(const QString& target) {
+    const QString t = target.trimmed().toLower();
+    return t.startsWith(u"vantora://") || t.startsWith(u"http://") || t.startsWith(u"https://");
+}
+
+bool NotePreviewDocument::openLink(const QString& target) {
+    if (!isFollowedLink(target))
+        return false;
+    Q_EMIT linkActivated(target);
+    return true;
+}
+
+void registerNotePreviewType() {
+    qmlRegisterType<NotePreviewDocument>("Vantora.Delta", 1, 0, "NotePreviewDocument");
+}
+
+} // namespace vantora

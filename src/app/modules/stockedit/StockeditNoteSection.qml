@@ -1,0 +1,90 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import "../../common/widget"
+
+// The editor's notes section: the title "Note" with a button to write or change the stock's note,
+// then the note drawn read-only, or "No data" when there is none (or it cannot be read). The
+// editor's controller decides what a link or the button does.
+ColumnLayout {
+    id: section
+    objectName: "stockeditNoteSection"
+
+    // The stored note of the stock (Delta JSON text), or empty.
+    property string noteText
+    readonly property bool hasPreview: preview.hasPreview
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+
+    signal editRequested()
+    signal linkTapped(string target)
+
+    spacing: 8 * unit
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8 * section.unit
+
+        PlainText {
+            objectName: "noteSectionTitle"
+            Layout.fillWidth: true
+            text: texts.t("biji", texts.lang)
+            color: appStyle.onSurface
+            font.pixelSize: 16 * section.unit
+            font.bold: true
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Button {
+            id: editButton
+            objectName: "noteEditButton"
+            flat: true
+            focusPolicy: Qt.TabFocus
+            text: texts.t(section.hasPreview ? "xiugai" : "xinzen", texts.lang)
+            font.pixelSize: 14 * section.unit
+            leftPadding: 8 * section.unit
+            rightPadding: 8 * section.unit
+            contentItem: Row {
+                spacing: 4 * section.unit
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: section.hasPreview ? "edit" : "add"
+                    color: appStyle.primary
+                    size: 18 * section.unit
+                }
+                PlainText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: editButton.text
+                    color: appStyle.primary
+                    font.pixelSize: editButton.font.pixelSize
+                }
+            }
+            onClicked: section.editRequested()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.role: Accessible.Button
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+
+            FocusMark {}
+        }
+    }
+
+    NotePreview {
+        id: preview
+        Layout.fillWidth: true
+        Layout.preferredHeight: implicitHeight
+        visible: section.hasPreview
+        deltaText: section.noteText
+        onLinkActivated: target => section.linkTapped(target)
+    }
+
+    PlainText {
+        objectName: "noteNoData"
+        visible: !section.hasPreview
+        Layout.fillWidth: true
+        text: texts.t("noData", texts.lang)
+        color: appStyle.outline
+        font.pixelSize: 14 * section.unit
+    }
+}

@@ -1,0 +1,337 @@
+// The editor's notes section on a real window: a stored note drawn read-only, links followed by
+// mouse and keyboard, text that is not a note shown as "No data", images from files, the app's
+// resources and a loopback web server, a 1 MB note read in the background.
+
+#include "common/langs/TranslationLibrary.h"
+#include "common/styles/AppStyle.h"
+#include "common/widget/NotePreviewDocument.h"
+#include "utils/hud/HudQml.h"
+#include "utils/hud/LxHud.h"
+
+#include "QuickItems.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickTextDocument>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+
+#include <memory>
+
+using namespace vantora;
+using testsupport::centreOf;
+using testsupport::findItem;
+
+namespace {
+
+QByteArray fixture(const QString& name) {
+    QFile file(QStringLiteral(VANTORA_TEST_DATA "/web/quill/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// Serves one PNG at /chart.png and "not found" for anything else.
+class ImageServer : public QTcpServer {
+public:
+    explicit ImageServer(QByteArray png)
+        : m_png(std::move(png)) {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    m_request += socket->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    const bool found = m_request.startsWith("GET /chart.png ");
+                    m_request.clear();
+                    const QByteArray body = found ? m_png : QByteArray("not found");
+                    socket->write((found ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
+                                         : "HTTP/1.1 404 Not Found\r\n") +
+                                  QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path);
+    }
+
+private:
+    QByteArray m_png;
+    QByteArray m_request;
+};
+
+} // namespace
+
+class TestNotePreview : public QObject {
+    Q_OBJECT
+
+    AppStyle m_style;
+    LxHud m_hud;
+    std::unique_ptr<QQuickView> m_view;
+
+    QQuickItem* section() const { return findItem(m_view->rootObject(), "section"); }
+    QQuickItem* item(const char* name) const { return findItem(m_view->rootObject(), name); }
+    QQuickItem* textArea() const { return item("notePreviewText"); }
+    NotePreviewDocument* notes() const { return section()->findChild<NotePreviewDocument*>(); }
+    QString shownText() const {
+        return textArea()
+            ->property("textDocument")
+            .value<QQuickTextDocument*>()
+            ->textDocument()
+            ->toPlainText();
+    }
+    bool setNote(const QByteArray& json) {
+        section()->setProperty("noteText", QString::fromUtf8(json));
+        return QTest::qWaitFor([this] { return !notes()->loading(); });
+    }
+    // Where the character at `index` of the preview's text is drawn, in the window.
+    QPoint characterPoint(int index) const {
+        QRectF rect;
+        QMetaObject::invokeMethod(textArea(), "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                                  Q_ARG(int, index));
+        return textArea()->mapToScene(rect.center() + QPointF(rect.height() / 3, 0)).toPoint();
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void showsNote();
+    void linkClicks_data();
+    void linkClicks();
+    void keyboardReachesLinks();
+    void noPreview_data();
+    void noPreview();
+    void images();
+    void largeNoteInBackground();
+};
+
+void TestNotePreview::initTestCase() {
+    registerNotePreviewType();
+    setCurrentLanguage(QStringLiteral("en_US"));
+}
+
+void TestNotePreview::init() {
+    m_view = std::make_unique<QQuickView>();
+    QQmlContext* context = m_view->engine()->rootContext();
+    context->setContextProperty("texts", TextsBridge::instance());
+    registerHudQml(m_view->engine(), &m_hud, &m_style);
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->resize(375, 640);
+    m_view->setSource(QUrl::fromLocalFile(QStringLiteral(NOTE_SECTION_HARNESS_QML)));
+    for (const auto& e : m_view->errors())
+        qWarning().noquote() << e.toString();
+    QVERIFY(m_view->status() == QQuickView::Ready);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+}
+
+void TestNotePreview::cleanup() {
+    m_view.reset();
+}
+
+void TestNotePreview::showsNote() {
+    QVERIFY(setNote(fixture("links-vantora-allowed.json")));
+    QVERIFY(section()->property("hasPreview").toBool());
+    QCOMPARE(shownText(),
+             QStringLiteral("买入示例：贵州茅台600519，招商银行600036。详见上交所网站。"));
+    QVERIFY(textArea()->isVisible());
+    QVERIFY(!item("noteNoData")->isVisible());
+    QCOMPARE(item("noteEditButton")->property("text").toString(), QStringLiteral("Modify"));
+
+    // The button asks the owner to edit, by mouse and by keyboard.
+    QSignalSpy edit(section(), SIGNAL(editRequested()));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item("noteEditButton")));
+    QCOMPARE(edit.count(), 1);
+}
+
+void TestNotePreview::linkClicks_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("stock link") << "茅台"
+                                << "vantora://stock/sh600519";
+    QTest::newRow("web link") << "网站"
+                              << "https://www.sse.com.cn/disclosure/";
+    QTest::newRow("web link in capitals") << "HTTPS"
+                                          << " HTTPS://Example.com/A ";
+    QTest::newRow("mail link is left alone") << "写信"
+                                             << "";
+    QTest::newRow("plain text") << "示例"
+                                << "";
+}
+
+void TestNotePreview::linkClicks() {
+    QFETCH(QString, word);
+    QFETCH(QString, target);
+    const QJsonArray ops = QJsonDocument::fromJson(fixture("links-vantora-allowed.json")).array();
+    QJsonArray more = ops;
+    more.append(QJsonObject{{"insert", "HTTPS"},
+                            {"attributes", QJsonObject{{"link", " HTTPS://Example.com/A "}}}});
+    more.append(QJsonObject{{"insert", " "}});
+    more.append(
+        QJsonObject{{"insert", "写信"}, {"attributes", QJsonObject{{"link", "mailto:a@b.c"}}}});
+    more.append(QJsonObject{{"insert", "\n"}});
+    QVERIFY(setNote(QJsonDocument(more).toJson()));
+
+    QSignalSpy taps(section(), SIGNAL(linkTapped(QString)));
+    const int index = shownText().indexOf(word);
+    QVERIFY(index >= 0);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, characterPoint(index));
+    if (target.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(taps.count(), 0);
+    } else {
+        QTRY_COMPARE(taps.count(), 1);
+        QCOMPARE(taps.first().first().toString(), target);
+    }
+}
+
+void TestNotePreview::keyboardReachesLinks() {
+    QVERIFY(setNote(fixture("links-vantora-allowed.json")));
+    // Tab: the edit button, then the preview.
+    for (int i = 0; i < 4 && !textArea()->hasActiveFocus(); ++i)
+        QTest::keyClick(m_view.get(), Qt::Key_Tab);
+    QVERIFY(textArea()->hasActiveFocus());
+    QVERIFY(item("notePreview")->property("visualFocus").toBool());
+
+    QSignalSpy taps(section(), SIGNAL(linkTapped(QString)));
+    // The note is read from its start.
+    QCOMPARE(textArea()->property("cursorPosition").toInt(), 0);
+    QTest::keyClick(m_view.get(), Qt::Key_Return); // no link there
+    QCOMPARE(taps.count(), 0);
+    const int inLink = shownText().indexOf("茅台");
+    for (int i = 0; i < inLink; ++i)
+        QTest::keyClick(m_view.get(), Qt::Key_Right);
+    QCOMPARE(textArea()->property("cursorPosition").toInt(), inLink);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QCOMPARE(taps.count(), 1);
+    QCOMPARE(taps.first().first().toString(), QStringLiteral("vantora://stock/sh600519"));
+}
+
+void TestNotePreview::noPreview_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("white space") << QByteArray("  \n");
+    QTest::newRow("not JSON") << QByteArray("买入<b>茅台</b>");
+    QTest::newRow("not an array") << QByteArray(R"({"ops":[{"insert":"a\n"}]})");
+    QTest::newRow("wrong types") << QByteArray(R"([{"insert":7}])");
+}
+
+void TestNotePreview::noPreview() {
+    QFETCH(QByteArray, json);
+    // A note shown before goes away.
+    QVERIFY(setNote(fixture("mixed-formats.json")));
+    QVERIFY(section()->property("hasPreview").toBool());
+
+    QVERIFY(setNote(json));
+    QVERIFY(!section()->property("hasPreview").toBool());
+    QVERIFY(item("noteNoData")->isVisible());
+    QVERIFY(!item("notePreview")->isVisible());
+    QCOMPARE(shownText(), QString());
+    QCOMPARE(item("noteEditButton")->property("text").toString(), QStringLiteral("Add"));
+}
+
+// Images come from files, the app's resources and the web, each within its bounds; what cannot be
+// read keeps a placeholder. A time stamp is drawn as one picture: a clock and its text.
+void TestNotePreview::images() {
+    QTemporaryDir dir;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = dir.filePath("chart.png");
+    QVERIFY(picture.save(file));
+    QFile png(file);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    ImageServer server(png.readAll());
+    QVERIFY(server.isListening());
+    QFile big(dir.filePath("big.png"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(NotePreviewDocument::kMaxImageBytes + 1));
+    big.close();
+
+    const QMap<QString, bool> expected = {
+        {file, true},
+        {"file://" + file, true},
+        {server.url("chart.png"), true},
+        {server.url("gone.png"), false},
+        {dir.filePath("missing.png"), false},
+        {big.fileName(), false},
+        {"assets/images/none.png", false},
+        {"data:image/png;base64,AAAA", false},
+    };
+    QJsonArray ops;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        ops.append(QJsonObject{{"insert", QJsonObject{{"image", it.key()}}}});
+    ops.append(QJsonObject{{"insert", QJsonObject{{"timeStamp", "2024-05-06 09:15:00"}}}});
+    ops.append(QJsonObject{{"insert", "\n"}});
+
+    QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
+    QVERIFY(setNote(QJsonDocument(ops).toJson()));
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), expected.size(), 20000);
+    QMap<QString, bool> got;
+    for (const QList<QVariant>& s : settled)
+        got.insert(s.at(0).toString(), s.at(1).toBool());
+    QCOMPARE(got, expected);
+
+    // Drawn at the picture's own size; the stamp is wider than tall.
+    QTextDocument* doc =
+        textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+    QCOMPARE(doc->toPlainText(), QString(expected.size() + 1, QChar::ObjectReplacementCharacter));
+    QTextCursor cursor(doc);
+    cursor.setPosition(expected.keys().indexOf(file) + 1);
+    QCOMPARE(cursor.charFormat().toImageFormat().width(), 40.0);
+    QCOMPARE(cursor.charFormat().toImageFormat().height(), 20.0);
+    cursor.setPosition(expected.size() + 1);
+    const QTextImageFormat stamp = cursor.charFormat().toImageFormat();
+    QVERIFY(stamp.width() > 4 * stamp.height());
+    QVERIFY(
+        !doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
+}
+
+// A 1 MB note is read on a worker and its start shown, then "…": the window keeps handling events
+// meanwhile. A short note is shown whole.
+void TestNotePreview::largeNoteInBackground() {
+    QJsonArray ops;
+    const QString line = QStringLiteral("今天大盘震荡上行，白酒板块整体走强，贵州茅台放量上涨。");
+    while (QJsonDocument(ops).toJson(QJsonDocument::Compact).size() < 1024 * 1024) {
+        for (int i = 0; i < 500; ++i) {
+            ops.append(
+                QJsonObject{{"insert", line}, {"attributes", QJsonObject{{"bold", i % 2 == 0}}}});
+            ops.append(QJsonObject{{"insert", "\n"}});
+        }
+    }
+    section()->setProperty("noteText", QString::fromUtf8(QJsonDocument(ops).toJson()));
+    QVERIFY(notes()->loading());
+    QTRY_VERIFY_WITH_TIMEOUT(!notes()->loading(), 30000);
+    QVERIFY(section()->property("hasPreview").toBool());
+    QVERIFY(shownText().startsWith(line + "\n" + line));
+    QVERIFY(notes()->truncated());
+    QVERIFY(shownText().endsWith(QStringLiteral("\n…")));
+    QVERIFY(shownText().size() < 2 * NotePreviewDocument::kMaxPreviewCharacters);
+
+    QVERIFY(setNote(fixture("plain-chinese.json")));
+    QVERIFY(!notes()->truncated());
+    QVERIFY(shownText().endsWith(QStringLiteral("则继续持有。")));
+}
+
+QTEST_MAIN(TestNotePreview)
+#include "tst_notepreview.moc"
