@@ -80,7 +80,6 @@ Canvas {
         case "arrowDown": return "M12 4.5V19.5M6.5 14L12 19.5L17.5 14"
         case "message": return "M4 5H20V16H10L6 20V16H4Z"
         case "trade": return "M4 8H18M14.5 4.5L18 8L14.5 11.5M20 16H6M9.5 12.5L6 16L9.5 19.5"
-        case "edit": return "M4 20H8L19 9L15 5L4 16ZM13 7L17 11"
         case "calendar": return "M4 6H20V20H4ZM4 10H20M8 3.5V7.5M16 3.5V7.5"
         case "chevronLeft": return "M14.5 6L8.5 12L14.5 18"
         case "chevronRight": return "M9.5 6L15.5 12L9.5 18"
