@@ -213,10 +213,11 @@ Item {
                 Accessible.role: Accessible.Grouping
                 Accessible.name: texts.t("gupiao", texts.lang)
 
-                // A right-click offers what a desktop user expects of the card.
-                TapHandler {
+                // A right-click (or a long press) offers what a desktop user expects of the card.
+                MouseArea {
+                    anchors.fill: parent
                     acceptedButtons: Qt.RightButton
-                    onTapped: (eventPoint) => cardMenu.popup()
+                    onClicked: (mouse) => cardMenu.popup(mouse.x, mouse.y)
                 }
                 TapHandler {
                     acceptedDevices: PointerDevice.TouchScreen
@@ -314,7 +315,7 @@ Item {
                     MenuItem {
                         objectName: "menu_copyCode"
                         text: texts.t("fuzhidaima", texts.lang)
-                        onTriggered: clipboardHelper.copy(page.controller.quoteCode)
+                        onTriggered: clipboardHelper.copyText(page.controller.quoteCode)
                     }
                     MenuItem {
                         objectName: "menu_alias"
@@ -559,8 +560,6 @@ Item {
             radius: 16 * page.unit
             color: appStyle.surfaceContainerHigh
         }
-        Accessible.role: Accessible.Dialog
-        Accessible.name: texts.t("bianjibieming", texts.lang)
 
         function openWith(alias) {
             aliasField.text = alias
@@ -575,6 +574,8 @@ Item {
 
         contentItem: Column {
             spacing: 12 * page.unit
+            Accessible.role: Accessible.Dialog
+            Accessible.name: texts.t("bianjibieming", texts.lang)
             Text {
                 text: texts.t("bianjibieming", texts.lang)
                 color: appStyle.onSurface
@@ -615,10 +616,11 @@ Item {
     TextEdit {
         id: clipboardHelper
         visible: false
-        function copy(value) {
+        function copyText(value) {
             text = value
             selectAll()
             copy()
+            text = ""
         }
     }
 
@@ -682,9 +684,20 @@ Item {
         font.pixelSize: 14 * page.unit
         color: appStyle.onSurface
         inputMethodHints: Qt.ImhFormattedNumbersOnly
-        focusPolicy: Qt.StrongFocus
+        height: 34 * page.unit
+        topPadding: 0
+        bottomPadding: 0
+        leftPadding: 8 * page.unit
+        rightPadding: 8 * page.unit
+        verticalAlignment: TextInput.AlignVCenter
         Accessible.name: label
         onTextEdited: page.controller.setInput(inputKey, text)
+        background: Rectangle {
+            radius: 6 * page.unit
+            color: appStyle.surfaceContainerLow
+            border.width: formField.activeFocus ? 1 : 0
+            border.color: appStyle.primary
+        }
     }
 
     component LabeledInput: Column {
@@ -708,6 +721,7 @@ Item {
         id: area
         property string inputKey
         property string label
+        property int minLines: 3
         width: parent ? parent.width : 0
         spacing: 2 * page.unit
         PlainText {
@@ -718,8 +732,12 @@ Item {
         TextArea {
             objectName: "input_" + area.inputKey
             width: area.width
-            // At least three lines.
-            height: Math.max(implicitHeight, 3 * font.pixelSize * 1.5 + topPadding + bottomPadding)
+            height: Math.max(implicitHeight,
+                             area.minLines * font.pixelSize * 1.45 + topPadding + bottomPadding)
+            topPadding: 6 * page.unit
+            bottomPadding: 6 * page.unit
+            leftPadding: 8 * page.unit
+            rightPadding: 8 * page.unit
             wrapMode: TextEdit.Wrap
             textFormat: TextEdit.PlainText
             selectByMouse: true
@@ -798,6 +816,7 @@ Item {
         AreaInput {
             inputKey: plan.remarkKey
             label: texts.t("liyou", texts.lang)
+            minLines: 1
         }
     }
 
