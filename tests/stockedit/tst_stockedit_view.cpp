@@ -60,7 +60,11 @@ class TestStockeditView : public QObject {
     }
     QQuickItem* field() const { return item(QStringLiteral("codeField")); }
     QQuickItem* searchBox() const { return item(QStringLiteral("stockSearchField")); }
-    bool popupShown() const { return searchBox() && searchBox()->property("popupShown").toBool(); }
+    // The list is open and drawn (a closing one is still drawn while it fades).
+    bool popupShown() const {
+        return searchBox() && searchBox()->property("popupShown").toBool() &&
+               editor()->property("suggestionsOpen").toBool();
+    }
     int marked() const { return searchBox()->property("markedIndex").toInt(); }
 
     void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
@@ -321,6 +325,11 @@ private Q_SLOTS:
                 QTRY_VERIFY(popupShown());
                 QTest::qWait(300);
                 m_view->grabWindow().save(out + "/new_typing_" + suffix + ".png");
+                key(Qt::Key_Escape);
+                click(item(QStringLiteral("clearCodeButton")));
+                QTRY_COMPARE(field()->property("text").toString(), QString());
+                type("0000");
+                QTRY_VERIFY(popupShown());
                 key(Qt::Key_Down);
                 key(Qt::Key_Return);
                 QTRY_VERIFY(editor()->property("quoteFound").toBool());
@@ -333,6 +342,19 @@ private Q_SLOTS:
                 m_view->grabWindow().save(out + "/stored_" + suffix + ".png");
             }
         }
+        // A wide window: the editor opens in the right column beside the list.
+        backToList();
+        m_view->resize(1280, 800);
+        QTRY_VERIFY(nav()->twoColumn());
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(item(QStringLiteral("stockCard")));
+        QVERIFY(item(QStringLiteral("stockeditView"))->mapToScene(QPointF(0, 0)).x() >=
+                Navigator::kColumnWidth - 1);
+        QTest::qWait(400);
+        m_view->grabWindow().save(out + "/stored_wide_en_light.png");
+        backToList();
+        m_view->resize(460, 860);
     }
 };
 

@@ -161,9 +161,10 @@ Item {
         Column {
             id: content
             objectName: "shareArea"
-            x: 16 * page.unit
+            // A readable measure on a wide column.
+            width: Math.min(body.width - 32 * page.unit, 720 * page.unit)
+            x: (body.width - width) / 2
             y: 8 * page.unit
-            width: body.width - 32 * page.unit
             spacing: 10 * page.unit
 
             // -- code entry (new stock only) --
@@ -470,7 +471,8 @@ Item {
             }
             AreaInput {
                 inputKey: "rEventRemark"
-                label: texts.t("shijian", texts.lang) + texts.t("jilu", texts.lang)
+                label: texts.t("shijian", texts.lang) + (texts.lang === "en" ? " " : "")
+                       + texts.t("jilu", texts.lang)
             }
 
             // TRADES AND NOTES SECTIONS: the editor's trades section and notes section go here,
@@ -778,9 +780,11 @@ Item {
         Row {
             spacing: 12 * page.unit
             Column {
-                width: 70 * page.unit
+                width: 84 * page.unit
                 anchors.bottom: parent.bottom
                 Text {
+                    width: parent.width
+                    wrapMode: Text.WordWrap
                     text: texts.t(plan.labelKey, texts.lang) + "："
                     color: appStyle.onSurface
                     font.pixelSize: 13 * page.unit
