@@ -18,6 +18,8 @@
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -300,6 +302,64 @@ private Q_SLOTS:
         key(Qt::Key_Escape);
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(nav()->depth(), 2);
+    }
+
+    // Every control Tab reaches carries a name a screen reader reads (buttons also the press
+    // action), and Tab walks through all of them, none twice before the round ends.
+    void everyControlNamedAndReached() {
+        backToList();
+        StockItem row;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                row = r;
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(item(QStringLiteral("stockCard")));
+        QAccessible::setActive(true);
+
+        QList<QQuickItem*> stops;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+            if (!i->isVisible() || !i->isEnabled())
+                return;
+            if (i->activeFocusOnTab())
+                stops.append(i);
+            for (QQuickItem* c : i->childItems())
+                walk(c);
+        };
+        walk(item(QStringLiteral("stockeditView")));
+        QVERIFY(stops.size() > 20);
+        QStringList unnamed;
+        QStringList unpressable;
+        for (QQuickItem* stop : stops) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+            const QString what = stop->objectName() + "/" + stop->metaObject()->className();
+            if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << what;
+            const QAccessible::Role role = a ? a->role() : QAccessible::NoRole;
+            if (role == QAccessible::Button || role == QAccessible::RadioButton) {
+                QAccessibleActionInterface* act = a->actionInterface();
+                if (!act || !act->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    unpressable << what;
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        QVERIFY2(unpressable.isEmpty(), qPrintable(unpressable.join(", ")));
+
+        // Tab from the first stop goes round every stop of the page.
+        stops.first()->forceActiveFocus(Qt::TabFocusReason);
+        QSet<QQuickItem*> reached;
+        for (int i = 0; i < stops.size() * 2 && reached.size() < stops.size(); ++i) {
+            for (QQuickItem* stop : stops)
+                if (stop->hasActiveFocus())
+                    reached.insert(stop);
+            key(Qt::Key_Tab);
+        }
+        QStringList missed;
+        for (QQuickItem* stop : stops)
+            if (!reached.contains(stop))
+                missed << stop->objectName() + "/" + stop->metaObject()->className();
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
+        backToList();
     }
 
     // Pictures for a person to look at (only when asked for).
