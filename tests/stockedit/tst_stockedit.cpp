@@ -526,7 +526,7 @@ private Q_SLOTS:
         c->clickBack();
         QCOMPARE(m_questions.unsavedAsks, 2);
         m_questions.discardAnswer();
-        QCOMPARE(nav.depth(), 1);
+        QTRY_COMPARE(nav.depth(), 1);
         QVERIFY(rows().isEmpty());
 
         // A stored stock: the answer "save" saves and leaves.

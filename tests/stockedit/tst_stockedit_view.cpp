@@ -253,6 +253,21 @@ private Q_SLOTS:
         QCOMPARE(hud()->dialogCount(), 0);
     }
 
+    // The question about unsaved changes, answered on screen: "don't save" leaves at once.
+    void dropUnsavedChanges() {
+        openNew();
+        QQuickItem* remark = item(QStringLiteral("input_rAllRemark"));
+        click(remark);
+        QTRY_VERIFY(remark->hasActiveFocus());
+        type("note");
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(hud()->dialogCount(), 1);
+        QCOMPARE(nav()->depth(), 2);
+        hud()->tapButton(hud()->topDialogId(), 1);
+        QTRY_COMPARE(nav()->depth(), 1);
+        QTRY_COMPARE(hud()->dialogCount(), 0);
+    }
+
     // A stored stock: the form is filled; stored texts are drawn as their characters; the card's
     // right-click menu copies the code and edits the alias in a dialog that takes the keys.
     void storedStockCardAndAlias() {

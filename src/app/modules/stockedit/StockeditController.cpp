@@ -799,7 +799,11 @@ bool StockeditController::mayLeave() {
             if (!self)
                 return;
             self->m_baseline = self->m_inputs;
-            self->leaveScreen();
+            // Once the question has closed: a back while it is open would only close it.
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->leaveScreen();
+            });
         });
     return false;
 }
