@@ -22,6 +22,7 @@
 #include <QAccessibleActionInterface>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -417,6 +418,31 @@ private Q_SLOTS:
                 m_view->grabWindow().save(out + "/stored_" + suffix + ".png");
             }
         }
+        // How long a stored stock's editor takes to its first frame, printed for the notes
+        // (never asserted): from the push to the first frame that shows its card.
+        settings->changeLocale(QLocale(QLocale::Chinese));
+        QList<qint64> times;
+        for (int i = 0; i < 5; ++i) {
+            backToList();
+            QTest::qWait(300);
+            QElapsedTimer clock;
+            bool framed = false;
+            auto c = connect(m_view.get(), &QQuickWindow::frameSwapped, this, [&] {
+                if (!framed && item(QStringLiteral("stockCard")) &&
+                    item(QStringLiteral("stockCard"))->isVisible()) {
+                    framed = true;
+                    times << clock.elapsed();
+                }
+            });
+            clock.start();
+            QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+            QTRY_VERIFY(framed);
+            disconnect(c);
+        }
+        std::sort(times.begin(), times.end());
+        qInfo("editor of a stored stock to its first frame: median %lld ms (of %lld runs)",
+              times[times.size() / 2], qint64(times.size()));
+
         // A wide window: the editor opens in the right column beside the list.
         backToList();
         m_view->resize(1280, 800);
