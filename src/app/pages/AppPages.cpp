@@ -5,6 +5,7 @@
 #include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
 #include "modules/homestock/HomestockBinding.h"
+#include "modules/stockedit/StockeditBinding.h"
 #include "modules/tabs/TabsBinding.h"
 #include "pages/AppRoutes.h"
 #include "routes/DeepLink.h"
@@ -88,7 +89,12 @@ QList<AppPage> routes() {
         later("/setting", "SettingBinding", "SettingController"),
         later("/about", "AboutBinding", "AboutController"),
         later("/simplesel", "SimpleselBinding", "SimpleselController"),
-        later("/stockedit", "StockeditBinding", "StockeditController"),
+        {QStringLiteral("/stockedit"),
+         QStringLiteral("StockeditBinding"),
+         {QStringLiteral("StockeditController")},
+         moduleView("stockedit", "StockeditView"),
+         slide,
+         stockeditBinding},
         later("/stocknote", "StocknoteBinding", "StocknoteController", QStringLiteral("downToUp")),
         later("/noteedit", "NoteeditBinding", "NoteeditController", QStringLiteral("zoom")),
         later("/use", "UseBinding", "UseController"),

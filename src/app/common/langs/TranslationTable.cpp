@@ -342,6 +342,7 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"bianjibieming", u"编辑别名", u"Edit Alias"},
     {u"bieming", u"别名", u"Alias"},
     {u"biemingbuchaoguo10zi", u"别名不超过10字", u"Alias cannot exceed 10 characters"},
+    {u"fuzhidaima", u"复制代码", u"Copy code"},
     {u"paixuBianjiRiqi", u"编辑日期", u"Edit Date"},
     {u"paixuGupiaoJiage", u"股票价格", u"Stock Price"},
     {u"paixuChiyouE", u"持有额", u"Holding Amount"},

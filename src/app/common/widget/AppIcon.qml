@@ -56,6 +56,9 @@ Canvas {
     function pathOf(n) {
         switch (n) {
         case "add": return "M12 5V19M5 12H19"
+        case "back": return "M15 5L8 12L15 19"
+        case "save": return "M4.5 4H16L19.5 7.5V20H4.5ZM8 4V9H15V4M8 20V14H16V20"
+        case "edit": return "M4 20H8L19 9L15 5L4 16ZM13 7L17 11"
         case "close": return "M6.5 6.5L17.5 17.5M17.5 6.5L6.5 17.5"
         case "delete": return "M4 7H20M9.5 7V4.5H14.5V7M6.5 7L7.5 20H16.5L17.5 7ZM10 11V16M14 11V16"
         case "trendUp": return "M3 17L9 11L13 15L20.5 7.5M15 7H21V13"

@@ -1,0 +1,223 @@
+import QtQuick
+import QtQuick.Controls
+import "../../common/widget"
+
+// The code entry of the stock editor: a field with a search icon, a clear button and a search
+// button, and below it the directory's suggestions for what is typed. The suggestions never take
+// the keys from the field: Up and Down move through them, Enter picks the marked one, Escape
+// closes them (and, when they are closed, goes on to the page).
+Item {
+    id: box
+    objectName: "stockSearchField"
+
+    property QtObject controller
+    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property alias field: field
+    readonly property bool popupShown: suggestionPopup.visible
+    readonly property alias markedIndex: suggestionList.currentIndex
+
+    implicitHeight: 44 * unit
+
+    function focusInput() {
+        field.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function moveMark(step) {
+        const n = suggestionList.count
+        if (!box.popupShown || n === 0)
+            return false
+        let i = suggestionList.currentIndex + step
+        if (i < 0)
+            i = n - 1
+        if (i >= n)
+            i = 0
+        suggestionList.currentIndex = i
+        suggestionList.positionViewAtIndex(i, ListView.Contain)
+        return true
+    }
+
+    TextField {
+        id: field
+        objectName: "codeField"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: 40 * box.unit
+        leftPadding: 34 * box.unit
+        rightPadding: (actions.visible ? actions.width : 0) + 8 * box.unit
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
+        font.pixelSize: 15 * box.unit
+        color: appStyle.onSurface
+        placeholderText: texts.t("shurugupiaotishi", texts.lang)
+        placeholderTextColor: appStyle.outline
+        selectByMouse: true
+        text: box.controller ? box.controller.codeText : ""
+        inputMethodHints: Qt.ImhNoPredictiveText
+        Accessible.name: texts.t("shurugupiaotishi", texts.lang)
+        Accessible.searchEdit: true
+        background: Rectangle {
+            radius: 8 * box.unit
+            color: appStyle.surfaceContainerHigh
+            border.width: field.activeFocus ? 1 : 0
+            border.color: appStyle.primary
+        }
+
+        onTextEdited: if (box.controller) box.controller.codeText = text
+        onActiveFocusChanged: if (box.controller) box.controller.setCodeFocused(activeFocus)
+
+        Keys.onDownPressed: (event) => { event.accepted = box.moveMark(1) }
+        Keys.onUpPressed: (event) => { event.accepted = box.moveMark(-1) }
+        // Enter picks the marked suggestion; with none marked it does nothing.
+        Keys.onReturnPressed: (event) => {
+            if (box.popupShown && suggestionList.currentIndex >= 0)
+                box.controller.selectSearchSuggestion(suggestionList.currentIndex)
+        }
+        Keys.onEnterPressed: (event) => {
+            if (box.popupShown && suggestionList.currentIndex >= 0)
+                box.controller.selectSearchSuggestion(suggestionList.currentIndex)
+        }
+        Keys.onEscapePressed: (event) => {
+            if (box.popupShown)
+                box.controller.closeSuggestions()
+            else
+                event.accepted = false
+        }
+
+        AppIcon {
+            anchors.left: parent.left
+            anchors.leftMargin: 8 * box.unit
+            anchors.verticalCenter: parent.verticalCenter
+            name: "search"
+            size: 18 * box.unit
+            color: appStyle.outline
+        }
+
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 4 * box.unit
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2 * box.unit
+            visible: field.text !== ""
+
+            IconButton {
+                objectName: "clearCodeButton"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 30 * box.unit
+                height: 30 * box.unit
+                iconSize: 16 * box.unit
+                iconName: "close"
+                iconColor: appStyle.outline
+                tip: texts.t("qingkong", texts.lang)
+                onClicked: {
+                    box.controller.clearStockNum()
+                    field.forceActiveFocus()
+                }
+            }
+            Button {
+                id: searchButton
+                objectName: "searchCodeButton"
+                anchors.verticalCenter: parent.verticalCenter
+                height: 32 * box.unit
+                flat: true
+                focusPolicy: Qt.TabFocus
+                text: texts.t("search", texts.lang)
+                font.pixelSize: 14 * box.unit
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                onClicked: box.controller.search()
+                FocusMark {}
+            }
+        }
+    }
+
+    // The suggestions hang under the field; clicks elsewhere go through and leave them open, and
+    // they never take the focus, so typing goes on in the field.
+    Popup {
+        id: suggestionPopup
+        objectName: "suggestionPopup"
+        parent: field
+        y: field.height + 4 * box.unit
+        x: 0
+        width: Math.min(280 * box.unit, field.width)
+        height: Math.min(220 * box.unit, suggestionList.contentHeight + 2)
+        padding: 1
+        modal: false
+        focus: false
+        closePolicy: Popup.NoAutoClose
+        visible: box.controller !== null && box.controller.suggestionsOpen
+        background: Rectangle {
+            radius: 8 * box.unit
+            color: appStyle.surfaceContainer
+            border.width: 1
+            border.color: appStyle.outlineVariant
+        }
+
+        ListView {
+            id: suggestionList
+            objectName: "suggestionList"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: box.controller ? box.controller.suggestions : []
+            currentIndex: -1
+            onModelChanged: currentIndex = -1
+            Accessible.role: Accessible.List
+            Accessible.name: texts.t("search", texts.lang)
+
+            delegate: Rectangle {
+                id: row
+                required property var modelData
+                required property int index
+                objectName: "suggestion" + index
+                width: suggestionList.width
+                height: 40 * box.unit
+                color: ListView.isCurrentItem || rowMouse.containsMouse
+                       ? appStyle.surfaceContainerHighest : "transparent"
+                Accessible.role: Accessible.ListItem
+                Accessible.name: modelData.text + " " + modelData.code
+                Accessible.onPressAction: box.controller.selectSearchSuggestion(index)
+
+                PlainText {
+                    anchors.left: parent.left
+                    anchors.right: codeText.left
+                    anchors.leftMargin: 12 * box.unit
+                    anchors.rightMargin: 8 * box.unit
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.text
+                    elide: Text.ElideRight
+                    color: appStyle.onSurface
+                    font.pixelSize: 14 * box.unit
+                }
+                PlainText {
+                    id: codeText
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12 * box.unit
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: row.modelData.code
+                    color: appStyle.outline
+                    font.pixelSize: 13 * box.unit
+                }
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 1
+                    color: appStyle.outlineVariant
+                    visible: row.index < suggestionList.count - 1
+                }
+                MouseArea {
+                    id: rowMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: box.controller.selectSearchSuggestion(row.index)
+                }
+            }
+        }
+    }
+}

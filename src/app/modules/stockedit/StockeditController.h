@@ -1,0 +1,250 @@
+#pragma once
+
+#include "common/core/BaseController.h"
+#include "common/database/Records.h"
+#include "model/StockTxModel.h"
+#include "modules/stockedit/StockeditFigures.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QTimer>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace vantora {
+
+class AppDatabase;
+class DatabaseManager;
+class LxApi;
+class Navigator;
+
+// What the stock editor works with, handed in by its binding (tests hand in their own).
+struct StockeditServices {
+    DatabaseManager* databases = nullptr; // the current database
+    LxApi* quotes = nullptr;              // the live quote
+    Navigator* navigator = nullptr;       // leaving, the note screen, other stocks
+    UserFeedback* feedback = nullptr;     // toasts and the loading indicator
+    // Directory suggestions for a typed code: (code, display text) pairs.
+    std::function<QList<std::pair<QString, QString>>(const QString&)> searchNames;
+    // The "filter alerts by holding" setting.
+    std::function<bool()> holdFilter;
+    // Asks the user; `onConfirm` runs on the confirm button only.
+    std::function<void(const QString& title, const QString& content, const QString& confirmText,
+                       std::function<void()> onConfirm)>
+        confirm;
+    // Asks what to do with unsaved changes: save them, or drop them (a third answer stays).
+    std::function<void(std::function<void()> onSave, std::function<void()> onDiscard)> askUnsaved;
+    // Opens a web address (http or https) for the user.
+    std::function<void(const QString& url)> openWebLink;
+};
+
+// The stock editor ("/stockedit"): code entry with directory suggestions, the live quote, the plan
+// and holding record with their figures, save with its alert checks, and the operations on a
+// stored stock (holding, collect, hold status, alias, delete and restore).
+//
+// Operations that need a stored stock go through one helper (requireStored): on a stock that is
+// not stored yet it asks to save first, saves, and then runs the operation again from the start.
+class StockeditController : public BaseController {
+    Q_OBJECT
+    // --- code entry --------------------------------------------------------------------------
+    Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged)
+    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged)
+    // --- quote ---------------------------------------------------------------------------------
+    Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteCode READ quoteCode NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteCurrentPrice READ quoteCurrentPrice NOTIFY quoteChanged)
+    // The card's values as shown ("--" for a missing or zero value): code, price, marketCap,
+    // peTtm, pbRatio, and the current values under the plan rows.
+    Q_PROPERTY(QVariantMap card READ card NOTIFY quoteChanged)
+    Q_PROPERTY(bool peRowShown READ peRowShown NOTIFY quoteChanged)
+    // --- stored row ----------------------------------------------------------------------------
+    Q_PROPERTY(bool stored READ stored NOTIFY storedChanged)
+    Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged)
+    Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged)
+    Q_PROPERTY(QString title READ title NOTIFY storedChanged)
+    Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged)
+    Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged)
+    Q_PROPERTY(bool opDelete READ opDelete NOTIFY storedChanged)
+    Q_PROPERTY(int holdStatus READ holdStatus NOTIFY storedChanged)
+    Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged)
+    Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged)
+    // --- form ----------------------------------------------------------------------------------
+    // The 13 plan and record inputs by column name (pPriceBuy, ..., rHoldShares).
+    Q_PROPERTY(QVariantMap inputs READ inputs NOTIFY inputsChanged)
+    // The figures of StockeditFigures by field name, plus their texts (priceYieldText, ...).
+    Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged)
+    // The plan's condition summary (letters B and S mark buy and sell).
+    Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged)
+    // Something typed differs from what is stored (or a found stock is not stored yet).
+    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+public:
+    // The input names, in form order.
+    static const QStringList& inputNames();
+
+    explicit StockeditController(StockeditServices services, QObject* parent = nullptr);
+    ~StockeditController() override;
+
+    // Starts the editor for its route argument: a StockItem (edit it), a text (a typed code,
+    // searched shortly after) or nothing (new, the code field gets the focus).
+    void onInit(const QVariant& argument);
+    void onResume() override;
+
+    QString codeText() const { return m_codeText; }
+    void setCodeText(const QString& text);
+    QVariantList suggestions() const;
+    bool suggestionsOpen() const { return m_suggestionsOpen; }
+    Q_INVOKABLE void setCodeFocused(bool focused);
+
+    const StockTxModel& quote() const { return m_quote; }
+    bool quoteFound() const { return !m_quote.codeText().isEmpty(); }
+    QString quoteName() const { return m_quote.nameText(); }
+    QString quoteCode() const { return m_quote.codeText(); }
+    QString quoteCurrentPrice() const { return m_quote.currentPriceText(); }
+    QVariantMap card() const;
+    bool peRowShown() const { return vantora::peRowShown(m_quote); }
+
+    const std::optional<StockItem>& storedRecord() const { return m_storedRecord; }
+    bool stored() const { return m_stored; }
+    qint64 storedId() const { return m_storedRecord ? m_storedRecord->id : 0; }
+    QString stockCode() const;
+    QString noteText() const;
+    QString title() const;
+    bool opBuy() const { return m_storedRecord && m_storedRecord->opBuy; }
+    bool opCollect() const { return m_storedRecord && m_storedRecord->opCollect; }
+    bool opDelete() const { return m_storedRecord && m_storedRecord->opDelete; }
+    int holdStatus() const { return m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0; }
+    QString tagNames() const;
+    QString alias() const { return m_alias; }
+
+    QVariantMap inputs() const { return m_inputs; }
+    QString input(const QString& name) const { return m_inputs.value(name).toString(); }
+    Q_INVOKABLE void setInput(const QString& name, const QString& text);
+    const StockeditFigures& figures() const { return m_figures; }
+    QVariantMap figuresMap() const;
+    QString conditionInfo() const;
+    bool dirty() const;
+    bool saving() const { return m_saving; }
+
+    // --- operations ----------------------------------------------------------------------------
+    Q_INVOKABLE void search();
+    Q_INVOKABLE void save(bool isBack = true);
+    Q_INVOKABLE void clearStockNum();
+    Q_INVOKABLE void selectSearchSuggestion(int index);
+    Q_INVOKABLE void closeSuggestions();
+    Q_INVOKABLE void showAliasDialog();
+    // The alias dialog's "Sure": false (and a toast) when the text is too long; the dialog stays.
+    Q_INVOKABLE bool submitAlias(const QString& text);
+    Q_INVOKABLE void clickHoldStatus(int value);
+    Q_INVOKABLE void clickOpBuy();
+    Q_INVOKABLE void clickOpCollect();
+    Q_INVOKABLE void clickOpDelete();
+    Q_INVOKABLE void clickOpRestore();
+    Q_INVOKABLE void refreshTags();
+    Q_INVOKABLE void cancelUIoP() { Q_EMIT requestClearFocus(); }
+
+    // --- trades, note and links (their sections are views of their own) -----------------------
+    Q_INVOKABLE void showAddTradeDialog();
+    Q_INVOKABLE void saveHoldingToTrade();
+    Q_INVOKABLE void clickPushNote();
+    Q_INVOKABLE void handleLinkTap(const QString& target);
+
+    // --- leaving -------------------------------------------------------------------------------
+    // The user's back command: true when the screen may go now; with unsaved changes it asks
+    // first (save, drop them, or stay) and returns false.
+    bool mayLeave();
+    // The back action of the view (app bar, Escape): asks like mayLeave, then leaves.
+    Q_INVOKABLE void clickBack();
+
+    // Tasks behind the operations, for tests and callers that wait.
+    QCoro::Task<void> searchTask(QString code);
+    QCoro::Task<void> saveTask(bool isBack);
+    QCoro::Task<void> saveAliasTask(QString alias);
+    QCoro::Task<void> refreshTagsTask();
+    QCoro::Task<void> toggleTask(QString which, int value);
+    QCoro::Task<void> restoreTask();
+    QCoro::Task<void> deleteForGoodTask(StockItem row);
+
+    // Delays of the route arguments (tests shorten them).
+    void setOpenDelaysMs(int searchMs, int focusMs) {
+        m_openSearchMs = searchMs;
+        m_openFocusMs = focusMs;
+    }
+    void setSuggestionDelayMs(int ms) { m_suggestionTimer.setInterval(ms); }
+
+Q_SIGNALS:
+    void codeTextChanged();
+    void suggestionsChanged();
+    void quoteChanged();
+    void storedChanged();
+    void aliasChanged();
+    void inputsChanged();
+    void figuresChanged();
+    void dirtyChanged();
+    void savingChanged();
+    // A save ended (stored or not).
+    void saveFinished();
+    // Every time a stored record is taken (opened with one, found by a search, read back after
+    // the first save, re-read on return): the trades and the note preview follow it.
+    void storedRecordTaken();
+
+    // Requests to the view.
+    void requestCodeFocus();
+    void requestClearFocus();
+    void aliasDialogRequested(const QString& alias);
+    // The trade dialog for a new trade with these defaults (empty map: none).
+    void tradeDialogRequested(const QVariantMap& defaults);
+
+private:
+    std::shared_ptr<AppDatabase> database();
+    // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text
+    // key of the operation), and after the save runs it again from the start.
+    void requireStored(const QString& titleKey, std::function<void()> operation);
+    QCoro::Task<void> saveThenRetry(QString titleKey, std::function<void()> operation);
+    void updateSuggestions();
+    void setSuggestions(QList<std::pair<QString, QString>> list, bool open);
+    void setQuote(const StockTxModel& quote);
+    // Takes `row` as the stored record; `fillForm` also puts its values into the form.
+    void takeStoredRecord(const StockItem& row, bool fillForm);
+    void fillForm();
+    void updateFigures();
+    void setAlias(const QString& alias);
+    void markClean();
+    void emitDirtyIfChanged();
+    void leaveScreen();
+    PlanInputTexts planInputs() const;
+    StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
+
+    StockeditServices m_services;
+    std::shared_ptr<AppDatabase> m_db;
+    QString m_codeText;
+    bool m_codeFocused = false;
+    bool m_skipNextSuggestion = false;
+    QList<std::pair<QString, QString>> m_suggestions;
+    bool m_suggestionsOpen = false;
+    QTimer m_suggestionTimer;
+    StockTxModel m_quote;
+    std::optional<StockItem> m_storedRecord;
+    bool m_stored = false;
+    QString m_alias;
+    QVariantMap m_inputs;
+    // The inputs as last filled from or saved to the database.
+    QVariantMap m_baseline;
+    bool m_lastDirty = false;
+    StockeditFigures m_figures;
+    bool m_saving = false;
+    bool m_firstResume = true;
+    bool m_leaving = false;
+    int m_searchRun = 0;
+    int m_openSearchMs = 300;
+    int m_openFocusMs = 500;
+};
+
+} // namespace vantora

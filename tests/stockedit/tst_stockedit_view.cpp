@@ -1,0 +1,463 @@
+// The stock editor as a desktop user meets it, through the real application (real App, Main.qml,
+// controllers, a seeded data file and a loopback quote server) and real key and mouse events:
+// the code field with its suggestions, saving with Ctrl+S, the unsaved-changes question, the
+// card's menu and the alias dialog.
+//
+// With STOCKEDIT_SHOTS=<dir> it also writes pictures of the editor (new and stored, both
+// languages and themes) into that folder.
+#include "../market/MarketTestSupport.h"
+#include "QuickItems.h"
+
+#include "common/core/GlobalService.h"
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/AppDatabase.h"
+#include "common/database/DatabaseManager.h"
+#include "common/services/StockNameService.h"
+#include "main/AppEntry.h"
+#include "routes/Navigator.h"
+#include "utils/hud/LxHud.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QClipboard>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QCoro/QCoroTask>
+
+using namespace vantora;
+using testsupport::centreOf;
+using testsupport::findItem;
+
+class TestStockeditView : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LoopbackServer> m_quotes;
+    QHash<QString, QByteArray> m_records;
+    std::unique_ptr<QQuickView> m_view;
+    std::shared_ptr<AppDatabase> m_seed;
+
+    static Navigator* nav() { return services().get<Navigator>(); }
+    static LxHud* hud() { return LxHud::to(); }
+    static QObject* editor() { return nav()->find(QStringLiteral("StockeditController")); }
+    // The item named `name` inside the editor page on top.
+    QQuickItem* item(const QString& name) const {
+        QQuickItem* page = nullptr;
+        // The newest editor page is the last one found in the tree.
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+            if (i->objectName() == QLatin1String("stockeditView") && i->isVisible())
+                page = i;
+            for (QQuickItem* c : i->childItems())
+                walk(c);
+        };
+        walk(m_view->contentItem());
+        return page ? findItem(page, name) : nullptr;
+    }
+    QQuickItem* field() const { return item(QStringLiteral("codeField")); }
+    QQuickItem* searchBox() const { return item(QStringLiteral("stockSearchField")); }
+    // The list is open and drawn (a closing one is still drawn while it fades).
+    bool popupShown() const {
+        return searchBox() && searchBox()->property("popupShown").toBool() &&
+               editor()->property("suggestionsOpen").toBool();
+    }
+    int marked() const { return searchBox()->property("markedIndex").toInt(); }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            const Qt::Key k = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, m_view.get(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, m_view.get(), k, QString(c), {});
+            QTest::qWait(20);
+        }
+    }
+    void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
+        QVERIFY(target);
+        QTest::mouseClick(m_view.get(), button, {}, centreOf(target));
+    }
+    QList<StockItem> rows() {
+        return testsupport::awaitTask(
+            services().get<DatabaseManager>()->database()->getAllStockItems());
+    }
+    void backToList() {
+        hud()->cancelLoading();
+        while (hud()->dialogCount() > 0)
+            hud()->closeTopDialog();
+        while (nav()->depth() > 1) {
+            if (!nav()->backCommand() && hud()->dialogCount() > 0)
+                hud()->tapButton(hud()->topDialogId(), 1); // drop unsaved changes
+        }
+        QTRY_COMPARE(nav()->depth(), 1);
+        m_view->requestActivate();
+    }
+    // Opens a new editor and waits for its code field to take the keys.
+    void openNew() {
+        backToList();
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit")));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(field() && field()->hasActiveFocus());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
+        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
+        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
+        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
+        QDir().mkpath(m_dir.filePath("data"));
+
+        m_records = fixtureRecords(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
+        m_records.insert(fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
+        m_quotes = std::make_unique<LoopbackServer>(
+            [this](const QByteArray& target) { return quoteServiceAnswer(target, m_records); });
+        qputenv("VANTORA_QUOTE_HOST", m_quotes->baseUrl().toUtf8());
+
+        // One stored stock with a plan, a holding and an alias.
+        {
+            AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
+            auto seed = [&]() -> QCoro::Task<void> {
+                StockItemsCompanion row = stockItemsInsert(
+                    "sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {});
+                row.currentPrice = QStringLiteral("1309.88");
+                row.peRatioTtm = QStringLiteral("20.11");
+                row.totalMarketCap = QStringLiteral("16374.57");
+                row.pbRatio = QStringLiteral("6.52");
+                row.alias = QStringLiteral("茅台");
+                row.opBuy = true;
+                row.rHoldStatus = 1;
+                row.pPriceBuy = QStringLiteral("1200");
+                row.pPriceSale = QStringLiteral("1800");
+                row.pPriceRemark = QStringLiteral("<b>not bold</b>");
+                row.rBuyPrice = QStringLiteral("1100");
+                row.rHoldShares = QStringLiteral("200");
+                row.rAllRemark = QStringLiteral("长期持有");
+                co_await db.addStock(row);
+                co_await db.close();
+            };
+            QCoro::waitFor(seed());
+        }
+
+        m_view = std::make_unique<QQuickView>();
+        m_view->resize(460, 860);
+        startApp(m_view.get());
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(nav() && nav()->depth() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hud()->loadingVisible(), 10000);
+
+        // The stock directory, as a refresh would have left it.
+        LxCache::getInstance()->set(QStringLiteral("all_ashare_stock_map"),
+                                    QVariantMap{{"600519", QStringLiteral("贵州茅台")},
+                                                {"600000", QStringLiteral("浦发银行")},
+                                                {"600036", QStringLiteral("招商银行")},
+                                                {"000001", QStringLiteral("平安银行")}});
+        StockNameService::resetForTesting();
+    }
+
+    void cleanupTestCase() {
+        m_view.reset();
+        LxCache::getInstance()->flush();
+    }
+
+    // Typing shows suggestions without taking the keys from the field; arrows move the mark,
+    // Escape closes the list (and only the list), Enter picks the marked code and fetches its
+    // quote.
+    void suggestionsByKeys() {
+        openNew();
+        type("600");
+        QTRY_VERIFY(popupShown());
+        QCOMPARE(field()->property("text").toString(), QStringLiteral("600"));
+        QVERIFY(field()->hasActiveFocus());
+        QCOMPARE(marked(), -1);
+        // Enter with nothing marked does nothing.
+        key(Qt::Key_Return);
+        QVERIFY(popupShown());
+        QCOMPARE(editor()->property("quoteFound").toBool(), false);
+
+        key(Qt::Key_Down);
+        QCOMPARE(marked(), 0);
+        key(Qt::Key_Down);
+        QCOMPARE(marked(), 1);
+        key(Qt::Key_Up);
+        QCOMPARE(marked(), 0);
+        key(Qt::Key_Up);
+        QCOMPARE(marked(), 2); // wraps to the last of 600000, 600036, 600519
+
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!popupShown());
+        QCOMPARE(nav()->depth(), 2);
+        QVERIFY(field()->hasActiveFocus());
+
+        type("5");
+        QTRY_VERIFY(popupShown());
+        QCOMPARE(field()->property("text").toString(), QStringLiteral("6005"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(editor()->property("quoteFound").toBool());
+        QCOMPARE(editor()->property("quoteCode").toString(), QStringLiteral("sh600519"));
+        QTRY_VERIFY(!popupShown());
+        // The code is stored already: the editor switches to the stored stock.
+        QTRY_VERIFY(editor()->property("stored").toBool());
+        QCOMPARE(editor()->property("alias").toString(), QStringLiteral("茅台"));
+        QTRY_VERIFY(!searchBox()->isVisible());
+    }
+
+    // A found stock that is not saved counts as unsaved: Escape asks; "don't save" leaves.
+    // Typing a new code, searching with the button and Ctrl+S stores one row and stays.
+    void saveAndLeave() {
+        openNew();
+        type("000001");
+        click(item(QStringLiteral("searchCodeButton")));
+        QTRY_VERIFY(editor()->property("quoteFound").toBool());
+        QCOMPARE(editor()->property("quoteCode").toString(), QStringLiteral("sz000001"));
+
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(hud()->dialogCount(), 1);
+        QCOMPARE(nav()->depth(), 2);
+        hud()->closeTopDialog(); // stay
+        QTRY_COMPARE(hud()->dialogCount(), 0);
+        QCOMPARE(nav()->depth(), 2);
+
+        QQuickItem* buy = item(QStringLiteral("input_pPriceBuy"));
+        click(buy);
+        QTRY_VERIFY(buy->hasActiveFocus());
+        type("12.5");
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(editor()->property("stored").toBool());
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QCOMPARE(nav()->depth(), 2);
+        QVERIFY(!searchBox()->isVisible());
+        int found = 0;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sz000001")) {
+                ++found;
+                QCOMPARE(r.pPriceBuy, std::optional<QString>("12.5"));
+            }
+        QCOMPARE(found, 1);
+        // Saved: Escape leaves without a question.
+        m_view->contentItem()->forceActiveFocus();
+        item(QStringLiteral("stockeditView"))->forceActiveFocus();
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(nav()->depth(), 1);
+        QCOMPARE(hud()->dialogCount(), 0);
+    }
+
+    // The question about unsaved changes, answered on screen: "don't save" leaves at once.
+    void dropUnsavedChanges() {
+        openNew();
+        QQuickItem* remark = item(QStringLiteral("input_rAllRemark"));
+        click(remark);
+        QTRY_VERIFY(remark->hasActiveFocus());
+        type("note");
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(hud()->dialogCount(), 1);
+        QCOMPARE(nav()->depth(), 2);
+        hud()->tapButton(hud()->topDialogId(), 1);
+        QTRY_COMPARE(nav()->depth(), 1);
+        QTRY_COMPARE(hud()->dialogCount(), 0);
+    }
+
+    // A stored stock: the form is filled; stored texts are drawn as their characters; the card's
+    // right-click menu copies the code and edits the alias in a dialog that takes the keys.
+    void storedStockCardAndAlias() {
+        backToList();
+        StockItem row;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                row = r;
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+        // The page has come in (the stack takes no clicks while it moves).
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(item(QStringLiteral("stockCard")) && item(QStringLiteral("stockCard"))->isVisible());
+        QCOMPARE(item(QStringLiteral("input_pPriceRemark"))->property("text").toString(),
+                 QStringLiteral("<b>not bold</b>"));
+        QCOMPARE(item(QStringLiteral("aliasText"))->property("text").toString(),
+                 QStringLiteral("(茅台)"));
+        QCOMPARE(item(QStringLiteral("aliasText"))->property("textFormat").toInt(),
+                 int(Qt::PlainText));
+        QVERIFY(item(QStringLiteral("holdStatusBar"))->isVisible());
+        QVERIFY(item(QStringLiteral("holdingFigures"))->isVisible());
+
+        click(item(QStringLiteral("stockCard")), Qt::RightButton);
+        QObject* menu = item(QStringLiteral("stockCard"))->findChild<QObject*>(QStringLiteral("cardMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QMetaObject::invokeMethod(menu->findChild<QObject*>(QStringLiteral("menu_copyCode")),
+                                  "triggered");
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sh600519"));
+        menu->setProperty("visible", false);
+
+        click(item(QStringLiteral("aliasButton")));
+        QObject* dialog = item(QStringLiteral("stockeditView"))->findChild<QObject*>(QStringLiteral("aliasDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        auto* aliasField = dialog->findChild<QQuickItem*>(QStringLiteral("aliasField"));
+        QTRY_VERIFY(aliasField->hasActiveFocus());
+        type("abcdefghijkl"); // the field takes ten
+        QCOMPARE(aliasField->property("text").toString(), QStringLiteral("abcdefghij"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(editor()->property("alias").toString(), QStringLiteral("abcdefghij"));
+        QTRY_COMPARE(rows().value(0).alias, std::optional<QString>("abcdefghij"));
+
+        // Escape closes a dialog before it leaves anything.
+        click(item(QStringLiteral("aliasButton")));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(nav()->depth(), 2);
+    }
+
+    // Every control Tab reaches carries a name a screen reader reads (buttons also the press
+    // action), and Tab walks through all of them, none twice before the round ends.
+    void everyControlNamedAndReached() {
+        backToList();
+        StockItem row;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                row = r;
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(item(QStringLiteral("stockCard")));
+        QAccessible::setActive(true);
+
+        QList<QQuickItem*> stops;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+            if (!i->isVisible() || !i->isEnabled())
+                return;
+            if (i->activeFocusOnTab())
+                stops.append(i);
+            for (QQuickItem* c : i->childItems())
+                walk(c);
+        };
+        walk(item(QStringLiteral("stockeditView")));
+        QVERIFY(stops.size() > 20);
+        QStringList unnamed;
+        QStringList unpressable;
+        for (QQuickItem* stop : stops) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(stop);
+            const QString what = stop->objectName() + "/" + stop->metaObject()->className();
+            if (!a || a->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << what;
+            const QAccessible::Role role = a ? a->role() : QAccessible::NoRole;
+            if (role == QAccessible::Button || role == QAccessible::RadioButton) {
+                QAccessibleActionInterface* act = a->actionInterface();
+                if (!act || !act->actionNames().contains(QAccessibleActionInterface::pressAction()))
+                    unpressable << what;
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+        QVERIFY2(unpressable.isEmpty(), qPrintable(unpressable.join(", ")));
+
+        // Tab from the first stop goes round every stop of the page.
+        stops.first()->forceActiveFocus(Qt::TabFocusReason);
+        QSet<QQuickItem*> reached;
+        for (int i = 0; i < stops.size() * 2 && reached.size() < stops.size(); ++i) {
+            for (QQuickItem* stop : stops)
+                if (stop->hasActiveFocus())
+                    reached.insert(stop);
+            key(Qt::Key_Tab);
+        }
+        QStringList missed;
+        for (QQuickItem* stop : stops)
+            if (!reached.contains(stop))
+                missed << stop->objectName() + "/" + stop->metaObject()->className();
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
+        backToList();
+    }
+
+    // Pictures for a person to look at (only when asked for).
+    void pictures() {
+        const QString out = qEnvironmentVariable("STOCKEDIT_SHOTS");
+        if (out.isEmpty())
+            QSKIP("STOCKEDIT_SHOTS not set");
+        QDir().mkpath(out);
+        auto* settings = services().get<GlobalService>();
+        QVERIFY(settings);
+        StockItem row;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                row = r;
+        for (const QString lang : {"zh", "en"}) {
+            for (const bool dark : {true, false}) {
+                settings->changeLocale(QLocale(lang == "zh" ? QLocale::Chinese : QLocale::English));
+                settings->changeThemeMode(dark ? GlobalService::ThemeMode::Dark
+                                               : GlobalService::ThemeMode::Light);
+                const QString suffix = lang + (dark ? "_dark" : "_light");
+                openNew();
+                type("600");
+                QTRY_VERIFY(popupShown());
+                QTest::qWait(300);
+                m_view->grabWindow().save(out + "/new_typing_" + suffix + ".png");
+                key(Qt::Key_Escape);
+                click(item(QStringLiteral("clearCodeButton")));
+                QTRY_COMPARE(field()->property("text").toString(), QString());
+                type("0000");
+                QTRY_VERIFY(popupShown());
+                key(Qt::Key_Down);
+                key(Qt::Key_Return);
+                QTRY_VERIFY(editor()->property("quoteFound").toBool());
+                QTest::qWait(300);
+                m_view->grabWindow().save(out + "/new_found_" + suffix + ".png");
+                backToList();
+                QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+                QTRY_VERIFY(item(QStringLiteral("stockCard")));
+                QTest::qWait(400);
+                m_view->grabWindow().save(out + "/stored_" + suffix + ".png");
+            }
+        }
+        // How long a stored stock's editor takes to its first frame, printed for the notes
+        // (never asserted): from the push to the first frame that shows its card.
+        settings->changeLocale(QLocale(QLocale::Chinese));
+        QList<qint64> times;
+        for (int i = 0; i < 5; ++i) {
+            backToList();
+            QTest::qWait(300);
+            QElapsedTimer clock;
+            bool framed = false;
+            auto c = connect(m_view.get(), &QQuickWindow::frameSwapped, this, [&] {
+                if (!framed && item(QStringLiteral("stockCard")) &&
+                    item(QStringLiteral("stockCard"))->isVisible()) {
+                    framed = true;
+                    times << clock.elapsed();
+                }
+            });
+            clock.start();
+            QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+            QTRY_VERIFY(framed);
+            disconnect(c);
+        }
+        std::sort(times.begin(), times.end());
+        qInfo("editor of a stored stock to its first frame: median %lld ms (of %lld runs)",
+              times[times.size() / 2], qint64(times.size()));
+
+        // A wide window: the editor opens in the right column beside the list.
+        backToList();
+        m_view->resize(1280, 800);
+        QTRY_VERIFY(nav()->twoColumn());
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(item(QStringLiteral("stockCard")));
+        QVERIFY(item(QStringLiteral("stockeditView"))->mapToScene(QPointF(0, 0)).x() >=
+                Navigator::kColumnWidth - 1);
+        QTest::qWait(400);
+        m_view->grabWindow().save(out + "/stored_wide_en_light.png");
+        backToList();
+        m_view->resize(460, 860);
+    }
+};
+
+QTEST_MAIN(TestStockeditView)
+#include "tst_stockedit_view.moc"
