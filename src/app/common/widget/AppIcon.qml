@@ -65,7 +65,6 @@ Canvas {
         case "trendFlat": return "M3 12H20M16 8L20 12L16 16"
         case "chart": return "M4 4V20H20M7 15L11 11L14 14L20 8M16 8H20V12"
         case "note": return "M6 3H14L19 8V21H6ZM14 3V8H19M9 13H16M9 17H14"
-        case "edit": return "M4 20H8L18.5 9.5L14.5 5.5L4 16ZM12.5 7.5L16.5 11.5"
         case "pin": return "M9 3.5H15M10 3.5V9.5L7 13.5H17L14 9.5V3.5M12 13.5V20.5"
         case "star": return "M12 3L14.7 8.6L20.6 9.3L16.3 13.4L17.5 19.3L12 16.3L6.5 19.3L7.7 13.4"
                             + "L3.4 9.3L9.3 8.6Z"
