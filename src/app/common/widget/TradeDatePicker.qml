@@ -122,7 +122,7 @@ Rectangle {
                 width: parent.width
                 month: picker.form.pickMonth - 1
                 year: picker.form.pickYear
-                locale: Qt.locale(texts.lang === "en" ? "en_US" : "zh_CN")
+                locale: Qt.locale(texts.lang.startsWith("en") ? "en_US" : "zh_CN")
                 spacing: 0
                 delegate: Rectangle {
                     id: dayCell

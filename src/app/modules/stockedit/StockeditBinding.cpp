@@ -7,14 +7,14 @@
 #include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
 #include "modules/stockedit/StockeditController.h"
-#include "platform/NativeServices.h"
+#include "modules/stockedit/StockeditExtLinks.h"
+#include "modules/stockedit/StockeditTrades.h"
 #include "routes/Navigator.h"
 #include "routes/RouteEntry.h"
+#include "utils/LinkOpener.h"
 #include "utils/hud/LxHud.h"
 
-#include <QDesktopServices>
 #include <QPointer>
-#include <QUrl>
 
 namespace vantora {
 
@@ -49,11 +49,9 @@ StockeditServices stockeditServices(Navigator* navigator) {
             },
         .openWebLink =
             [](const QString& url) {
-                const QUrl address(url);
-                if (auto* launcher = services().get<UrlLauncher>())
-                    launcher->launch(address);
-                else
-                    QDesktopServices::openUrl(address);
+                // The opener checks the address and shows it (the browser on this desktop).
+                if (LinkOpener* opener = LinkOpener::to())
+                    opener->openLink(url);
             },
     };
 }
@@ -61,6 +59,9 @@ StockeditServices stockeditServices(Navigator* navigator) {
 void stockeditBinding(RouteEntry& entry) {
     entry.lazyPut<StockeditController>([](RouteEntry& e) -> QObject* {
         auto* controller = new StockeditController(stockeditServices(e.navigator()));
+        controller->attachSections(
+            new StockeditTrades(stockeditTradesServices()),
+            new StockeditExtLinks(stockeditExtLinksServices(services().get<LxHud>())));
         controller->onInit(e.argument());
         if (Navigator* nav = e.navigator()) {
             QPointer<StockeditController> guard(controller);

@@ -21,6 +21,8 @@ class AppDatabase;
 class DatabaseManager;
 class LxApi;
 class Navigator;
+class StockeditExtLinks;
+class StockeditTrades;
 
 // What the stock editor works with, handed in by its binding (tests hand in their own).
 struct StockeditServices {
@@ -83,6 +85,9 @@ class StockeditController : public BaseController {
     // The plan's condition summary (letters B and S mark buy and sell).
     Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged)
     // Something typed differs from what is stored (or a found stock is not stored yet).
+    // The trades section (StockeditTrades) and the outside-page buttons (StockeditExtLinks).
+    Q_PROPERTY(QObject* trades READ trades CONSTANT)
+    Q_PROPERTY(QObject* extLinks READ extLinks CONSTANT)
     Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
@@ -95,6 +100,11 @@ public:
     // Starts the editor for its route argument: a StockItem (edit it), a text (a typed code,
     // searched shortly after) or nothing (new, the code field gets the focus).
     void onInit(const QVariant& argument);
+    // Takes the trades section and the outside-page buttons (owned from now on) and keeps them
+    // in step with the stored record and the quote. Before onInit, so the views find them.
+    void attachSections(StockeditTrades* trades, StockeditExtLinks* extLinks);
+    QObject* trades() const;
+    QObject* extLinks() const;
     void onResume() override;
 
     QString codeText() const { return m_codeText; }
@@ -245,6 +255,8 @@ private:
     int m_searchRun = 0;
     int m_openSearchMs = 300;
     int m_openFocusMs = 500;
+    StockeditTrades* m_trades = nullptr;
+    StockeditExtLinks* m_extLinks = nullptr;
 };
 
 } // namespace vantora

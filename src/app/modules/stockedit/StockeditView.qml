@@ -32,6 +32,7 @@ Item {
         function onRequestCodeFocus() { if (searchField.visible) searchField.focusInput() }
         function onRequestClearFocus() { page.forceActiveFocus() }
         function onAliasDialogRequested(alias) { aliasDialog.openWith(alias) }
+        function onTradeDialogRequested(defaults) { tradesSection.openDialog(defaults, null) }
     }
 
     Shortcut {
@@ -191,8 +192,13 @@ Item {
                     iconName: "refresh"
                     onClicked: page.controller.search()
                 }
-                // OUTSIDE-LINK BUTTONS: the buttons of the selected outside pages and their
-                // settings icon go here (shown when the quote has a code or the stock is stored).
+                StockeditLinkButtons {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: page.controller !== null
+                             && (page.controller.quoteFound || page.stored)
+                    links: page.controller ? page.controller.extLinks : null
+                    buttonSize: 32 * page.unit
+                }
             }
 
             PlainText {
@@ -471,12 +477,23 @@ Item {
             }
             AreaInput {
                 inputKey: "rEventRemark"
-                label: texts.t("shijian", texts.lang) + (texts.lang === "en" ? " " : "")
+                label: texts.t("shijian", texts.lang) + (texts.lang.startsWith("en") ? " " : "")
                        + texts.t("jilu", texts.lang)
             }
 
-            // TRADES AND NOTES SECTIONS: the editor's trades section and notes section go here,
-            // one under the other.
+            // -- trades and note (a stored stock's) --
+            StockeditTradesSection {
+                id: tradesSection
+                width: parent.width
+                trades: page.controller ? page.controller.trades : null
+                onAddRequested: page.controller.showAddTradeDialog()
+            }
+            StockeditNoteSection {
+                width: parent.width
+                noteText: page.controller ? page.controller.noteText : ""
+                onEditRequested: page.controller.clickPushNote()
+                onLinkTapped: (target) => page.controller.handleLinkTap(target)
+            }
         }
     }
 
