@@ -15,6 +15,8 @@
 #include "common/database/DatabaseManager.h"
 #include "common/services/StockNameService.h"
 #include "main/AppEntry.h"
+#include "modules/homestock/HomestockController.h"
+#include "modules/homestock/HomestockListModel.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
@@ -252,6 +254,31 @@ private Q_SLOTS:
         key(Qt::Key_Escape);
         QTRY_COMPARE(nav()->depth(), 1);
         QCOMPARE(hud()->dialogCount(), 0);
+    }
+
+    // On a wide window the list stays in view beside the editor. Closing the editor is coming
+    // back to the list, as on a narrow window: it reads again and shows what was saved.
+    void wideListFollowsTheEditor() {
+        backToList();
+        m_view->resize(1280, 800);
+        QTRY_VERIFY(nav()->twoColumn());
+        auto* list = nav()->find<HomestockController>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->hasLoaded());
+        const int before = list->items()->count();
+        openNew();
+        type("300750");
+        click(item(QStringLiteral("searchCodeButton")));
+        QTRY_VERIFY(editor()->property("quoteFound").toBool());
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(editor()->property("stored").toBool());
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        item(QStringLiteral("stockeditView"))->forceActiveFocus();
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(nav()->depth(), 1);
+        QTRY_COMPARE(list->items()->count(), before + 1);
+        m_view->resize(460, 860);
+        QTRY_VERIFY(!nav()->twoColumn());
     }
 
     // The question about unsaved changes, answered on screen: "don't save" leaves at once.

@@ -162,6 +162,26 @@ private Q_SLOTS:
         QCOMPARE(int(env->storedTrades().size()), before);
     }
 
+    // Enter in a one-line input confirms the dialog, as the Sure button does.
+    void enterConfirms() {
+        const int before = int(env->storedTrades().size());
+        openNewDialog();
+        type("8.8");
+        key(Qt::Key_Tab);
+        type("50");
+        QSignalSpy saved(trades.get(), &StockeditTrades::saved);
+        key(Qt::Key_Return);
+        QVERIFY(waitUntil([&] { return saved.size() >= 1; }));
+        QTRY_VERIFY(!dialog());
+        QTRY_VERIFY(!trades->busy());
+        const QList<StockTrade> stored = env->storedTrades();
+        QCOMPARE(int(stored.size()), before + 1);
+        QVERIFY(std::any_of(stored.cbegin(), stored.cend(), [](const StockTrade& t) {
+            return t.openPrice == std::optional<QString>("8.8") &&
+                   t.openShares == std::optional<QString>("50");
+        }));
+    }
+
     // Escape in the picker cancels it: the date stays, the dialog stays.
     void pickerEscapeChangesNothing() {
         openNewDialog();

@@ -17,6 +17,23 @@ FocusScope {
                                    : StackView.status === StackView.Active ? 1
                                    : StackView.status === StackView.Inactive ? 0 : 0.5
     onFractionChanged: if (entry) entry.visibleFraction = fraction
+
+    // On a wide window the frame stays in view while pages open and close beside it. Closing
+    // the last of them is coming back to the frame, as on a narrow window: the frame's page
+    // resumes (the stock list reads again what the closed page may have changed).
+    property int columnDepthSeen: 0
+    Connections {
+        target: host.entry !== null && host.entry === navigator.frame ? navigator : null
+        function onStackChanged() {
+            const depth = navigator.columnDepth
+            if (navigator.twoColumn && depth === 0 && host.columnDepthSeen > 0
+                    && !navigator.isClearingColumn() && host.fraction === 1) {
+                host.entry.visibleFraction = 0.5
+                host.entry.visibleFraction = host.fraction
+            }
+            host.columnDepthSeen = depth
+        }
+    }
     StackView.onRemoved: navigator.releaseEntry(entry)
 
     // Pages above the frame lie over it on a narrow window: they are never see-through.

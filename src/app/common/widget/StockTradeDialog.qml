@@ -52,6 +52,11 @@ Rectangle {
     // Taps on the card never reach the backdrop behind it.
     MouseArea { anchors.fill: parent }
 
+    // Enter in a one-line input confirms, as in any desktop dialog (the remark keeps its
+    // line breaks, buttons and the date field handle their own).
+    Keys.onReturnPressed: form.confirm()
+    Keys.onEnterPressed: form.confirm()
+
     // One input with its name above it.
     component LabelledField: Column {
         id: labelled
