@@ -14,6 +14,8 @@
 #include "utils/hud/LxHud.h"
 
 #include <QStandardPaths>
+#include "PrivateFolders.h"
+
 #include <QTemporaryDir>
 
 #include <memory>
@@ -34,16 +36,11 @@ struct Questions {
 };
 
 class Environment {
-    QTemporaryDir m_dir;
+    testsupport::PrivateFolders m_dir;
     int m_files = 0;
 
 public:
     Environment() {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        LxCache::preInit();
         services().put<LxHud>(&hud);
         services().put<DatabaseManager>(&databases);
         records = fixtureRecords(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));

@@ -21,6 +21,8 @@
 #include <QMap>
 #include <QStandardPaths>
 #include <QStringList>
+#include "PrivateFolders.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -71,15 +73,10 @@ inline QByteArray quoteReply(const QMap<QString, FakeQuote>& quotes) {
 
 // Private folders, the cache, the hud and the quote server, for one test program.
 class Environment {
-    QTemporaryDir m_dir; // first: it outlives the database files in it
+    testsupport::PrivateFolders m_dir; // first: it outlives the database files in it
 
 public:
     Environment() {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        LxCache::preInit();
         services().put<LxHud>(&hud);
         services().put<DatabaseManager>(&databases);
         services().put<EventBus>(&events);

@@ -13,6 +13,8 @@
 #include "utils/hud/LxHud.h"
 
 #include <QStandardPaths>
+#include "PrivateFolders.h"
+
 #include <QTemporaryDir>
 
 #include <memory>
@@ -22,15 +24,10 @@ namespace tradestest {
 using namespace vantora;
 
 class Environment {
-    QTemporaryDir m_dir; // first: it outlives the database files in it
+    testsupport::PrivateFolders m_dir; // first: it outlives the database files in it
 
 public:
     Environment() {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
-        qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        LxCache::preInit();
         services().put<LxHud>(&hud);
         services().put<DatabaseManager>(&databases);
     }
