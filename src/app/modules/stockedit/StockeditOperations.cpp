@@ -1,0 +1,232 @@
+// The editor's operations on a stored stock: the save-first rule, the alias, the holding,
+// collect and hold-status toggles, delete and restore, and the way to trades, the note and the
+// stocks a note links to.
+#include "modules/stockedit/StockeditController.h"
+#include "modules/stockedit/StockeditTexts.h"
+
+#include "common/database/AppDatabase.h"
+#include "common/database/DatabaseError.h"
+#include "common/extension/StockItemExt.h"
+#include "common/langs/TranslationLibrary.h"
+#include "common/web/StockLinkUtils.h"
+#include "routes/Navigator.h"
+
+#include <QCoro/QCoroSignal>
+
+#include <QPointer>
+
+namespace vantora {
+
+using namespace stockedit;
+
+void StockeditController::requireStored(const QString& titleKey, std::function<void()> operation) {
+    if (m_stored && m_storedRecord) {
+        operation();
+        return;
+    }
+    Q_EMIT requestClearFocus();
+    if (!m_services.confirm)
+        return;
+    QPointer<StockeditController> self(this);
+    m_services.confirm(vantora::tr(titleKey), vantora::tr(QStringLiteral("cicaozuoxubaocun")),
+                       vantora::tr(QStringLiteral("baocunbingcaozu")),
+                       [self, titleKey, operation] {
+                           if (self)
+                               self->launch(self->saveThenRetry(titleKey, operation));
+                       });
+}
+
+QCoro::Task<void> StockeditController::saveThenRetry(QString titleKey,
+                                                     std::function<void()> operation) {
+    if (m_saving) {
+        // The save already running stores the stock; wait for it rather than start another.
+        co_await qCoro(this, &StockeditController::saveFinished);
+    } else {
+        co_await alive(saveTask(false));
+    }
+    // Stored now, or still not: then the question comes again.
+    requireStored(titleKey, operation);
+}
+
+void StockeditController::showAliasDialog() {
+    requireStored(QStringLiteral("bianjibieming"), [this] {
+        Q_EMIT requestClearFocus();
+        Q_EMIT aliasDialogRequested(m_alias);
+    });
+}
+
+bool StockeditController::submitAlias(const QString& text) {
+    const QString alias = text.trimmed();
+    if (alias.toUcs4().size() > kMaxAliasLength) {
+        toast(vantora::tr(QStringLiteral("biemingbuchaoguo10zi")));
+        return false;
+    }
+    launch(saveAliasTask(alias));
+    return true;
+}
+
+QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
+    if (!m_storedRecord)
+        co_return;
+    auto db = database();
+    auto write = db->updateStockAlias(m_storedRecord->id, textOrNull(alias));
+    co_await alive(std::move(write));
+    setAlias(alias);
+    auto read = db->getStockItemWithTagsByCode(m_storedRecord->code);
+    const std::optional<StockItem> row = co_await alive(std::move(read));
+    if (row)
+        takeStoredRecord(*row, false);
+    toast(tr2("baochun", "success"));
+}
+
+void StockeditController::clickOpBuy() {
+    requireStored(QStringLiteral("chiyou"), [this] { launch(toggleTask(QStringLiteral("opBuy"), 0)); });
+}
+
+void StockeditController::clickOpCollect() {
+    requireStored(QStringLiteral("collect"),
+                  [this] { launch(toggleTask(QStringLiteral("opCollect"), 0)); });
+}
+
+void StockeditController::clickHoldStatus(int value) {
+    if (value < 1 || value > 3)
+        return;
+    requireStored(QStringLiteral("jilu"),
+                  [this, value] { launch(toggleTask(QStringLiteral("rHoldStatus"), value)); });
+}
+
+QCoro::Task<void> StockeditController::toggleTask(QString which, int value) {
+    if (!m_storedRecord)
+        co_return;
+    // Read, change one column and write back in one job of the database thread: every other
+    // column keeps what the file holds then, including a save of this screen issued just before.
+    const qint64 id = m_storedRecord->id;
+    auto job = database()->runInTransaction([id, which, value](DbConnection& c) {
+        std::optional<StockItem> row;
+        for (const StockItem& s : c.getStockItemsByIds({id}))
+            row = s;
+        if (!row)
+            return false;
+        StockItem changed = *row;
+        if (which == QLatin1String("opBuy"))
+            changed.opBuy = !row->opBuy;
+        else if (which == QLatin1String("opCollect"))
+            changed.opCollect = !row->opCollect;
+        else if (which == QLatin1String("opDelete"))
+            changed.opDelete = value != 0;
+        else if (which == QLatin1String("rHoldStatus"))
+            changed.rHoldStatus = row->rHoldStatus == value ? 0 : value;
+        return c.updateStockWithOp(changed);
+    });
+    co_await alive(std::move(job));
+    if (!m_stored)
+        co_return;
+    co_await alive(refreshTagsTask());
+}
+
+void StockeditController::clickOpDelete() {
+    if (!m_stored || !m_storedRecord)
+        return;
+    const StockItem row = *m_storedRecord;
+    // The write is issued at once and runs to the end after the screen has gone.
+    if (row.opDelete) {
+        launch(deleteForGoodTask(row));
+        toast(tr2("delete", "success"));
+    } else {
+        launch(toggleTask(QStringLiteral("opDelete"), 1));
+        toast(vantora::tr(QStringLiteral("yidaoshanchuliebiao")));
+    }
+    m_baseline = m_inputs;
+    leaveScreen();
+}
+
+QCoro::Task<void> StockeditController::deleteForGoodTask(StockItem row) {
+    auto job = database()->deleteStock(row);
+    co_await alive(std::move(job));
+}
+
+void StockeditController::clickOpRestore() {
+    if (!m_storedRecord)
+        return;
+    launch(restoreTask());
+}
+
+QCoro::Task<void> StockeditController::restoreTask() {
+    co_await alive(toggleTask(QStringLiteral("opDelete"), 0));
+    m_stored = true;
+    co_await alive(refreshTagsTask());
+}
+
+// ---- trades, note, links ------------------------------------------------------------------------
+
+void StockeditController::showAddTradeDialog() {
+    requireStored(QStringLiteral("jiaoyi"), [this] {
+        Q_EMIT requestClearFocus();
+        Q_EMIT tradeDialogRequested({});
+    });
+}
+
+void StockeditController::saveHoldingToTrade() {
+    requireStored(QStringLiteral("cunrutrading"), [this] {
+        Q_EMIT requestClearFocus();
+        Q_EMIT tradeDialogRequested({
+            {QStringLiteral("tradeType"), 0},
+            {QStringLiteral("openPrice"), input(QStringLiteral("rBuyPrice")).trimmed()},
+            {QStringLiteral("openShares"), input(QStringLiteral("rHoldShares")).trimmed()},
+            {QStringLiteral("remark"), input(QStringLiteral("rAllRemark")).trimmed()},
+        });
+    });
+}
+
+void StockeditController::clickPushNote() {
+    requireStored(QStringLiteral("biji"), [this] {
+        Q_EMIT requestClearFocus();
+        if (!m_services.navigator || !m_storedRecord)
+            return;
+        StockItem row = *m_storedRecord;
+        if (!m_quote.currentPriceText().isEmpty())
+            row.currentPrice = m_quote.currentPrice;
+        m_services.navigator->toNamed(QStringLiteral("/stocknote"), QVariant::fromValue(row));
+    });
+}
+
+void StockeditController::handleLinkTap(const QString& target) {
+    const QString lower = target.trimmed().toLower();
+    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"))) {
+        Q_EMIT requestClearFocus();
+        if (m_services.openWebLink)
+            m_services.openWebLink(target.trimmed());
+        return;
+    }
+    const std::optional<QString> code = StockLinkUtils::parseStockCodeFromLink(target.trimmed());
+    if (!code || code->isEmpty())
+        return;
+    auto open = [](QPointer<StockeditController> self, QString code) -> QCoro::Task<void> {
+        auto db = self->database();
+        auto lower = db->getStockItemWithTagsByCode(code.toLower());
+        std::optional<StockItem> row = co_await self->alive(std::move(lower));
+        if (!row && code.toLower() != code) {
+            auto exact = db->getStockItemWithTagsByCode(code);
+            row = co_await self->alive(std::move(exact));
+        }
+        if (!row) {
+            self->toast(QStringLiteral("未找到该股票记录"));
+            co_return;
+        }
+        Navigator* nav = self->m_services.navigator;
+        if (!nav)
+            co_return;
+        const QVariant argument = QVariant::fromValue(*row);
+        // This editor is the top route: it gives way to the linked stock (asking first when
+        // something typed is unsaved).
+        if (nav->toNamed(QStringLiteral("/stockedit"), argument))
+            co_return;
+        if (nav->top() && nav->top()->name() == QLatin1String("/stockedit") &&
+            nav->backCommand())
+            nav->toNamed(QStringLiteral("/stockedit"), argument);
+    };
+    launch(open(QPointer<StockeditController>(this), *code));
+}
+
+
+} // namespace vantora
