@@ -2,6 +2,7 @@
 // changes nothing, and a file locked for a while loads once the lock goes away.
 
 #include "DbTestSupport.h"
+#include "FileChecks.h"
 
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
@@ -12,9 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace vantora;
 using dbtest::await;
@@ -22,40 +20,10 @@ using Kind = DatabaseError::Kind;
 
 Q_DECLARE_METATYPE(DatabaseError::Kind)
 
+using testsupport::digest;
+using testsupport::FilePermissionsApply;
+
 namespace {
-
-// Root writes to read-only files anyway. Dropping the override from this thread's effective
-// capabilities makes permissions count again; threads started meanwhile (the database worker)
-// inherit that. Restored on destruction.
-class FilePermissionsApply {
-public:
-    FilePermissionsApply() {
-        if (::geteuid() != 0)
-            return;
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
-        dropped[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        m_dropped = syscall(SYS_capset, &m_header, dropped) == 0;
-    }
-    ~FilePermissionsApply() {
-        if (m_dropped)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    bool ok() const { return ::geteuid() != 0 || m_dropped; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_dropped = false;
-};
-
-QByteArray digest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 // A database of the current schema with `count` stocks, closed.
 void makeDatabase(const QString& path, int count) {

@@ -3,6 +3,7 @@
 // fields written as markup, links that arrive again and again while quotes load, and data files
 // that cannot be read, written, or are held by another program.
 #include "QuickItems.h"
+#include "FileChecks.h"
 #include "TaskWait.h"
 
 #include "common/core/BaseController.h"
@@ -33,9 +34,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 using namespace vantora;
 using testsupport::centreOf;
@@ -43,6 +41,9 @@ using testsupport::findItem;
 using Kind = DatabaseError::Kind;
 
 Q_DECLARE_METATYPE(DatabaseError::Kind)
+
+using testsupport::digest;
+using testsupport::FilePermissionsApply;
 
 namespace {
 
@@ -115,37 +116,6 @@ public:
     QStringList takePendingLinks() override { return {}; }
     void open(const QString& link) { Q_EMIT linkReceived(link); }
 };
-
-// Root writes to read-only files anyway. Dropping the override from this thread's effective
-// capabilities makes permissions count again; threads started meanwhile (the database worker)
-// inherit that. Restored on destruction.
-class FilePermissionsApply {
-public:
-    FilePermissionsApply() {
-        if (::geteuid() != 0 || syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
-        dropped[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        m_dropped = syscall(SYS_capset, &m_header, dropped) == 0;
-    }
-    ~FilePermissionsApply() {
-        if (m_dropped)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    bool ok() const { return ::geteuid() != 0 || m_dropped; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_dropped = false;
-};
-
-QByteArray digest(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
 
 // A closed database of the current schema with `count` stocks named "<prefix> <i>".
 void makeDatabase(const QString& path, int count, const QString& prefix) {
