@@ -273,6 +273,9 @@ private Q_SLOTS:
         key(Qt::Key_S, Qt::ControlModifier);
         QTRY_VERIFY(editor()->property("stored").toBool());
         QTRY_VERIFY(!editor()->property("saving").toBool());
+        // The list beside the editor shows the save while the editor stays open.
+        QTRY_COMPARE(list->items()->count(), before + 1);
+        QCOMPARE(nav()->depth(), 2);
         item(QStringLiteral("stockeditView"))->forceActiveFocus();
         key(Qt::Key_Escape);
         QTRY_COMPARE(nav()->depth(), 1);

@@ -122,6 +122,14 @@ void Navigator::setTwoColumn(bool twoColumn) {
     Q_EMIT twoColumnChanged();
 }
 
+void Navigator::refreshFrame() {
+    RouteEntry* shown = frame();
+    if (!m_twoColumn || columnDepth() == 0 || !shown || shown->visibleFraction() != 1.0)
+        return;
+    shown->setVisibleFraction(0.5);
+    shown->setVisibleFraction(1.0);
+}
+
 void Navigator::setPushOrigin(QObject* route) {
     m_pushOrigin = route;
 }

@@ -90,6 +90,10 @@ public:
     void setTwoColumn(bool twoColumn);
     // The window reports its width; two-column mode follows it.
     Q_INVOKABLE void setWindowWidth(qreal width) { setTwoColumn(width >= kTwoColumnWidth); }
+    // A page of the right column wrote data the frame shows. On a wide window the frame stays in
+    // view beside it and would read again only once the column empties: it resumes now, as when
+    // it comes back into view. On a narrow window the frame is covered and reads when uncovered.
+    void refreshFrame();
     static qreal columnWidth() { return kColumnWidth; }
 
     // The route whose page the user is pressing on (set by the views, null when none). In

@@ -216,6 +216,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
         basics.peRatioTtm = found.peRatioTtm;
         auto write = database()->addStockOnConflictUpdateWithNoUpdateTime(basics);
         co_await alive(std::move(write));
+        showWritesBeside();
         co_return;
     }
 
@@ -534,6 +535,8 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     m_baseline = savedInputs;
     emitDirtyIfChanged();
     toast(tr2("baochun", "success"));
+    if (!isBack)
+        showWritesBeside();
     if (isBack) {
         m_baseline = m_inputs;
         leaveScreen();
@@ -551,6 +554,11 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
 }
 
 // ---- leaving ------------------------------------------------------------------------------------
+
+void StockeditController::showWritesBeside() {
+    if (m_services.navigator)
+        m_services.navigator->refreshFrame();
+}
 
 void StockeditController::leaveScreen() {
     if (m_leaving)

@@ -228,6 +228,8 @@ private:
     void setAlias(const QString& alias);
     void markClean();
     void emitDirtyIfChanged();
+    // The list beside the editor on a wide window reads again what a write changed.
+    void showWritesBeside();
     void leaveScreen();
     PlanInputTexts planInputs() const;
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;

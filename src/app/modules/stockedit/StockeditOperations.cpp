@@ -71,6 +71,7 @@ QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
     auto db = database();
     auto write = db->updateStockAlias(m_storedRecord->id, textOrNull(alias));
     co_await alive(std::move(write));
+    showWritesBeside();
     setAlias(alias);
     auto read = db->getStockItemWithTagsByCode(m_storedRecord->code);
     const std::optional<StockItem> row = co_await alive(std::move(read));
@@ -119,6 +120,7 @@ QCoro::Task<void> StockeditController::toggleTask(QString which, int value) {
         return c.updateStockWithOp(changed);
     });
     co_await alive(std::move(job));
+    showWritesBeside();
     if (!m_stored)
         co_return;
     co_await alive(refreshTagsTask());
