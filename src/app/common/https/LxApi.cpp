@@ -123,7 +123,8 @@ qsizetype encodedLength(const QString& code) {
     return QUrl::toPercentEncoding(code, "!$&'()*+,;=:@/").size();
 }
 
-// Up to this many codes are turned into addresses on the calling thread.
+// Up to this many codes are turned into addresses, and their quotes joined, on the calling
+// thread.
 constexpr qsizetype kPrepareInPlace = 1000;
 
 // One quote request cut into batches, shared by the workers that run them.
@@ -170,12 +171,42 @@ QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
             continue;
         }
         // Decoding and parsing a few hundred quotes takes a while: off the UI thread.
-        QFuture<ParsedReply> parsing = QtConcurrent::run(&decodeAndParse, reply.body);
-        ParsedReply parsed = co_await parsing;
-        if (parsed.quotes)
-            run->outcomes[size_t(index)].quotes = std::move(*parsed.quotes);
+        // The reply comes back behind a pointer: the future keeps its own copy of what it hands
+        // over, and quotes shared with that copy were copied one by one when the replies were
+        // joined (most of the UI thread's share of a large refresh).
+        QFuture<std::shared_ptr<ParsedReply>> parsing = QtConcurrent::run(
+            [](const QByteArray& body) { return std::make_shared<ParsedReply>(decodeAndParse(body)); },
+            reply.body);
+        const std::shared_ptr<ParsedReply> parsed = co_await parsing;
+        if (parsed->quotes)
+            run->outcomes[size_t(index)].quotes = std::move(*parsed->quotes);
         else
-            run->outcomes[size_t(index)].error = parsed.error;
+            run->outcomes[size_t(index)].error = parsed->error;
+    }
+}
+
+// The batches' quotes in batch order (batches hold consecutive codes, so this is the callers'
+// order), and the codes and first reason of the batches that failed.
+void joinOutcomes(BatchRun& run, LxApi::QuoteResult& result) {
+    // Room for all of them first: growing the list batch by batch moved every quote again each
+    // time (150 ms at 20,000 codes).
+    qsizetype total = 0;
+    for (const BatchRun::Outcome& outcome : run.outcomes)
+        total += outcome.quotes.size();
+    result.quotes.reserve(total);
+    for (qsizetype i = 0; i < run.batches.size(); ++i) {
+        BatchRun::Outcome& outcome = run.outcomes[size_t(i)];
+        if (outcome.error.isNull()) {
+            result.quotes.append(std::move(outcome.quotes));
+            outcome.quotes = {};
+            continue;
+        }
+        qCDebug(lcMarket).nospace()
+            << "quote batch " << i + 1 << " of " << run.batches.size() << " ("
+            << run.batches.at(i).size() << " codes) failed: " << outcome.error;
+        result.failedCodes.append(run.batches.at(i));
+        if (result.error.isNull())
+            result.error = outcome.error;
     }
 }
 
@@ -373,25 +404,22 @@ QCoro::Task<LxApi::QuoteResult> LxApi::requestQuotes(QStringList storedCodes) {
     if (!self)
         co_return result;
 
-    // Batches hold consecutive codes, so their replies in batch order follow the callers' order.
-    // Room for all of them first: growing the list batch by batch moved every quote again each
-    // time (150 ms of UI thread at 20,000 codes).
-    qsizetype total = 0;
-    for (const BatchRun::Outcome& outcome : run->outcomes)
-        total += outcome.quotes.size();
-    result.quotes.reserve(total);
-    for (qsizetype i = 0; i < run->batches.size(); ++i) {
-        BatchRun::Outcome& outcome = run->outcomes[size_t(i)];
-        if (outcome.error.isNull()) {
-            result.quotes.append(std::move(outcome.quotes));
-            continue;
-        }
-        qCDebug(lcMarket).nospace()
-            << "quote batch " << i + 1 << " of " << run->batches.size() << " ("
-            << run->batches.at(i).size() << " codes) failed: " << outcome.error;
-        result.failedCodes.append(run->batches.at(i));
-        if (result.error.isNull())
-            result.error = outcome.error;
+    // A large result is joined off the UI thread: the list of all quotes is fresh memory, and
+    // touching it the first time (page faults) held the UI thread 20-40 ms at 20,000 codes.
+    if (run->requested > kPrepareInPlace) {
+        QFuture<std::shared_ptr<QuoteResult>> joining = QtConcurrent::run([run] {
+            auto joined = std::make_shared<QuoteResult>();
+            joinOutcomes(*run, *joined);
+            return joined;
+        });
+        const std::shared_ptr<QuoteResult> joined = co_await joining;
+        if (!self)
+            co_return result;
+        result.quotes = std::move(joined->quotes);
+        result.failedCodes = std::move(joined->failedCodes);
+        result.error = std::move(joined->error);
+    } else {
+        joinOutcomes(*run, result);
     }
     if (!result.complete()) {
         Q_EMIT requestFailed(QStringLiteral("%1 of %2 codes failed: %3")
