@@ -108,6 +108,17 @@ class TestStockeditView : public QObject {
         QTRY_VERIFY(field() && field()->hasActiveFocus());
     }
 
+    // A new editor: the code typed, looked up with the button, saved with Ctrl+S.
+    void addByCode(const QString& code) {
+        openNew();
+        type(code);
+        click(item(QStringLiteral("searchCodeButton")));
+        QTRY_VERIFY(editor()->property("quoteFound").toBool());
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(editor()->property("stored").toBool());
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -266,13 +277,7 @@ private Q_SLOTS:
         QVERIFY(list);
         QTRY_VERIFY(list->hasLoaded());
         const int before = list->items()->count();
-        openNew();
-        type("300750");
-        click(item(QStringLiteral("searchCodeButton")));
-        QTRY_VERIFY(editor()->property("quoteFound").toBool());
-        key(Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(editor()->property("stored").toBool());
-        QTRY_VERIFY(!editor()->property("saving").toBool());
+        addByCode("300750");
         // The list beside the editor shows the save while the editor stays open.
         QTRY_COMPARE(list->items()->count(), before + 1);
         QCOMPARE(nav()->depth(), 2);
@@ -405,6 +410,77 @@ private Q_SLOTS:
             if (!reached.contains(stop))
                 missed << stop->objectName() + "/" + stop->metaObject()->className();
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
+        backToList();
+    }
+
+    // The whole path a new user takes: a code typed into a new editor and saved, the row clicked
+    // in the list, and a trade added to it through its dialog with the keys.
+    void addThenTradeFromTheList() {
+        addByCode("688981");
+        item(QStringLiteral("stockeditView"))->forceActiveFocus();
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(nav()->depth(), 1);
+
+        // The list shows the new row; a click on it opens the stored stock.
+        QQuickItem* name = nullptr;
+        QTRY_VERIFY((name = [&]() -> QQuickItem* {
+            QQuickItem* found = nullptr;
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+                if (!found && i->objectName() == QLatin1String("cellName") && i->isVisible() &&
+                    i->property("text").toString().contains(QStringLiteral("中芯国际")))
+                    found = i;
+                for (QQuickItem* c : i->childItems())
+                    walk(c);
+            };
+            walk(m_view->contentItem());
+            return found;
+        }()));
+        click(name);
+        QTRY_COMPARE(nav()->depth(), 2);
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QTRY_VERIFY(editor()->property("stored").toBool());
+        QCOMPARE(editor()->property("quoteCode").toString(), QStringLiteral("sh688981"));
+        QTRY_VERIFY(item(QStringLiteral("tradesNoData")) &&
+                    item(QStringLiteral("tradesNoData"))->isVisible());
+
+        // The trades are below the form: reached with Tab, the button is pressed with Space.
+        QQuickItem* add = item(QStringLiteral("tradesAddButton"));
+        QVERIFY(add);
+        add->forceActiveFocus(Qt::TabFocusReason);
+        key(Qt::Key_Space);
+        QTRY_COMPARE(hud()->dialogCount(), 1);
+        QQuickItem* dialog = nullptr;
+        QTRY_VERIFY((dialog = findItem(m_view->contentItem(), QStringLiteral("stockTradeDialog"))));
+        QQuickItem* price = findItem(dialog, QStringLiteral("openPriceInput"));
+        QVERIFY(price);
+        QTRY_VERIFY(price->property("field").value<QQuickItem*>()->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        type("40.5");
+        key(Qt::Key_Tab);
+        QTRY_VERIFY(findItem(dialog, QStringLiteral("openSharesInput"))
+                        ->property("field").value<QQuickItem*>()->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        type("300");
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!findItem(m_view->contentItem(), QStringLiteral("stockTradeDialog")));
+
+        // Stored once, and its card is in the editor's trades.
+        qint64 id = 0;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh688981"))
+                id = r.id;
+        QVERIFY(id > 0);
+        QList<StockTrade> trades;
+        QTRY_COMPARE((trades = testsupport::awaitTask(services().get<DatabaseManager>()
+                                                          ->database()
+                                                          ->getStockTradesByStockId(id)))
+                         .size(),
+                     1);
+        QCOMPARE(trades.first().openPrice, std::optional<QString>("40.5"));
+        QCOMPARE(trades.first().openShares, std::optional<QString>("300"));
+        QTRY_VERIFY(item(QStringLiteral("stockTradeItem")) &&
+                    item(QStringLiteral("stockTradeItem"))->isVisible());
+        QVERIFY(!item(QStringLiteral("tradesNoData"))->isVisible());
         backToList();
     }
 
