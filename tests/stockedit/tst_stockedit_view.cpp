@@ -25,6 +25,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickView>
@@ -154,7 +155,24 @@ private Q_SLOTS:
                 row.rBuyPrice = QStringLiteral("1100");
                 row.rHoldShares = QStringLiteral("200");
                 row.rAllRemark = QStringLiteral("长期持有");
-                co_await db.addStock(row);
+                // A note written in a real Quill editor, and two trades.
+                QFile note(QStringLiteral(VANTORA_TEST_DATA "/web/quill/mixed-formats.json"));
+                if (note.open(QIODevice::ReadOnly))
+                    row.rNote = QString::fromUtf8(note.readAll());
+                const qint64 id = co_await db.addStock(row);
+                co_await db.addStockTrade(stockTradesInsert(
+                    id, 0,
+                    {.remark = QStringLiteral("首次建仓"),
+                     .tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                     .openPrice = QStringLiteral("1100"),
+                     .openShares = QStringLiteral("200")}));
+                co_await db.addStockTrade(stockTradesInsert(
+                    id, 1,
+                    {.tradeDate = QDateTime(QDate(2026, 9, 14), QTime(14, 30)),
+                     .openPrice = QStringLiteral("1100"),
+                     .openShares = QStringLiteral("100"),
+                     .closePrice = QStringLiteral("1420"),
+                     .closeShares = QStringLiteral("100")}));
                 co_await db.close();
             };
             QCoro::waitFor(seed());
@@ -275,7 +293,8 @@ private Q_SLOTS:
         QTRY_VERIFY(nav()->twoColumn());
         auto* list = nav()->find<HomestockController>();
         QVERIFY(list);
-        QTRY_VERIFY(list->hasLoaded());
+        // The read after coming back from the last test has shown every stored row.
+        QTRY_COMPARE(list->items()->count(), rows().size());
         const int before = list->items()->count();
         addByCode("300750");
         // The list beside the editor shows the save while the editor stays open.
@@ -396,13 +415,24 @@ private Q_SLOTS:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         QVERIFY2(unpressable.isEmpty(), qPrintable(unpressable.join(", ")));
 
-        // Tab from the first stop goes round every stop of the page.
+        // Tab from the first stop goes round every stop of the page, and the page scrolls to
+        // show each one it reaches.
+        QQuickItem* body = item(QStringLiteral("editorBody"));
+        QVERIFY(body);
+        const QRectF shown = body->mapRectToScene(QRectF(0, 0, body->width(), body->height()));
         stops.first()->forceActiveFocus(Qt::TabFocusReason);
         QSet<QQuickItem*> reached;
+        QStringList hidden;
         for (int i = 0; i < stops.size() * 2 && reached.size() < stops.size(); ++i) {
             for (QQuickItem* stop : stops)
-                if (stop->hasActiveFocus())
+                if (stop->hasActiveFocus()) {
                     reached.insert(stop);
+                    QTest::qWait(20);
+                    const QRectF at = stop->mapRectToScene(
+                        QRectF(0, 0, stop->width(), stop->height()));
+                    if (body->isAncestorOf(stop) && !shown.contains(at))
+                        hidden << stop->objectName() + "/" + stop->metaObject()->className();
+                }
             key(Qt::Key_Tab);
         }
         QStringList missed;
@@ -410,6 +440,7 @@ private Q_SLOTS:
             if (!reached.contains(stop))
                 missed << stop->objectName() + "/" + stop->metaObject()->className();
         QVERIFY2(missed.isEmpty(), qPrintable(missed.join(", ")));
+        QVERIFY2(hidden.isEmpty(), qPrintable("out of view: " + hidden.join(", ")));
         backToList();
     }
 
@@ -522,6 +553,10 @@ private Q_SLOTS:
                 QTRY_VERIFY(item(QStringLiteral("stockCard")));
                 QTest::qWait(400);
                 m_view->grabWindow().save(out + "/stored_" + suffix + ".png");
+                // Further down: its trades and the note preview, reached with Tab.
+                item(QStringLiteral("tradesAddButton"))->forceActiveFocus(Qt::TabFocusReason);
+                QTest::qWait(600);
+                m_view->grabWindow().save(out + "/stored_trades_" + suffix + ".png");
             }
         }
         // How long a stored stock's editor takes to its first frame, printed for the notes
@@ -559,7 +594,7 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("stockeditView"))->mapToScene(QPointF(0, 0)).x() >=
                 Navigator::kColumnWidth - 1);
         QTest::qWait(400);
-        m_view->grabWindow().save(out + "/stored_wide_en_light.png");
+        m_view->grabWindow().save(out + "/stored_wide_zh_light.png");
         backToList();
         m_view->resize(460, 860);
     }

@@ -159,6 +159,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        KeepFocusInView { flickable: body }
+
         Column {
             id: content
             objectName: "shareArea"
