@@ -125,6 +125,18 @@ private Q_SLOTS:
         QCOMPARE(m_hud->dialogCount(), 0);
     }
 
+    // A dialog answered in the same turn it was shown (a program closing what it just opened)
+    // leaves the screen cleanly.
+    void closedAsSoonAsShown() {
+        int confirmed = 0;
+        m_hud->showConfirmDialog(QStringLiteral("a"), [&] { ++confirmed; });
+        m_hud->tapButton(m_hud->topDialogId(), 1);
+        m_hud->showConfirmDialog(QStringLiteral("b"), nullptr);
+        m_hud->closeTopDialog();
+        QTRY_COMPARE(m_hud->dialogs()->rowCount(), 0);
+        QCOMPARE(confirmed, 1);
+    }
+
     void keyboardClosesAndConfirms() {
         int confirmed = 0;
         m_hud->showConfirmDialog(QStringLiteral("a"), [&] { ++confirmed; });
