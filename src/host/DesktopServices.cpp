@@ -10,23 +10,38 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QNetworkInformation>
 #include <QStandardPaths>
 #include <QSysInfo>
 
 DesktopConnectivity::DesktopConnectivity(QObject* parent)
-    : vantora::ConnectivityMonitor(parent) {
+    : vantora::ConnectivityMonitor(parent) {}
+
+// The backend (a plugin that talks to the network manager over D-Bus) is loaded when someone
+// first asks or listens, not at start.
+QNetworkInformation* DesktopConnectivity::info() const {
+    if (m_loaded)
+        return m_info;
+    m_loaded = true;
     if (QNetworkInformation::loadDefaultBackend())
         m_info = QNetworkInformation::instance();
+    auto* self = const_cast<DesktopConnectivity*>(this);
     if (m_info)
-        connect(m_info, &QNetworkInformation::reachabilityChanged, this,
-                [this] { Q_EMIT onlineChanged(isOnline()); });
+        connect(m_info, &QNetworkInformation::reachabilityChanged, self,
+                [self] { Q_EMIT self->onlineChanged(self->isOnline()); });
+    return m_info;
+}
+
+void DesktopConnectivity::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&ConnectivityMonitor::onlineChanged))
+        info();
 }
 
 bool DesktopConnectivity::isOnline() const {
     // Without a backend nothing is known: assume online and let requests fail on their own.
-    if (!m_info)
+    if (!info())
         return true;
     const auto reach = m_info->reachability();
     return reach == QNetworkInformation::Reachability::Online ||

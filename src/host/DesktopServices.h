@@ -15,8 +15,14 @@ public:
     explicit DesktopConnectivity(QObject* parent = nullptr);
     bool isOnline() const override;
 
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
 private:
-    QNetworkInformation* m_info = nullptr;
+    QNetworkInformation* info() const;
+
+    mutable QNetworkInformation* m_info = nullptr;
+    mutable bool m_loaded = false;
 };
 
 class DesktopDeviceInfo : public vantora::DeviceInfo {

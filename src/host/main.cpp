@@ -1,4 +1,5 @@
 // The desktop host: one application, one window, the native services, then the App's entry.
+#include "AppIcon.h"
 #include "DesktopServices.h"
 #include "SingleInstance.h"
 #include "WindowPlacement.h"
@@ -92,10 +93,15 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 }
 
 QIcon applicationIcon() {
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addFile(QStringLiteral(":/assets/desktop/icons/org.vantora.Vantora-%1.png").arg(size));
-    return QIcon::fromTheme(QStringLiteral("org.vantora.Vantora"), icon);
+    // The bundled files are read only when the platform first asks for the picture.
+    const QIcon bundled = deferredIcon([] {
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256, 512})
+            icon.addFile(
+                QStringLiteral(":/assets/desktop/icons/org.vantora.Vantora-%1.png").arg(size));
+        return icon;
+    });
+    return QIcon::fromTheme(QStringLiteral("org.vantora.Vantora"), bundled);
 }
 
 } // namespace

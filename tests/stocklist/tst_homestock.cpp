@@ -4,6 +4,7 @@
 
 #include "common/database/DbConnection.h"
 #include "common/langs/TranslationLibrary.h"
+#include "modules/homestock/HomeListEarlyRead.h"
 #include "modules/homestock/HomestockController.h"
 
 #include <QAbstractItemModelTester>
@@ -115,6 +116,35 @@ private Q_SLOTS:
         c.onResume();
         QVERIFY(settle(c));
         QCOMPARE(loads.size(), 2);
+    }
+
+    // The read started at start-up serves the list's first read only when it is the read the
+    // list makes: same database, same list and sort, and nothing issued to the database since.
+    void earlyFirstRead_data() {
+        QTest::addColumn<QString>("since");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addRow("nothing") << "" << QStringList{"b", "a"};
+        QTest::addRow("a stock added") << "write" << QStringList{"c", "b", "a"};
+        QTest::addRow("the other sort direction chosen") << "sort" << QStringList{"a", "b"};
+        QTest::addRow("another data source opened") << "database" << QStringList{"c"};
+    }
+    void earlyFirstRead() {
+        QFETCH(QString, since);
+        QFETCH(QStringList, shown);
+        addStock(*env->db, QStringLiteral("a"), {.updateAt = kT0.addDays(1)});
+        addStock(*env->db, QStringLiteral("b"), {.updateAt = kT0.addDays(2)});
+        startEarlyHomeListRead(&env->databases, LxCache::getInstance());
+        if (since == QLatin1String("database"))
+            env->newDatabase();
+        if (since == QLatin1String("write") || since == QLatin1String("database"))
+            addStock(*env->db, QStringLiteral("c"), {.updateAt = kT0.addDays(3)});
+        if (since == QLatin1String("sort"))
+            LxCache::getInstance()->set(QStringLiteral("homestockSortAscendingKey"), true);
+        HomestockController c(env->listServices());
+        load(c);
+        QCOMPARE(shownCodes(c), shown);
+        // Handed out once at most.
+        QVERIFY(!takeEarlyHomeListRead(env->db, savedHomeListQuery(LxCache::getInstance())));
     }
 
     // A reload keeps the rows that did not change (the same objects) and tells the view only

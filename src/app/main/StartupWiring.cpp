@@ -3,12 +3,14 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
+#include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
+#include "modules/homestock/HomeListEarlyRead.h"
 #include "pages/AppPages.h"
 #include "platform/NativeServices.h"
 #include "routes/DeepLink.h"
@@ -46,6 +48,8 @@ QCoro::Task<void> createDatabaseManager() {
         QTimer::singleShot(0, manager, [manager] { tellWhatWasRestored(manager); });
     // Screens take the current database from the manager each time they need it.
     services().put(manager);
+    // The stock list's rows are read while its screen is being built.
+    startEarlyHomeListRead(manager, LxCache::getInstance());
     co_return;
 }
 

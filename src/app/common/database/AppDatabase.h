@@ -57,12 +57,22 @@ public:
     // Runs fn(DbConnection&) on the worker thread, as one queued job.
     template <typename F> auto run(F fn) -> QCoro::Task<std::invoke_result_t<F, DbConnection&>> {
         using R = std::invoke_result_t<F, DbConnection&>;
-        QFuture<R> future = m_worker->submit<R>(std::function<R(DbConnection&)>(std::move(fn)));
+        QFuture<R> future = submit(std::move(fn));
         if constexpr (std::is_void_v<R>)
             co_await future;
         else
             co_return co_await future;
     }
+
+    // The same, handing back the job's future: for a read started before anyone waits for it.
+    template <typename F> auto submit(F fn) -> QFuture<std::invoke_result_t<F, DbConnection&>> {
+        using R = std::invoke_result_t<F, DbConnection&>;
+        return m_worker->submit<R>(std::function<R(DbConnection&)>(std::move(fn)));
+    }
+
+    // How many operations were issued so far. A read issued when this was n saw every write
+    // issued before a later moment at which it is still n.
+    quint64 issuedCount() const { return m_worker->submittedCount(); }
 
     // The same inside one transaction: every write of fn takes effect, or none does.
     template <typename F>

@@ -73,6 +73,7 @@ bool DbWorker::enqueue(std::function<void()> job) {
         if (m_closing)
             return false;
         m_jobs.push_back(std::move(job));
+        ++m_submitted;
     }
     m_wake.notify_one();
     return true;

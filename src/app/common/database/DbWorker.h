@@ -11,6 +11,7 @@
 #include <QPromise>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -55,6 +56,9 @@ public:
         return future;
     }
 
+    // Jobs queued so far (close() not counted).
+    quint64 submittedCount() const { return m_submitted.load(); }
+
     // Times any job, in any worker, was run again after finding its file locked (tests).
     static int lockRetries();
 
@@ -74,6 +78,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
+    std::atomic<quint64> m_submitted{0};
     bool m_closing = false;
     QFuture<void> m_closed;
     std::unique_ptr<DbConnection> m_connection; // worker thread only

@@ -10,6 +10,7 @@
 #include "common/https/HttpGet.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
+#include "modules/homestock/HomeListEarlyRead.h"
 #include "routes/Navigator.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ QCoro::Task<void> freeOnDatabaseThread(std::shared_ptr<AppDatabase> db, QList<Ho
     }
 }
 
+QCoro::Task<HomeListLoad> awaitRead(QFuture<HomeListLoad> read) {
+    co_return co_await read;
+}
+
 } // namespace
 
 HomestockController::HomestockController(HomestockServices services, QObject* parent)
@@ -73,12 +78,6 @@ QString HomestockController::cachedText(const char* key) const {
     if (!m_services.cache)
         return {};
     return m_services.cache->getString(QLatin1String(key)).value_or(QString());
-}
-
-int HomestockController::cachedIndex(const char* key, int max) const {
-    const qint64 v =
-        m_services.cache ? m_services.cache->getInt(QLatin1String(key)).value_or(0) : 0;
-    return int(std::clamp<qint64>(v, 0, max));
 }
 
 // ---- state helpers ------------------------------------------------------------------------------
@@ -140,9 +139,14 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     auto db = database();
     const HomeListQuery query{m_selectedOrderIndex, m_selConditionIndex == 0,
                               m_selConditionIndex == 1, m_selectedSortIndex, m_sortAscending};
-    auto task = db->run(
-        [query, previous = m_dbItems](DbConnection& c) { return loadHomeList(c, query, previous); });
-    HomeListLoad loaded = co_await alive(std::move(task));
+    // The first read may have started at start-up already, before this list existed.
+    auto early = m_dbItems.isEmpty() ? takeEarlyHomeListRead(db, query) : std::nullopt;
+    QFuture<HomeListLoad> read =
+        early ? std::move(*early) : db->submit([query, previous = m_dbItems](DbConnection& c) {
+            return loadHomeList(c, query, previous);
+        });
+    auto task = alive(awaitRead(std::move(read)));
+    HomeListLoad loaded = co_await task;
 
     // Rows taken over from the last read have their tags in place already.
     for (const qsizetype i : std::as_const(loaded.freshRows))

@@ -219,7 +219,6 @@ private:
     // leaves the choice, a renamed one is replaced by its reloaded version.
     QCoro::Task<void> afterTagChanged(qint64 tagId);
     QString cachedText(const char* key) const;
-    int cachedIndex(const char* key, int max) const;
 
     std::shared_ptr<AppDatabase> database();
     void retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows);

@@ -4,21 +4,15 @@
 
 #include "common/core/LxCache.h"
 #include "common/langs/TranslationLibrary.h"
+#include "modules/homestock/HomeListEarlyRead.h"
 
 namespace vantora {
 
-namespace {
-constexpr auto kOrderIndexKey = "homestockSelectedOrderIndexKey";
-constexpr auto kSortIndexKey = "homestockSelectedSortIndexKeyV2";
-constexpr auto kSortAscendingKey = "homestockSortAscendingKey";
-} // namespace
-
 void HomestockController::loadSavedChoices() {
-    m_selectedOrderIndex = cachedIndex(kOrderIndexKey, 3);
-    m_selectedSortIndex = cachedIndex(kSortIndexKey, kSortFieldCount - 1);
-    m_sortAscending = m_services.cache
-                          ? m_services.cache->getBool(QLatin1String(kSortAscendingKey)).value_or(false)
-                          : false;
+    const HomeListQuery saved = savedHomeListQuery(m_services.cache);
+    m_selectedOrderIndex = saved.order;
+    m_selectedSortIndex = saved.sortField;
+    m_sortAscending = saved.sortAscending;
 }
 
 void HomestockController::rebuildTitles() {

@@ -1,0 +1,37 @@
+#pragma once
+
+// The stock list's first read, started on the database thread as soon as the database exists,
+// while the first screen is still being built. The list takes it over for its own first read
+// when it asks the same database for the same rows and nothing else was issued there since.
+
+#include "modules/homestock/HomestockRows.h"
+
+#include <QFuture>
+
+#include <memory>
+#include <optional>
+
+namespace vantora {
+
+class AppDatabase;
+class DatabaseManager;
+class LxCache;
+
+// Where the list keeps its chosen list and sort in the key-value cache.
+inline constexpr auto kOrderIndexKey = "homestockSelectedOrderIndexKey";
+inline constexpr auto kSortIndexKey = "homestockSelectedSortIndexKeyV2";
+inline constexpr auto kSortAscendingKey = "homestockSortAscendingKey";
+
+// The query the list makes first: the list and sort saved in `cache`, no condition.
+HomeListQuery savedHomeListQuery(LxCache* cache);
+
+// Starts the read of the current database of `manager` with the saved choices of `cache` and
+// keeps it for the list (in the service registry). Does nothing without a database.
+void startEarlyHomeListRead(DatabaseManager* manager, LxCache* cache);
+
+// The early read when it is the read `query` asks `db` for; empty otherwise. Either way it is
+// handed out at most once.
+std::optional<QFuture<HomeListLoad>> takeEarlyHomeListRead(const std::shared_ptr<AppDatabase>& db,
+                                                           const HomeListQuery& query);
+
+} // namespace vantora
