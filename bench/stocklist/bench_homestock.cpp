@@ -16,6 +16,7 @@
 #include "common/plan/QuoteRefresh.h"
 
 #include "../support/QuoteServer.h"
+#include "../support/StallMeter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,49 +145,6 @@ BENCHMARK(BM_KeystrokeFilterSortModel)->Arg(10000)->Unit(benchmark::kMillisecond
 
 // --- refresh ----------------------------------------------------------------------------------
 
-// Longest gap between ticks of a 2 ms timer on the UI thread: on the wall clock (what a user
-// sees, including time the thread waited for a core on a busy machine) and in the UI thread's
-// own CPU time (the work it did in one go, whatever else runs on the machine).
-class StallMeter {
-public:
-    StallMeter() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-    }
-    void start() {
-        m_max = 0;
-        m_maxCpu = 0;
-        m_clock.start();
-        m_cpu = threadCpuMs();
-        m_timer.start();
-    }
-    qint64 stop() {
-        m_timer.stop();
-        tick();
-        return m_max;
-    }
-    double maxCpuMs() const { return m_maxCpu; }
-
-private:
-    static double threadCpuMs() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-    }
-    void tick() {
-        m_max = std::max(m_max, m_clock.restart());
-        const double cpu = threadCpuMs();
-        m_maxCpu = std::max(m_maxCpu, cpu - m_cpu);
-        m_cpu = cpu;
-    }
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_max = 0;
-    double m_cpu = 0;
-    double m_maxCpu = 0;
-};
-
 void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     const int count = int(state.range(1));
     const bool indexed = state.range(0) != 0;
@@ -194,7 +152,7 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     // The server answers from a thread of its own: its work is no stall of the program's.
     const ThreadedQuoteServer server(replyFor(count));
     LxApi::setHost(server.url());
-    StallMeter stall;
+    StallMeter stall(2);
     LxApi api;
     double refreshMs = 0, netMs = 0, stallMs = 0, busyMs = 0;
     QStringList codes;
@@ -219,8 +177,9 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
         total.start();
         stall.start();
         runTask(c->dbSyncSerDataTask(false));
-        stallMs = std::max(stallMs, double(stall.stop()));
-        busyMs = std::max(busyMs, stall.maxCpuMs());
+        stall.stop();
+        stallMs = std::max(stallMs, stall.before);
+        busyMs = std::max(busyMs, stall.beforeCpu);
         refreshMs += double(total.elapsed());
 
         state.PauseTiming();

@@ -6,6 +6,8 @@
 
 #include "TaskWait.h"
 
+#include "../support/TradeRows.h"
+
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "modules/stockedit/StockeditTrades.h"
@@ -16,27 +18,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace vantora;
+using vantora::bench::tradeNo;
 
 namespace {
-
-StockTrade tradeNo(int i) {
-    StockTrade t;
-    t.id = i + 1;
-    t.stockId = 1;
-    t.tradeType = i % 3 == 0 ? 1 : 0;
-    t.createdAt = QDateTime(QDate(2020, 1, 1), QTime()).addSecs(i * 3600);
-    t.tradeDate = QDateTime(QDate(2020, 1, 1), QTime()).addDays(i);
-    t.openPrice = QString::number(10 + i % 17, 'f', 2);
-    t.openShares = QString::number(100 * (1 + i % 5));
-    if (i % 2 == 0) {
-        t.closePrice = QString::number(11 + i % 13, 'f', 2);
-        t.closeShares = i % 4 == 0 ? *t.openShares : QStringLiteral("50");
-    }
-    t.planBuyPrice = QString::number(9 + i % 5);
-    t.planSalePrice = QString::number(15 + i % 7);
-    t.remark = QStringLiteral("第%1笔").arg(i);
-    return t;
-}
 
 QList<StockTrade> tradeList(int n) {
     QList<StockTrade> out;
@@ -96,14 +80,8 @@ void BM_ReadFromFile(benchmark::State& state) {
     const qint64 stockId =
         testsupport::awaitTask(db->addStock(stockItemsInsert("sh", "贵州茅台", "sh600519", {})));
     auto fill = db->runInTransaction([n, stockId](DbConnection& c) {
-        for (int i = 0; i < n; ++i) {
-            StockTradesCompanion row = tradeNo(i).toCompanion();
-            row.id = Value<qint64>::absent();
-            row.createdAt = Value<QDateTime>::absent();
-            row.updateAt = Value<QDateTime>::absent();
-            row.stockId = stockId;
-            c.addStockTrade(row);
-        }
+        for (int i = 0; i < n; ++i)
+            c.addStockTrade(vantora::bench::tradeInsert(i, stockId));
     });
     testsupport::awaitTask(std::move(fill), 120000);
     DatabaseManager databases;

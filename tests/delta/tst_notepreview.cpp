@@ -44,6 +44,14 @@ QByteArray fixture(const QString& name) {
     return file.readAll();
 }
 
+// A 40×20 picture saved as chart.png in `dir`: its path, empty when it cannot be written.
+QString savedChart(const QTemporaryDir& dir) {
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString file = dir.filePath("chart.png");
+    return picture.save(file) ? file : QString();
+}
+
 // Serves one PNG at /chart.png and "not found" for anything else.
 class ImageServer : public QTcpServer {
 public:
@@ -122,6 +130,7 @@ private Q_SLOTS:
     void noPreview();
     void images();
     void largeNoteInBackground();
+    void largeNoteLocalImagesInPlace();
 };
 
 void TestNotePreview::initTestCase() {
@@ -255,10 +264,8 @@ void TestNotePreview::noPreview() {
 // read keeps a placeholder. A time stamp is drawn as one picture: a clock and its text.
 void TestNotePreview::images() {
     QTemporaryDir dir;
-    QImage picture(40, 20, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    const QString file = dir.filePath("chart.png");
-    QVERIFY(picture.save(file));
+    const QString file = savedChart(dir);
+    QVERIFY(!file.isEmpty());
     QFile png(file);
     QVERIFY(png.open(QIODevice::ReadOnly));
     ImageServer server(png.readAll());
@@ -331,6 +338,52 @@ void TestNotePreview::largeNoteInBackground() {
     QVERIFY(setNote(fixture("plain-chinese.json")));
     QVERIFY(!notes()->truncated());
     QVERIFY(shownText().endsWith(QStringLiteral("则继续持有。")));
+}
+
+// A large note's local images go in with its text, at their own size (a missing one as the
+// broken mark): the note is not changed, and so not laid out again, as each comes in. Each is
+// still reported settled.
+void TestNotePreview::largeNoteLocalImagesInPlace() {
+    QTemporaryDir dir;
+    const QString file = savedChart(dir);
+    QVERIFY(!file.isEmpty());
+    const QString missing = dir.filePath("missing.png");
+    QJsonArray ops{QJsonObject{{"insert", QJsonObject{{"image", file}}}},
+                   QJsonObject{{"insert", QJsonObject{{"image", missing}}}},
+                   QJsonObject{{"insert", "\n"}}};
+    while (QJsonDocument(ops).toJson(QJsonDocument::Compact).size() <
+           2 * NotePreviewDocument::kInlineDecodeBytes)
+        ops.append(QJsonObject{{"insert", QStringLiteral("白酒板块整体走强，放量上涨。\n")}});
+
+    QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
+    section()->setProperty("noteText", QString::fromUtf8(QJsonDocument(ops).toJson()));
+    QVERIFY(notes()->loading());
+    QTRY_VERIFY_WITH_TIMEOUT(!notes()->loading(), 30000);
+    QTextDocument* doc =
+        textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+    int changes = 0;
+    connect(doc, &QTextDocument::contentsChange, this, [&] { ++changes; });
+
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 2, 10000);
+    QMap<QString, bool> got;
+    for (const QList<QVariant>& s : settled)
+        got.insert(s.at(0).toString(), s.at(1).toBool());
+    QCOMPARE(got, (QMap<QString, bool>{{file, true}, {missing, false}}));
+    QTest::qWait(50);
+    QCOMPARE(changes, 0);
+
+    QTextCursor cursor(doc);
+    cursor.setPosition(1);
+    const QTextImageFormat drawn = cursor.charFormat().toImageFormat();
+    QCOMPARE(drawn.width(), 40.0);
+    QCOMPARE(drawn.height(), 20.0);
+    QCOMPARE(doc->resource(QTextDocument::ImageResource, QUrl(drawn.name())).value<QImage>().size(),
+             QSize(40, 20));
+    cursor.setPosition(2);
+    const QTextImageFormat broken = cursor.charFormat().toImageFormat();
+    QVERIFY(broken.name() != drawn.name());
+    QVERIFY(
+        !doc->resource(QTextDocument::ImageResource, QUrl(broken.name())).value<QImage>().isNull());
 }
 
 QTEST_MAIN(TestNotePreview)

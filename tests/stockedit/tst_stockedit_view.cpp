@@ -53,15 +53,9 @@ class TestStockeditView : public QObject {
     static QObject* editor() { return nav()->find(QStringLiteral("StockeditController")); }
     // The item named `name` inside the editor page on top.
     QQuickItem* item(const QString& name) const {
-        QQuickItem* page = nullptr;
         // The newest editor page is the last one found in the tree.
-        std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
-            if (i->objectName() == QLatin1String("stockeditView") && i->isVisible())
-                page = i;
-            for (QQuickItem* c : i->childItems())
-                walk(c);
-        };
-        walk(m_view->contentItem());
+        QQuickItem* page =
+            testsupport::lastVisibleItem(m_view->contentItem(), QStringLiteral("stockeditView"));
         return page ? findItem(page, name) : nullptr;
     }
     QQuickItem* field() const { return item(QStringLiteral("codeField")); }

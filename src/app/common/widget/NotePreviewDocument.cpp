@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -51,6 +52,63 @@ QImage readBounded(const QByteArray& bytes, const QString& path) {
     if (size.isValid() && (size.width() > side || size.height() > side))
         reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
     return reader.read();
+}
+
+// Where a local image is read from: the app's own pictures, file addresses and absolute paths.
+// Empty for web addresses and for anything else (a data address, a relative path…).
+QString localImagePath(const QString& source) {
+    const QString trimmed = source.trimmed();
+    const QString lower = trimmed.toLower();
+    if (lower.startsWith(u"assets/"))
+        return QStringLiteral(":/") + trimmed;
+    if (lower.startsWith(u"file:"))
+        return QUrl(trimmed).toLocalFile();
+    if (QDir::isAbsolutePath(trimmed) && !trimmed.startsWith(u':'))
+        return trimmed;
+    return {};
+}
+
+bool isWebImage(const QString& source) {
+    const QString lower = source.trimmed().toLower();
+    return lower.startsWith(u"http://") || lower.startsWith(u"https://");
+}
+
+// A large note read in the background, with the local images of the part the preview shows read
+// too (within a time budget): the document is then built with them in place, and never laid out
+// again when they come in one by one.
+struct ReadNote {
+    DeltaParse parsed;
+    QHash<QString, QImage> images; // null: unreadable
+};
+
+ReadNote readNote(const QString& text, qsizetype shownCharacters, int budgetMs) {
+    ReadNote note;
+    note.parsed = delta::parse(text.toUtf8());
+    if (!note.parsed.ok)
+        return note;
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype characters = 0;
+    for (const DeltaLine& line : std::as_const(note.parsed.document.lines)) {
+        for (const DeltaRun& run : line.runs) {
+            if (characters > shownCharacters || clock.elapsed() > budgetMs)
+                return note;
+            if (!run.isEmbed()) {
+                characters += run.text.size();
+                continue;
+            }
+            ++characters;
+            const QJsonValue image = run.embed.value(QStringLiteral("image"));
+            if (!image.isString() || note.images.contains(image.toString()) ||
+                isWebImage(image.toString()))
+                continue;
+            const QString path = localImagePath(image.toString());
+            if (!path.isEmpty())
+                note.images.insert(image.toString(), readBounded({}, path));
+        }
+        ++characters;
+    }
+    return note;
 }
 
 QImage canvas(QSizeF logical, qreal dpr) {
@@ -228,6 +286,7 @@ void NotePreviewDocument::refresh() {
     m_replies.clear();
     m_settledImages.clear();
     m_pendingImages.clear();
+    m_announceImages.clear();
 
     const QString text = m_deltaText;
     if (text.trimmed().isEmpty()) {
@@ -242,10 +301,18 @@ void NotePreviewDocument::refresh() {
     }
     // Reading a large note as JSON takes longer than a frame: a worker does it.
     setLoading(true);
-    QFuture<DeltaParse> parsing = QtConcurrent::run([text] { return delta::parse(text.toUtf8()); });
-    parsing.then(this, [this, generation, text](DeltaParse parsed) {
-        apply(generation, text, parsed.ok,
-              std::make_shared<const DeltaDocument>(std::move(parsed.document)));
+    QFuture<ReadNote> reading = QtConcurrent::run([text] {
+        return readNote(text, kMaxPreviewCharacters + kSliceCharacters, kImageReadAheadMs);
+    });
+    reading.then(this, [this, generation, text](ReadNote note) {
+        if (generation != m_generation)
+            return;
+        for (auto it = note.images.cbegin(); it != note.images.cend(); ++it) {
+            m_settledImages.insert(it.key(), it.value());
+            m_announceImages.append(it.key());
+        }
+        apply(generation, text, note.parsed.ok,
+              std::make_shared<const DeltaDocument>(std::move(note.parsed.document)));
     });
 }
 
@@ -282,12 +349,26 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
     const QJsonValue value = embed.constBegin().value();
     if (key == u"image" && value.isString()) {
         const QString source = value.toString();
+        // An image read already goes in as it will be drawn.
+        const auto settled = m_settledImages.constFind(source);
+        if (settled != m_settledImages.cend() && settled->isNull()) {
+            m_drawnAtBuild.insert(source);
+            return {kBrokenName.toString(), kPlaceholderSide, kPlaceholderSide};
+        }
         QString name = m_imageNames.value(source);
         if (name.isEmpty()) {
             name = kImageScheme + u':' + QString::number(m_imageNames.size());
             m_imageNames.insert(source, name);
-            doc->addResource(QTextDocument::ImageResource, QUrl(name),
-                             placeholder(Mark::Loading, m_placeholderColor, m_dpr));
+            if (settled != m_settledImages.cend())
+                doc->addResource(QTextDocument::ImageResource, QUrl(name), *settled);
+            else
+                doc->addResource(QTextDocument::ImageResource, QUrl(name),
+                                 placeholder(Mark::Loading, m_placeholderColor, m_dpr));
+        }
+        if (settled != m_settledImages.cend()) {
+            m_drawnAtBuild.insert(source);
+            const QSizeF size = drawnSize(*settled);
+            return {name, size.width(), size.height()};
         }
         return {name, kPlaceholderSide, kPlaceholderSide};
     }
@@ -315,6 +396,7 @@ void NotePreviewDocument::fill() {
         return;
     m_imageNames.clear();
     m_imagePositions.clear();
+    m_drawnAtBuild.clear();
     m_stampCount = 0;
     m_placeholdersAdded.clear();
     DeltaDecodeOptions options;
@@ -379,12 +461,18 @@ void NotePreviewDocument::fillStep(DeltaBuilder* builder, bool first) {
     }
     setLoading(false);
     Q_EMIT documentFilled();
+    const QStringList announced = std::exchange(m_announceImages, {});
+    for (const QString& source : announced)
+        if (m_drawnAtBuild.contains(source))
+            Q_EMIT imageSettled(source, !m_settledImages.value(source).isNull());
     loadImages();
 }
 
 void NotePreviewDocument::loadImages() {
     const QStringList sources = m_imageNames.keys();
     for (const QString& source : sources) {
+        if (m_drawnAtBuild.contains(source))
+            continue;
         if (m_settledImages.contains(source))
             drawImage(source, m_settledImages.value(source));
         else if (!m_pendingImages.contains(source))
@@ -394,19 +482,11 @@ void NotePreviewDocument::loadImages() {
 
 void NotePreviewDocument::loadImage(const QString& source) {
     m_pendingImages.insert(source);
-    const QString trimmed = source.trimmed();
-    const QString lower = trimmed.toLower();
-    if (lower.startsWith(u"http://") || lower.startsWith(u"https://")) {
-        loadFromWeb(source, QUrl(trimmed));
+    if (isWebImage(source)) {
+        loadFromWeb(source, QUrl(source.trimmed()));
         return;
     }
-    QString path;
-    if (lower.startsWith(u"assets/"))
-        path = QStringLiteral(":/") + trimmed; // the app's own pictures
-    else if (lower.startsWith(u"file:"))
-        path = QUrl(trimmed).toLocalFile();
-    else if (QDir::isAbsolutePath(trimmed) && !trimmed.startsWith(u':'))
-        path = trimmed;
+    const QString path = localImagePath(source);
     if (path.isEmpty()) {
         // Nothing this preview can read (a data address, a relative path…): the placeholder.
         QMetaObject::invokeMethod(
@@ -481,18 +561,23 @@ void NotePreviewDocument::drawImage(const QString& source, const QImage& image) 
         }
     } else {
         doc->addResource(QTextDocument::ImageResource, QUrl(m_imageNames.value(source)), image);
-        const qreal width = std::min<qreal>(image.width(), m_maxImageWidth);
-        const qreal height = image.height() * width / std::max(1, image.width());
+        const QSizeF size = drawnSize(image);
         for (int position : positions) {
             cursor.setPosition(position);
             cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
             QTextImageFormat f = cursor.charFormat().toImageFormat();
-            f.setWidth(width);
-            f.setHeight(height);
+            f.setWidth(size.width());
+            f.setHeight(size.height());
             cursor.setCharFormat(f);
         }
     }
     cursor.endEditBlock();
+}
+
+// An image is drawn at its own size, no wider than the widest allowed.
+QSizeF NotePreviewDocument::drawnSize(const QImage& image) const {
+    const qreal width = std::min<qreal>(image.width(), m_maxImageWidth);
+    return {width, image.height() * width / std::max(1, image.width())};
 }
 
 QString NotePreviewDocument::linkAt(int position) const {

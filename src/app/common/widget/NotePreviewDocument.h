@@ -58,6 +58,9 @@ public:
     static constexpr qsizetype kMaxPreviewCharacters = 24 * 1024;
     // Bounds of a fetched or read image.
     static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
+    // A large note's local images are read with it, for at most this long: built in with the
+    // text, they cost no second layout of the whole note when they come in.
+    static constexpr int kImageReadAheadMs = 200;
     static constexpr int kImageTimeoutMs = 15000;
     static constexpr int kMaxImageSide = 2048;
 
@@ -124,6 +127,7 @@ private:
     void readInBackground(const QString& source, const QByteArray& bytes, const QString& path);
     void imageReady(quint64 generation, const QString& source, const QImage& image);
     void drawImage(const QString& source, const QImage& image);
+    QSizeF drawnSize(const QImage& image) const;
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QNetworkAccessManager> m_network;
@@ -153,6 +157,10 @@ private:
     // draws them again without reading them again.
     QHash<QString, QImage> m_settledImages;
     QSet<QString> m_pendingImages;
+    // Images of the document put in with their settled picture (nothing left to draw), and those
+    // read with a large note whose imageSettled is still to be sent.
+    QSet<QString> m_drawnAtBuild;
+    QStringList m_announceImages;
 };
 
 // Makes NotePreviewDocument available to QML as `Vantora.Delta 1.0`.
