@@ -850,7 +850,7 @@ class Checks:
         self.key("space")
         shown = wait_for("the quote", lambda: self.s.find(role="heading", name="贵州茅台"), 20)
         self.check(shown, "Search shows the quote (the stored stock's editor)")
-        card = self.s.find(role="grouping", name=e["title"])
+        card = self.s.find(role="panel", name=e["title"])
         self.check(card is not None, "the quote card is a named group")
         self.editor_named("a stored stock's editor")
         self.key("Escape")
@@ -874,16 +874,18 @@ class Checks:
         self.check(wait_for("the stock's editor",
                             lambda: self.s.find(role="heading", name="贵州茅台"), 10),
                    "Enter on a row opens its stock in the editor", row)
-        self.check(self.s.find(role="heading", name=e["trades"]) is not None
-                   and self.s.find(role="heading", name=e["note"]) is not None,
+        # (Further down the page: found whether scrolled into view or not.)
+        self.check(self.s.find(role="heading", name=e["trades"], showing=False) is not None
+                   and self.s.find(role="heading", name=e["note"], showing=False) is not None,
                    "the trades and the note section have headings")
-        self.check(self.s.find(role="push button", name=e["modify"]) is not None,
+        self.check(self.s.find(role="push button", name=e["modify"], showing=False) is not None,
                    "the note's button says Modify while there is a note")
         self.editor_named("a stored stock's editor")
-        cards = wait_for("two trade cards", lambda: [
-            o for o in self.showing("list item") if "2026-0" in self.s.name(o)]
-            if len([o for o in self.showing("list item") if "2026-0" in self.s.name(o)]) == 2
-            else None, 10)
+        def trade_cards():
+            found = [o for o in self.s.all(into_rows=False)
+                     if self.s.role(o) == "list item" and "2026-0" in self.s.name(o)]
+            return found if len(found) == 2 else None
+        cards = wait_for("two trade cards", trade_cards, 10)
         names = [self.s.name(c) for c in cards or []]
         buy = next((x for x in names if "2026-03-02" in x), "")
         self.check(buy.startswith(e["buy"]) and ("%s: 1100.00" % e["open"]) in buy
@@ -934,6 +936,10 @@ class Checks:
             if got and got[0] == "list item" and "2026-03-02" in got[1]:
                 break
         self.check(got and "2026-03-02" in got[1], "Tab reaches the trade cards", got)
+        focused = self.s.focused()
+        self.check(focused is not None and wait_for(
+            "the card in view", lambda: "showing" in self.s.states(focused), 5),
+            "and scrolls the focused card into view")
         self.key("Return")
         self.check(self.wait_dialog(e["modify"]), "Enter on a trade card opens it")
         self.wait_focus("%s %s" % (e["open"], e["price"]), "text", 5)
@@ -962,9 +968,9 @@ class Checks:
             self.key("Tab")
             time.sleep(0.1)
             got = self.wait_focus()
-            if got and got[0] == "grouping":
+            if got and got[0] == "panel":
                 break
-        self.check(got == ("grouping", e["title"]), "Tab reaches the quote card", got)
+        self.check(got == ("panel", e["title"]), "Tab reaches the quote card", got)
         self.key("shift+F10")
         items = wait_for("the quote card menu", lambda: [
             self.s.name(o) for o in self.showing("menu item")], 5)
@@ -972,7 +978,7 @@ class Checks:
                    "Shift+F10 opens the quote card's menu with named items", items)
         self.key("Escape")
         self.check(wait_for("the menu to close", lambda: not self.showing("menu item"), 5)
-                   and self.wait_focus(e["title"], "grouping", 5),
+                   and self.wait_focus(e["title"], "panel", 5),
                    "Escape closes it and the focus is back on the card", self.focused_name())
         self.key("Escape")
         self.check(wait_for("the list", self.at_list, 10), "Escape leaves the stored stock")
