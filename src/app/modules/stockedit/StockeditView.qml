@@ -366,7 +366,9 @@ Item {
                         if (byKey)
                             currentIndex = 0
                     }
-                    onClosed: {
+                    // As it starts to close, before the chosen action runs: a dialog that action
+                    // opens takes the keys after this and gives them back here.
+                    onAboutToHide: {
                         if (keysBefore && keysBefore.visible)
                             keysBefore.forceActiveFocus()
                         keysBefore = null
