@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The stock list as a screen reader and a keyboard user meet it.
+"""The stock list and the stock editor as a screen reader and a keyboard user meet them.
 
 Starts the real vantora binary on an X server of its own (Xvfb) with a window manager (openbox)
 and a private session bus, with Qt's accessibility bridge always on, and reads the screen through
 AT-SPI (pyatspi), the way Orca does: every control named, rows readable, Tab order, the press
-action, typing into the search field.
+action, typing into the search field; in the editor the code field, the trade cards and the
+trade dialog, the card menus and the question about unsaved changes.
 
     a11y_check.py --bin build/vantora --seed build/tests/a11y/a11y_seed --data tests/data
         [--lang en zh] [--dump DIR]   (DIR gets the tree of the stock list per language)
@@ -750,6 +751,17 @@ class Checks:
         log("  Tab order: " + " > ".join("%s" % nm for _, nm in seen))
         return seen
 
+    def tab_until(self, wanted, limit=60):
+        """Tab until the focused (role, name) is `wanted`; the last focus."""
+        got = None
+        for _ in range(limit):
+            self.key("Tab")
+            time.sleep(0.1)
+            got = self.wait_focus()
+            if got and wanted(*got):
+                break
+        return got
+
     def dialog_buttons(self):
         return [self.s.name(b) for b in self.showing("push button")
                 if any(self.s.role(a) == "dialog" for a in self.ancestors(b))]
@@ -928,13 +940,7 @@ class Checks:
                    "Escape closes the trade dialog")
 
         # From the keys: Tab to the card, Enter opens it, Escape gives the focus back to it.
-        got = None
-        for _ in range(60):
-            self.key("Tab")
-            time.sleep(0.1)
-            got = self.wait_focus()
-            if got and got[0] == "list item" and "2026-03-02" in got[1]:
-                break
+        got = self.tab_until(lambda r, nm: r == "list item" and "2026-03-02" in nm)
         self.check(got and "2026-03-02" in got[1], "Tab reaches the trade cards", got)
         focused = self.s.focused()
         self.check(focused is not None and wait_for(
@@ -963,13 +969,7 @@ class Checks:
                        self.focused_name())
 
         # The quote card's menu from the keys.
-        got = None
-        for _ in range(60):
-            self.key("Tab")
-            time.sleep(0.1)
-            got = self.wait_focus()
-            if got and got[0] == "panel":
-                break
+        got = self.tab_until(lambda r, nm: r == "panel")
         self.check(got == ("panel", e["title"]), "Tab reaches the quote card", got)
         self.key("shift+F10")
         items = wait_for("the quote card menu", lambda: [
