@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The stock list as a screen reader and a keyboard user meet it.
+"""The stock list and the stock editor as a screen reader and a keyboard user meet them.
 
 Starts the real vantora binary on an X server of its own (Xvfb) with a window manager (openbox)
 and a private session bus, with Qt's accessibility bridge always on, and reads the screen through
 AT-SPI (pyatspi), the way Orca does: every control named, rows readable, Tab order, the press
-action, typing into the search field.
+action, typing into the search field; in the editor the code field, the trade cards and the
+trade dialog, the card menus and the question about unsaved changes.
 
     a11y_check.py --bin build/vantora --seed build/tests/a11y/a11y_seed --data tests/data
         [--lang en zh] [--dump DIR]   (DIR gets the tree of the stock list per language)
@@ -395,6 +396,29 @@ NAMES = {
            "ascending": "升序", "descending": "降序", "sep": "，", "list": "股票列表",
            "allcheck": "全选", "back": "返回", "delete": "删除"},
 }
+# The stock editor's words, per language.
+EDITOR_NAMES = {
+    "en": {"code": "Enter the stock code", "title": "Stock", "save": "Save", "done": "Done",
+           "clear": "Clear", "reload": "Refresh", "links": "Select related links",
+           "alias": "Edit Alias", "buy": "Buy", "sale": "Sale", "reason": "Reason",
+           "tosave": "Save holding record to trade list", "cost": "Holding cost price",
+           "remarks": "Remarks", "event": "Event Record", "trades": "Trade", "list": "List",
+           "add": "Add", "note": "Note", "modify": "Modify", "holding": "Holding",
+           "collect": "Collect", "open": "Open", "closing": "Close", "plan": "Plan",
+           "price": "Price", "shares": "Shares", "cancel": "Cancel", "sure": "Sure",
+           "tradedate": "Trade Date", "nosave": "NoSave", "ask": "Do you want to save the changes?",
+           "edit": "Edit", "copycode": "Copy code", "stoploss": "Stop Loss",
+           "takeprofit": "Take Profit"},
+    "zh": {"code": "请输入股票代码", "title": "股票", "save": "保存", "done": "完成",
+           "clear": "清空", "reload": "刷新", "links": "选择关联链接", "alias": "编辑别名",
+           "buy": "买", "sale": "卖", "reason": "理由", "tosave": "将持有记录存入交易列表",
+           "cost": "持有成本价", "remarks": "备注", "event": "事件记录", "trades": "交易",
+           "list": "列表", "add": "新增", "note": "笔记", "modify": "修改", "holding": "持有",
+           "collect": "收藏", "open": "开仓", "closing": "平仓", "plan": "计划", "price": "价格",
+           "shares": "股数", "cancel": "取消", "sure": "确定", "tradedate": "交易日期",
+           "nosave": "不保存", "ask": "是否保存更改?", "edit": "编辑", "copycode": "复制代码",
+           "stoploss": "止损", "takeprofit": "止盈"},
+}
 # Tags of the seeded journal (the program adds its own in front of them on a first start).
 TAGS = ["银行", "新能源"]
 # What a user operates, by AT-SPI role.
@@ -695,6 +719,271 @@ class Checks:
         wait_for("the search cleared", lambda: self.s.text(obj) == "")
 
 
+    # ==== the stock editor ========================================================================
+
+    def showing(self, *roles):
+        return [o for o in self.s.all(into_rows=False)
+                if self.s.role(o) in roles and "showing" in self.s.states(o)]
+
+    def editor_named(self, where):
+        """Every operable control showing is named; scroll bars say what they scroll."""
+        unnamed = [self.s.role(o) for o in self.showing(*OPERABLE) if not self.s.name(o).strip()]
+        self.check(not unnamed, "every operable control of %s has a name" % where, unnamed)
+        bars = [self.s.name(o) for o in self.showing("scroll bar")]
+        self.check(bars and all(b.strip() for b in bars),
+                   "the scroll bars of %s say what they scroll" % where, bars)
+        lacking = [self.s.name(b) for b in self.showing("push button", "toggle button", "page tab",
+                                                        "check box", "radio button")
+                   if not any(a.lower() in ("press", "toggle") for a in self.s.actions(b))]
+        self.check(not lacking, "every button of %s offers the press action" % where, lacking)
+
+    def tab_round(self, start, limit=60):
+        """Tab from the focused control until the focus is back on `start` (role, name): the
+        (role, name) of every stop on the way."""
+        seen = []
+        for _ in range(limit):
+            self.key("Tab")
+            time.sleep(0.15)
+            got = self.wait_focus() or (None, None)
+            seen.append(got)
+            if got == start:
+                break
+        log("  Tab order: " + " > ".join("%s" % nm for _, nm in seen))
+        return seen
+
+    def tab_until(self, wanted, limit=60):
+        """Tab until the focused (role, name) is `wanted`; the last focus."""
+        got = None
+        for _ in range(limit):
+            self.key("Tab")
+            time.sleep(0.1)
+            got = self.wait_focus()
+            if got and wanted(*got):
+                break
+        return got
+
+    def dialog_buttons(self):
+        return [self.s.name(b) for b in self.showing("push button")
+                if any(self.s.role(a) == "dialog" for a in self.ancestors(b))]
+
+    def ancestors(self, obj):
+        out = []
+        while True:
+            obj = obj.parent
+            if obj is None or obj == self.s.app:
+                return out
+            out.append(obj)
+
+    def wait_dialog(self, name):
+        return wait_for("the dialog %r" % name,
+                        lambda: self.s.find(role="dialog", name=name), 10)
+
+    def at_list(self):
+        return self.s.find(role="page tab", name=self.n["stocks"])
+
+    # --- 1. and 2.: a new stock: the code field, names, Tab order, Escape
+    def editor_new(self):
+        n, e = self.n, EDITOR_NAMES[self.lang]
+        self.key("ctrl+f")
+        self.wait_focus(n["search"])
+        self.key("ctrl+n")
+        self.check(self.wait_focus(e["code"], "text"),
+                   "Ctrl+N opens the editor with the focus in the code field, a named text",
+                   self.focused_name())
+        self.check(self.s.find(role="heading", name=e["title"]) is not None,
+                   "the editor's title is a heading")
+        self.check(not self.at_list(), "the list gives way to the editor")
+        self.editor_named("a new stock's editor")
+
+        seen = self.tab_round(("text", e["code"]))
+        names = [nm for _, nm in seen]
+        plan = [e["buy"], e["sale"], e["reason"]]
+        want = plan * 3 + [e["tosave"], e["cost"], e["remarks"], e["event"], e["add"],
+                           e["add"], n["back"], e["save"], e["done"], e["code"]]
+        self.check(names == want, "Tab walks the editor in reading order and comes round", names)
+        self.check(all(r == "text" for r, nm in seen if nm in plan + [e["cost"], e["remarks"]]),
+                   "the inputs are texts", seen)
+        self.key("shift+Tab")
+        self.check(self.wait_focus(e["done"], "push button"), "Shift+Tab goes back",
+                   self.focused_name())
+        self.key("shift+Tab")
+        self.check(self.wait_focus(e["save"], "push button"), "Shift+Tab again",
+                   self.focused_name())
+
+        # Something typed: Escape asks, Cancel stays, the second answer leaves unsaved.
+        self.key("Tab", "Tab", "Tab")
+        self.wait_focus(e["buy"], "text")
+        self.type("9")
+        self.key("Escape")
+        asked = self.wait_dialog(e["ask"])
+        self.check(asked, "Escape with unsaved changes asks", self.focused_name())
+        answers = self.dialog_buttons()
+        self.check(answers == [e["save"], e["nosave"], e["cancel"]],
+                   "the question's buttons are named", answers)
+        self.check(self.wait_focus(e["ask"], "dialog", 5), "the question takes the focus",
+                   self.focused_name())
+        self.key("Tab")
+        self.check(self.wait_focus(e["save"], "push button", 5), "Tab reaches its buttons",
+                   self.focused_name())
+        self.s.press(self.s.find(role="push button", name=e["cancel"]))
+        gone = wait_for("the question gone", lambda: not self.s.find(role="dialog", name=e["ask"]))
+        self.check(gone and self.s.find(role="heading", name=e["title"]) and not self.at_list(),
+                   "Cancel keeps the editor")
+        self.check(self.wait_focus(e["buy"], "text", 5),
+                   "and gives the focus back to the input", self.focused_name())
+        self.key("Escape")
+        self.check(self.wait_dialog(e["ask"]), "Escape asks again")
+        self.key("Tab", "Tab")
+        self.wait_focus(e["nosave"], "push button", 5)
+        self.key("space")
+        self.check(wait_for("the list", self.at_list, 10), "the second answer leaves for the list")
+
+        # Nothing changed: Escape goes straight back.
+        self.key("ctrl+n")
+        self.wait_focus(e["code"], "text")
+        self.key("Escape")
+        back = wait_for("the list", self.at_list, 10)
+        self.check(back and not self.s.find(role="dialog", name=e["ask"]),
+                   "Escape with nothing changed goes back to the list without asking")
+
+    # --- 1.: typing a code shows its quote
+    def editor_code(self):
+        n, e = self.n, EDITOR_NAMES[self.lang]
+        self.key("ctrl+n")
+        self.wait_focus(e["code"], "text")
+        self.type("600519")
+        field = self.s.find(role="text", name=e["code"])
+        typed = wait_for("the typed code", lambda: self.s.text(field) == "600519")
+        self.check(typed, "the typed code is read back from the field",
+                   self.s.text(field) if field else None)
+        self.key("Tab", "Tab")
+        self.check(self.wait_focus(n["search"], "push button", 5),
+                   "Tab goes from the field over Clear to Search", self.focused_name())
+        self.key("space")
+        shown = wait_for("the quote", lambda: self.s.find(role="heading", name="贵州茅台"), 20)
+        self.check(shown, "Search shows the quote (the stored stock's editor)")
+        card = self.s.find(role="panel", name=e["title"])
+        self.check(card is not None, "the quote card is a named group")
+        self.editor_named("a stored stock's editor")
+        self.key("Escape")
+        wait_for("the list", self.at_list, 10)
+
+    # --- 3. and 4.: a stored stock from its row: trade cards, the trade dialog, the menus
+    def editor_stored(self):
+        n, e = self.n, EDITOR_NAMES[self.lang]
+        self.key("ctrl+f")
+        self.wait_focus(n["search"])
+        row = None
+        for _ in range(20):
+            self.key("Tab")
+            got = self.wait_focus()
+            if got and got[0] == "list item":
+                row = got[1]
+                break
+        self.key("Home")
+        wait_for("the first row", lambda: "sh600519" in (self.focused_name()[1] or ""))
+        self.key("Return")
+        self.check(wait_for("the stock's editor",
+                            lambda: self.s.find(role="heading", name="贵州茅台"), 10),
+                   "Enter on a row opens its stock in the editor", row)
+        # (Further down the page: found whether scrolled into view or not.)
+        self.check(self.s.find(role="heading", name=e["trades"], showing=False) is not None
+                   and self.s.find(role="heading", name=e["note"], showing=False) is not None,
+                   "the trades and the note section have headings")
+        self.check(self.s.find(role="push button", name=e["modify"], showing=False) is not None,
+                   "the note's button says Modify while there is a note")
+        self.editor_named("a stored stock's editor")
+        def trade_cards():
+            found = [o for o in self.s.all(into_rows=False)
+                     if self.s.role(o) == "list item" and "2026-0" in self.s.name(o)]
+            return found if len(found) == 2 else None
+        cards = wait_for("two trade cards", trade_cards, 10)
+        names = [self.s.name(c) for c in cards or []]
+        buy = next((x for x in names if "2026-03-02" in x), "")
+        self.check(buy.startswith(e["buy"]) and ("%s: 1100.00" % e["open"]) in buy
+                   and ("%s: 100" % e["shares"]) in buy,
+                   "a trade card reads direction, date, price and count", names)
+        sale = next((x for x in names if "2026-05-20" in x), "")
+        self.check(sale.startswith(e["sale"]) and ("%s: 1350.00" % e["open"]) in sale,
+                   "so does the other", names)
+        self.check(cards and all("press" in [a.lower() for a in self.s.actions(c)] for c in cards),
+                   "trade cards offer the press action",
+                   [self.s.actions(c) for c in cards or []])
+
+        # The press action opens the trade to edit; the dialog's controls are named.
+        card = next(c for c in cards if "2026-03-02" in self.s.name(c)) if cards else None
+        if card is not None:
+            self.s.press(card)
+        dialog = self.wait_dialog(e["modify"])
+        self.check(dialog, "press on a trade card opens it in the trade dialog")
+        self.check(self.wait_focus("%s %s" % (e["open"], e["price"]), "text", 5),
+                   "the trade dialog takes the focus (its open price)", self.focused_name())
+        fields = sorted(self.s.name(o) for o in self.showing("text")
+                        if dialog and dialog in self.ancestors(o))
+        want = sorted(["%s %s" % (e["open"], e["price"]), "%s %s" % (e["open"], e["shares"]),
+                       "%s %s" % (e["closing"], e["price"]),
+                       "%s %s" % (e["closing"], e["shares"]),
+                       "%s %s" % (e["plan"], e["stoploss"]),
+                       "%s %s" % (e["plan"], e["takeprofit"]), e["remarks"]])
+        self.check(fields == want, "the trade dialog's fields are named", fields)
+        self.check(self.dialog_buttons()[-2:] == [e["cancel"], e["sure"]]
+                   and any(b.startswith(e["tradedate"] + " 2026-03-02")
+                           for b in self.dialog_buttons()),
+                   "its buttons are named", self.dialog_buttons())
+        chosen = [self.s.name(o) for o in self.showing("radio button")
+                  if "checked" in self.s.states(o)]
+        self.check(chosen == [e["buy"]], "its direction is a chosen radio button", chosen)
+        self.editor_named("the trade dialog")
+        self.key("Escape")
+        self.check(wait_for("the dialog closed", lambda: not self.s.find(role="dialog",
+                                                                       name=e["modify"])),
+                   "Escape closes the trade dialog")
+
+        # From the keys: Tab to the card, Enter opens it, Escape gives the focus back to it.
+        got = self.tab_until(lambda r, nm: r == "list item" and "2026-03-02" in nm)
+        self.check(got and "2026-03-02" in got[1], "Tab reaches the trade cards", got)
+        focused = self.s.focused()
+        self.check(focused is not None and wait_for(
+            "the card in view", lambda: "showing" in self.s.states(focused), 5),
+            "and scrolls the focused card into view")
+        self.key("Return")
+        self.check(self.wait_dialog(e["modify"]), "Enter on a trade card opens it")
+        self.wait_focus("%s %s" % (e["open"], e["price"]), "text", 5)
+        self.key("Escape")
+        back = self.wait_focus(role="list item", timeout=5)
+        self.check(back and "2026-03-02" in back[1],
+                   "Escape closes it and the focus goes back to the card", self.focused_name())
+
+        # The card's menu from the keys.
+        for keys, how in ((("shift+F10",), "Shift+F10"), (("Menu",), "the Menu key")):
+            self.key(*keys)
+            items = wait_for("the card menu", lambda: [
+                self.s.name(o) for o in self.showing("menu item")], 5)
+            self.check(items == [e["edit"], n["delete"]],
+                       "%s opens the trade card's menu with named items" % how, items)
+            self.key("Escape")
+            closed = wait_for("the menu to close", lambda: not self.showing("menu item"), 5)
+            self.check(closed, "Escape closes it")
+            back = self.wait_focus(role="list item", timeout=5)
+            self.check(back and "2026-03-02" in back[1], "and the focus is back on the card",
+                       self.focused_name())
+
+        # The quote card's menu from the keys.
+        got = self.tab_until(lambda r, nm: r == "panel")
+        self.check(got == ("panel", e["title"]), "Tab reaches the quote card", got)
+        self.key("shift+F10")
+        items = wait_for("the quote card menu", lambda: [
+            self.s.name(o) for o in self.showing("menu item")], 5)
+        self.check(items == [e["copycode"], e["alias"], e["reload"]],
+                   "Shift+F10 opens the quote card's menu with named items", items)
+        self.key("Escape")
+        self.check(wait_for("the menu to close", lambda: not self.showing("menu item"), 5)
+                   and self.wait_focus(e["title"], "panel", 5),
+                   "Escape closes it and the focus is back on the card", self.focused_name())
+        self.key("Escape")
+        self.check(wait_for("the list", self.at_list, 10), "Escape leaves the stored stock")
+
+
 def overlaps(a, b):
     ax, ay, aw, ah = a
     bx, by, bw, bh = b
@@ -721,6 +1010,9 @@ def run_checks(screen, lang, args):
     checks.press_actions()
     checks.operation_mode()
     checks.search_text()
+    checks.editor_new()
+    checks.editor_code()
+    checks.editor_stored()
     return checks.failures
 
 

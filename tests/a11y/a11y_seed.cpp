@@ -1,6 +1,6 @@
 // Writes the journal the accessibility check starts from: a few real stocks (one with an alias,
-// one with a buy and sell plan, tags), enough plain ones for the list to scroll, and four unread
-// messages for the badge.
+// two open trades and a note, one with a buy and sell plan, tags), enough plain ones for the list
+// to scroll, and four unread messages for the badge.
 //   a11y_seed DATABASE_FILE
 #include "TaskWait.h"
 
@@ -23,10 +23,23 @@ int main(int argc, char** argv) {
         const qint64 bank = c.insert(stockItemTagsInsert(QStringLiteral("银行")));
         const qint64 energy = c.insert(stockItemTagsInsert(QStringLiteral("新能源")));
 
-        c.addStock(stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"),
-                                    {.alias = QStringLiteral("茅台"),
-                                     .currentPrice = QStringLiteral("1200.00"),
-                                     .opTop = true}));
+        const qint64 maotai = c.addStock(stockItemsInsert(
+            "sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"),
+            {.alias = QStringLiteral("茅台"),
+             .currentPrice = QStringLiteral("1200.00"),
+             .opTop = true,
+             .rNote = QStringLiteral("[{\"insert\":\"Wait for a pull-back.\\n\"}]")}));
+        // A buy and a sale, both still open, so the editor shows two trade cards.
+        c.addStockTrade(stockTradesInsert(
+            maotai, 0,
+            {.tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+             .openPrice = QStringLiteral("1100.00"),
+             .openShares = QStringLiteral("100")}));
+        c.addStockTrade(stockTradesInsert(
+            maotai, 1,
+            {.tradeDate = QDateTime(QDate(2026, 5, 20), QTime(10, 0)),
+             .openPrice = QStringLiteral("1350.00"),
+             .openShares = QStringLiteral("50")}));
         const qint64 pingan = c.addStock(stockItemsInsert(
             "sz", QStringLiteral("平安银行"), QStringLiteral("sz000001"),
             {.currentPrice = QStringLiteral("10.00"),

@@ -149,6 +149,38 @@ private Q_SLOTS:
         QCOMPARE(m_hud->dialogCount(), 0);
     }
 
+    // The keys go into the dialog and, when it closes, back to where they were; Enter on a
+    // button the user moved to presses that button, not the dialog's default.
+    void keysInTheDialogAndBack() {
+        QQuickItem* before = findItem(m_view->rootObject(), QStringLiteral("cellArrow"));
+        before->forceActiveFocus();
+        int confirmed = 0;
+        m_hud->showConfirmDialog(QStringLiteral("删除?"), [&] { ++confirmed; });
+        QQuickItem* dialog = shownDialog();
+        QVERIFY(dialog);
+        QTRY_VERIFY(!before->hasActiveFocus());
+        QTest::keyClick(m_view, Qt::Key_Tab);
+        QQuickItem* cancel = findItem(dialog, QStringLiteral("dialogButton0"));
+        QTRY_VERIFY(cancel->hasActiveFocus());
+        QTest::keyClick(m_view, Qt::Key_Return);
+        QCOMPARE(confirmed, 0);
+        QCOMPARE(m_hud->dialogCount(), 0);
+        QTRY_VERIFY(before->hasActiveFocus());
+
+        // Tab goes round the buttons and never to the page under the dialog.
+        m_hud->showConfirmDialog(QStringLiteral("删除?"), [&] { ++confirmed; });
+        dialog = shownDialog();
+        QVERIFY(dialog);
+        QTest::keyClick(m_view, Qt::Key_Backtab);
+        QTRY_VERIFY(findItem(dialog, QStringLiteral("dialogButton1"))->hasActiveFocus());
+        QTest::keyClick(m_view, Qt::Key_Tab);
+        QTRY_VERIFY(findItem(dialog, QStringLiteral("dialogButton0"))->hasActiveFocus());
+        QTest::keyClick(m_view, Qt::Key_Tab);
+        QTest::keyClick(m_view, Qt::Key_Space);
+        QCOMPARE(confirmed, 1);
+        QTRY_VERIFY(before->hasActiveFocus());
+    }
+
     void toastLetsTapsThroughLoadingBlocksThem() {
         QQuickItem* root = m_view->rootObject();
         const int before = root->property("pageTaps").toInt();

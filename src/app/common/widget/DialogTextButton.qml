@@ -3,7 +3,7 @@ import QtQuick.Controls
 
 // A text button in the primary colour, as the hud's dialogs draw theirs: a pill that tints on
 // hover and press. Tab reaches it and a ring marks it; Space, Enter and the accessibility action
-// press it.
+// press it (Enter on the focused button is the button's, not the dialog's shortcut for Enter).
 AbstractButton {
     id: button
 
@@ -18,6 +18,7 @@ AbstractButton {
     contentItem: Text {
         id: label
         text: button.text
+        textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         color: button.enabled ? appStyle.primary : appStyle.outline
@@ -30,6 +31,8 @@ AbstractButton {
                        button.down ? 0.16 : button.hovered ? 0.08 : 0)
     }
 
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Return
+                                                     || event.key === Qt.Key_Enter
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Button

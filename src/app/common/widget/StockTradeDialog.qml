@@ -28,6 +28,8 @@ Rectangle {
                              (Window.window ? Window.window.height : 812 * unit) - 48 * unit)
     radius: 16 * unit
     color: appStyle.surfaceContainerHigh
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title.text
 
     StockTradeForm {
         id: form
@@ -161,7 +163,9 @@ Rectangle {
         contentHeight: body.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: title.text
+        }
 
         ColumnLayout {
             id: body

@@ -65,7 +65,8 @@ ItemDelegate {
     Accessible.name: spokenText
     Accessible.onPressAction: if (tapEnabled) tapped()
 
-    onClicked: if (tapEnabled) tapped()
+    // A right-click also ends in `clicked` here; it only opens the menu.
+    onClicked: if (tapEnabled && !menu.visible) tapped()
     Keys.onReturnPressed: if (tapEnabled) tapped()
     Keys.onEnterPressed: if (tapEnabled) tapped()
     Keys.onSpacePressed: if (tapEnabled) tapped()
@@ -344,7 +345,9 @@ ItemDelegate {
             if (byKey)
                 currentIndex = 0
         }
-        onClosed: {
+        // As it starts to close, before the chosen action runs: a dialog that action opens
+        // takes the keys after this and gives them back here.
+        onAboutToHide: {
             if (keysBefore && keysBefore.visible)
                 keysBefore.forceActiveFocus()
             keysBefore = null

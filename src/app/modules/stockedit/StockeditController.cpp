@@ -572,7 +572,8 @@ void StockeditController::leaveScreen() {
 bool StockeditController::mayLeave() {
     if (m_leaving || !dirty())
         return true;
-    Q_EMIT requestClearFocus();
+    // The question takes the keys itself and, answered with "cancel", gives them back to the
+    // input they came from.
     if (!m_services.askUnsaved)
         return true;
     QPointer<StockeditController> self(this);

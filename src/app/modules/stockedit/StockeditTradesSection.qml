@@ -73,13 +73,16 @@ ColumnLayout {
         }
     }
 
-    // One card; the sheet makes the same.
+    // One card; the sheet makes the same. A press on the card (Enter, Space, the accessibility
+    // action) opens its trade, as its edit icon does.
     Component {
         id: card
         StockTradeItem {
             required property var model
             trade: model
             currentPrice: section.currentPrice
+            tapEnabled: true
+            onTapped: section.editTrade(model.tradeId)
             onEditClicked: section.editTrade(model.tradeId)
             onDeleteClicked: section.trades.deleteTrade(model.tradeId)
         }

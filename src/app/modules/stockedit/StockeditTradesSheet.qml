@@ -117,13 +117,17 @@ Rectangle {
         spacing: 8 * sheet.unit
         model: sheet.trades ? sheet.trades.filteredTrades : null
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: texts.t("jiaoyijilu", texts.lang)
+        }
         footer: Item { height: 16 * sheet.unit }
         delegate: StockTradeItem {
             required property var model
             width: list.width
             trade: model
             currentPrice: sheet.trades ? sheet.trades.currentPrice : ""
+            tapEnabled: true
+            onTapped: sheet.editRequested(model.tradeId)
             onEditClicked: sheet.editRequested(model.tradeId)
             onDeleteClicked: sheet.trades.deleteTrade(model.tradeId)
         }

@@ -67,6 +67,27 @@ Item {
         return out
     }
 
+    // The control the keys moved to is scrolled into view (Tab goes far down the page).
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() { page.keepInView(page.Window.activeFocusItem) }
+    }
+    function keepInView(item) {
+        let inside = item
+        while (inside && inside !== content)
+            inside = inside.parent
+        if (!inside)
+            return
+        const margin = 8 * page.unit
+        const r = item.mapToItem(body.contentItem, 0, 0, item.width, item.height)
+        let y = body.contentY
+        if (r.y + r.height + margin > y + body.height)
+            y = r.y + r.height + margin - body.height
+        if (r.y - margin < y)
+            y = r.y - margin
+        body.contentY = Math.max(0, Math.min(y, body.contentHeight - body.height))
+    }
+
     function valueColor(v) {
         return v > 0 ? appStyle.profitColor : v < 0 ? appStyle.lossColor : appStyle.greyColor
     }
@@ -157,7 +178,10 @@ Item {
         contentWidth: width
         contentHeight: content.implicitHeight + 24 * page.unit
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Says what it scrolls: the page of the stock in the title.
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: page.controller ? page.controller.title : ""
+        }
 
         KeepFocusInView { flickable: body }
 
@@ -219,18 +243,33 @@ Item {
                 height: cardColumn.implicitHeight + 20 * page.unit
                 radius: 10 * page.unit
                 color: appStyle.surfaceContainerLow
+                // A Tab stop of its own, so its menu is there for the keys too.
+                activeFocusOnTab: true
                 Accessible.role: Accessible.Grouping
                 Accessible.name: texts.t("gupiao", texts.lang)
 
-                // A right-click (or a long press) offers what a desktop user expects of the card.
+                // A right-click (or a long press, the Menu key, Shift+F10) offers what a desktop
+                // user expects of the card.
                 MouseArea {
                     anchors.fill: parent
                     acceptedButtons: Qt.RightButton
-                    onClicked: (mouse) => cardMenu.popup(mouse.x, mouse.y)
+                    onClicked: (mouse) => cardMenu.openAt(mouse.x, mouse.y, false)
                 }
                 TapHandler {
                     acceptedDevices: PointerDevice.TouchScreen
                     onLongPressed: cardMenu.popup()
+                }
+                Keys.onMenuPressed: cardMenu.openAt(24 * page.unit, 24 * page.unit, true)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                        cardMenu.openAt(24 * page.unit, 24 * page.unit, true)
+                        event.accepted = true
+                    }
+                }
+                FocusMark {
+                    control: stockCard
+                    visible: stockCard.activeFocus
+                    cornerRadius: stockCard.radius
                 }
 
                 Column {
@@ -321,6 +360,21 @@ Item {
                 Menu {
                     id: cardMenu
                     objectName: "cardMenu"
+                    // Where the keys were; they go back there when the menu closes.
+                    property Item keysBefore: null
+                    function openAt(x, y, byKey) {
+                        keysBefore = stockCard.Window.activeFocusItem
+                        popup(stockCard, x, y)
+                        if (byKey)
+                            currentIndex = 0
+                    }
+                    // As it starts to close, before the chosen action runs: a dialog that action
+                    // opens takes the keys after this and gives them back here.
+                    onAboutToHide: {
+                        if (keysBefore && keysBefore.visible)
+                            keysBefore.forceActiveFocus()
+                        keysBefore = null
+                    }
                     MenuItem {
                         objectName: "menu_copyCode"
                         text: texts.t("fuzhidaima", texts.lang)

@@ -2,7 +2,9 @@ import QtQuick
 import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
-// left to right as given. A button sends lxHud.tapButton(dialogId, index).
+// left to right as given. A button sends lxHud.tapButton(dialogId, index). The card takes the
+// keys when it opens (a screen reader reads it as a dialog by its title); Tab and Shift+Tab go
+// round its buttons and never to the page under it.
 Rectangle {
     id: card
 
@@ -20,6 +22,18 @@ Rectangle {
     implicitHeight: column.implicitHeight + pad + 12 * unit
     radius: 20 * unit
     color: appStyle.surfaceContainerHigh
+    focus: true
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: title !== "" ? title : content
+    Keys.onTabPressed: if (buttonAt(0)) buttonAt(0).forceActiveFocus(Qt.TabFocusReason)
+    Keys.onBacktabPressed: if (buttonAt(-1)) buttonAt(-1).forceActiveFocus(Qt.BacktabFocusReason)
+
+    // The button at `i`, counted round (-1 is the last); null while there is none.
+    function buttonAt(i) {
+        const n = buttonRepeater.count
+        return n > 0 ? buttonRepeater.itemAt(((i % n) + n) % n) : null
+    }
 
     // Taps on the card must not reach the backdrop.
     MouseArea { anchors.fill: parent }
@@ -75,29 +89,14 @@ Rectangle {
             Repeater {
                 id: buttonRepeater
                 model: card.buttons
-                delegate: Rectangle {
+                delegate: DialogTextButton {
                     required property int index
                     required property string modelData
                     objectName: "dialogButton" + index
-                    implicitWidth: label.implicitWidth + 24 * card.unit
-                    implicitHeight: 40 * card.unit
-                    radius: height / 2
-                    color: tap.pressed ? Qt.rgba(appStyle.primary.r, appStyle.primary.g,
-                                                 appStyle.primary.b, 0.12)
-                                       : "transparent"
-                    PlainText {
-                        id: label
-                        anchors.centerIn: parent
-                        text: modelData
-                        color: appStyle.primary
-                        font.pixelSize: 15 * card.unit
-                        font.weight: Font.Medium
-                    }
-                    MouseArea {
-                        id: tap
-                        anchors.fill: parent
-                        onClicked: lxHud.tapButton(card.dialogId, index)
-                    }
+                    text: modelData
+                    KeyNavigation.tab: card.buttonAt(index + 1)
+                    KeyNavigation.backtab: card.buttonAt(index - 1)
+                    onClicked: lxHud.tapButton(card.dialogId, index)
                 }
             }
         }

@@ -14,7 +14,9 @@ Item {
         id: dialogRepeater
         model: lxHud.dialogs
 
-        delegate: Item {
+        // A dialog takes the keys when it opens and gives them back, when it closes, to where
+        // they were (if that is still on screen and nothing else took them meanwhile).
+        delegate: FocusScope {
             id: entry
 
             required property int index
@@ -39,6 +41,7 @@ Item {
             property real progress: 0
             readonly property bool shown: ready && !closing
             property bool ready: false
+            property Item focusBefore: null
 
             objectName: "dialog_" + dialogId
             anchors.fill: parent
@@ -48,9 +51,24 @@ Item {
             Behavior on progress { NumberAnimation { duration: entry.animationMs; easing.type: Easing.OutCubic } }
             onShownChanged: progress = shown ? 1 : 0
             Component.onCompleted: {
+                focusBefore = host.Window.activeFocusItem
                 ready = true
                 if (kind !== "input")
                     forceActiveFocus()
+            }
+            onClosingChanged: if (closing) giveFocusBack()
+            Component.onDestruction: giveFocusBack()
+
+            function giveFocusBack() {
+                const back = focusBefore
+                focusBefore = null
+                if (!back || !back.visible)
+                    return
+                let now = host.Window.activeFocusItem
+                while (now && now !== entry)
+                    now = now.parent
+                if (now === entry || !host.Window.activeFocusItem)
+                    back.forceActiveFocus()
             }
 
             Rectangle {
@@ -72,6 +90,7 @@ Item {
 
             Loader {
                 id: body
+                focus: true
                 readonly property real slide: 1 - entry.progress
                 x: {
                     const free = host.width - width
