@@ -67,27 +67,6 @@ Item {
         return out
     }
 
-    // The control the keys moved to is scrolled into view (Tab goes far down the page).
-    Connections {
-        target: page.Window.window
-        function onActiveFocusItemChanged() { page.keepInView(page.Window.activeFocusItem) }
-    }
-    function keepInView(item) {
-        let inside = item
-        while (inside && inside !== content)
-            inside = inside.parent
-        if (!inside)
-            return
-        const margin = 8 * page.unit
-        const r = item.mapToItem(body.contentItem, 0, 0, item.width, item.height)
-        let y = body.contentY
-        if (r.y + r.height + margin > y + body.height)
-            y = r.y + r.height + margin - body.height
-        if (r.y - margin < y)
-            y = r.y - margin
-        body.contentY = Math.max(0, Math.min(y, body.contentHeight - body.height))
-    }
-
     function valueColor(v) {
         return v > 0 ? appStyle.profitColor : v < 0 ? appStyle.lossColor : appStyle.greyColor
     }
