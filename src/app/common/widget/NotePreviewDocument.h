@@ -52,10 +52,10 @@ public:
     // Texts up to this size are read at once; larger ones on a worker thread.
     static constexpr qsizetype kInlineDecodeBytes = 64 * 1024;
     // Characters put into the document per turn of the event loop.
-    static constexpr qsizetype kSliceCharacters = 8 * 1024;
+    static constexpr qsizetype kSliceCharacters = 2 * 1024;
     // A preview shows the start of a long note, then "…": a text view draws and lays out all it
     // holds on every change, so a whole 1 MB note would hold up the window for most of a second.
-    static constexpr qsizetype kMaxPreviewCharacters = 24 * 1024;
+    static constexpr qsizetype kMaxPreviewCharacters = 8 * 1024;
     // Bounds of a fetched or read image.
     static constexpr qint64 kMaxImageBytes = 10 * 1024 * 1024;
     // A large note's local images are read with it, for at most this long: built in with the
