@@ -569,18 +569,21 @@ class Checks:
         self.key("shift+Tab")
         self.check(self.wait_focus(n["refresh"]), "Shift+Tab again", self.focused_name())
 
-    # --- keys in the rows: the focused row reads the current one
-    def rows_by_keys(self):
-        n = self.n
+    # From the search field, Tab to the rows; the focused row's name (None if never reached).
+    def tab_to_rows(self):
         self.key("ctrl+f")
-        self.wait_focus(n["search"])
-        row = None
+        self.wait_focus(self.n["search"])
         for _ in range(20):
             self.key("Tab")
             got = self.wait_focus()
             if got and got[0] == "list item":
-                row = got[1]
-                break
+                return got[1]
+        return None
+
+    # --- keys in the rows: the focused row reads the current one
+    def rows_by_keys(self):
+        n = self.n
+        row = self.tab_to_rows()
         self.check(row is not None and "sh600519" in row, "Tab reaches the rows", row)
         self.key("Down")
         second = wait_for("the next row", lambda: self.focused_name()[1] != row
@@ -664,13 +667,7 @@ class Checks:
     # --- operation mode from the keys: Space chooses rows, its bar is named and reachable
     def operation_mode(self):
         n = self.n
-        self.key("ctrl+f")
-        self.wait_focus(n["search"])
-        for _ in range(20):
-            self.key("Tab")
-            got = self.wait_focus()
-            if got and got[0] == "list item":
-                break
+        self.tab_to_rows()
         self.key("Home")
         wait_for("the first row", lambda: "sh600519" in (self.focused_name()[1] or ""))
         self.key("space")
@@ -871,15 +868,7 @@ class Checks:
     # --- 3. and 4.: a stored stock from its row: trade cards, the trade dialog, the menus
     def editor_stored(self):
         n, e = self.n, EDITOR_NAMES[self.lang]
-        self.key("ctrl+f")
-        self.wait_focus(n["search"])
-        row = None
-        for _ in range(20):
-            self.key("Tab")
-            got = self.wait_focus()
-            if got and got[0] == "list item":
-                row = got[1]
-                break
+        row = self.tab_to_rows()
         self.key("Home")
         wait_for("the first row", lambda: "sh600519" in (self.focused_name()[1] or ""))
         self.key("Return")
