@@ -195,7 +195,9 @@ void BM_StartupToRows(benchmark::State& state) {
     state.counters["rss_mib"] = median(rss);
     state.counters["rows"] = rows;
 }
+// 0 stocks: the program's own fixed cost, what no list adds to.
 BENCHMARK(BM_StartupToRows)
+    ->Arg(0)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)

@@ -8,6 +8,7 @@
 #include "common/styles/AppStyle.h"
 #include "main/AppEntry.h"
 #include "routes/Navigator.h"
+#include "utils/hud/LxHud.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -61,8 +62,24 @@ private Q_SLOTS:
         m_view = std::make_unique<QQuickView>();
         m_view->resize(1440, 900);
         startApp(m_view.get());
+
+        // The overlay's host is not part of the first picture: no frame yet, no host; a toast
+        // asked for before the first frame builds it at once and shows.
+        QQuickItem* overlay = item(QStringLiteral("overlayHost"));
+        QVERIFY(overlay);
+        QVERIFY(!overlay->property("item").value<QQuickItem*>());
+        auto* hud = services().get<LxHud>();
+        QVERIFY(hud);
+        hud->showToast(QStringLiteral("early"));
+        QVERIFY(overlay->property("item").value<QQuickItem*>());
+        hud->dismiss();
+
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        // After the first frame the host stays, with nothing to show.
+        QTRY_VERIFY(overlay->property("item").value<QQuickItem*>());
+        QTRY_VERIFY(!hud->toastVisible());
+        QVERIFY(overlay->property("item").value<QQuickItem*>());
         QTRY_COMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
         QVERIFY(style());
     }

@@ -228,11 +228,19 @@ Item {
         onClicked: navigator.backCommand()
     }
 
+    // Set once the window's first frame is out (by the application).
+    property bool firstFrameShown: false
+
+    // Toasts, dialogs and the loading indicator. They are not part of the first picture, so
+    // their host is built after it, or at once when lxHud has something to show before then.
     Loader {
         id: overlay
         objectName: "overlayHost"
         anchors.fill: parent
         z: 1000
+        active: root.firstFrameShown
+                || (lxHud ? lxHud.dialogCount > 0 || lxHud.toastVisible || lxHud.loadingVisible
+                          : false)
         source: overlayHostUrl
     }
 

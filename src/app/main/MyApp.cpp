@@ -14,7 +14,10 @@
 #include <QLibraryInfo>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
+
+#include <memory>
 
 #if __has_include("utils/hud/HudQml.h") && __has_include("common/styles/AppStyle.h")
 #include "common/styles/AppStyle.h"
@@ -103,6 +106,17 @@ bool MyApp::build() {
     if (const QString route = qEnvironmentVariable("VANTORA_OPEN_ROUTE"); !route.isEmpty())
         m_navigator->toNamed(route);
     m_view->show();
+    // The overlay's host waits for the first frame (see Main.qml). The frame may be swapped on
+    // the render thread: the flag is set back on this one.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(
+        m_view, &QQuickWindow::frameSwapped, this,
+        [this, once] {
+            disconnect(*once);
+            if (QQuickItem* root = m_view->rootObject())
+                root->setProperty("firstFrameShown", true);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
