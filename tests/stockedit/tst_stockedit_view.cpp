@@ -88,11 +88,15 @@ class TestStockeditView : public QObject {
         hud()->cancelLoading();
         while (hud()->dialogCount() > 0)
             hud()->closeTopDialog();
-        while (nav()->depth() > 1) {
-            if (!nav()->backCommand() && hud()->dialogCount() > 0)
-                hud()->tapButton(hud()->topDialogId(), 1); // drop unsaved changes
-        }
-        QTRY_COMPARE(nav()->depth(), 1);
+        // Back is refused while a page slides, so the events run between tries; the dialog that
+        // asks about unsaved changes is answered once it is on screen, as a person would.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [this] {
+                if (nav()->depth() > 1 && !nav()->backCommand() && hud()->dialogCount() > 0)
+                    hud()->tapButton(hud()->topDialogId(), 1); // drop unsaved changes
+                return nav()->depth() == 1;
+            }(),
+            10000);
         m_view->requestActivate();
     }
     // Opens a new editor and waits for its code field to take the keys.
