@@ -1,17 +1,12 @@
 #include "common/widget/NotePreviewDocument.h"
 
 #include "common/delta/DeltaCodec.h"
+#include "common/widget/NoteImageSources.h"
+#include "common/widget/NotePreviewPictures.h"
 
-#include <QBuffer>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QFontMetricsF>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPainter>
-#include <QPainterPath>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QTextBlock>
@@ -29,49 +24,6 @@ const QString kStampScheme = QStringLiteral("preview-stamp");
 const QUrl kVideoName(QStringLiteral("preview-video:"));
 const QUrl kOtherName(QStringLiteral("preview-embed:"));
 const QUrl kBrokenName(QStringLiteral("preview-broken:"));
-constexpr qreal kPlaceholderSide = 24;
-
-// A picture, read within bounds: a file (or resource) no larger than the byte limit, drawn no
-// larger than the side limit.
-QImage readBounded(const QByteArray& bytes, const QString& path) {
-    QBuffer buffer;
-    QImageReader reader;
-    if (path.isEmpty()) {
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        reader.setDevice(&buffer);
-    } else {
-        const QFileInfo info(path);
-        if (!info.isFile() || info.size() > NotePreviewDocument::kMaxImageBytes)
-            return {};
-        reader.setFileName(path);
-    }
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    const int side = NotePreviewDocument::kMaxImageSide;
-    if (size.isValid() && (size.width() > side || size.height() > side))
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-    return reader.read();
-}
-
-// Where a local image is read from: the app's own pictures, file addresses and absolute paths.
-// Empty for web addresses and for anything else (a data address, a relative path…).
-QString localImagePath(const QString& source) {
-    const QString trimmed = source.trimmed();
-    const QString lower = trimmed.toLower();
-    if (lower.startsWith(u"assets/"))
-        return QStringLiteral(":/") + trimmed;
-    if (lower.startsWith(u"file:"))
-        return QUrl(trimmed).toLocalFile();
-    if (QDir::isAbsolutePath(trimmed) && !trimmed.startsWith(u':'))
-        return trimmed;
-    return {};
-}
-
-bool isWebImage(const QString& source) {
-    const QString lower = source.trimmed().toLower();
-    return lower.startsWith(u"http://") || lower.startsWith(u"https://");
-}
 
 // A large note read in the background, with the local images of the part the preview shows read
 // too (within a time budget): the document is then built with them in place, and never laid out
@@ -104,80 +56,13 @@ ReadNote readNote(const QString& text, qsizetype shownCharacters, int budgetMs) 
                 continue;
             const QString path = localImagePath(image.toString());
             if (!path.isEmpty())
-                note.images.insert(image.toString(), readBounded({}, path));
+                note.images.insert(image.toString(),
+                                   readImageBounded({}, path, NotePreviewDocument::kMaxImageBytes,
+                                                    NotePreviewDocument::kMaxImageSide));
         }
         ++characters;
     }
     return note;
-}
-
-QImage canvas(QSizeF logical, qreal dpr) {
-    QImage image((logical * dpr).toSize().expandedTo(QSize(1, 1)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-enum class Mark { Loading, Broken, Video, Other };
-
-// The small grey box that stands for an image not drawn (yet), a video or an unknown embed.
-QImage placeholder(Mark mark, const QColor& colour, qreal dpr) {
-    const QSizeF size = mark == Mark::Video ? QSizeF(kPlaceholderSide * 1.5, kPlaceholderSide)
-                                            : QSizeF(kPlaceholderSide, kPlaceholderSide);
-    QImage image = canvas(size, dpr);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(QPointF(), size).adjusted(1, 1, -1, -1);
-    p.setPen(QPen(colour, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box, 3, 3);
-    const QPointF c = box.center();
-    switch (mark) {
-    case Mark::Loading: // a landscape: a hill and a sun
-        p.drawLine(QPointF(box.left() + 4, box.bottom() - 5), QPointF(c.x(), c.y() + 1));
-        p.drawLine(QPointF(c.x(), c.y() + 1), QPointF(box.right() - 4, box.bottom() - 5));
-        p.drawEllipse(QPointF(box.right() - 7, box.top() + 7), 2, 2);
-        break;
-    case Mark::Broken:
-        p.drawLine(box.topLeft() + QPointF(6, 6), box.bottomRight() - QPointF(6, 6));
-        p.drawLine(box.topRight() + QPointF(-6, 6), box.bottomLeft() + QPointF(6, -6));
-        break;
-    case Mark::Video: {
-        QPainterPath play;
-        play.moveTo(c + QPointF(-4, -6));
-        play.lineTo(c + QPointF(6, 0));
-        play.lineTo(c + QPointF(-4, 6));
-        play.closeSubpath();
-        p.fillPath(play, colour);
-        break;
-    }
-    case Mark::Other:
-        p.drawEllipse(c, 2, 2);
-        break;
-    }
-    return image;
-}
-
-// A time stamp: a clock followed by its text, in the text's font and colour.
-QImage stampImage(const QString& text, const QFont& font, const QColor& colour, qreal dpr) {
-    const QFontMetricsF metrics(font);
-    const qreal iconSide = metrics.height() * 0.8;
-    const qreal gap = metrics.height() * 0.25;
-    const QSizeF size(iconSide + gap + metrics.horizontalAdvance(text) + 1, metrics.height());
-    QImage image = canvas(size, dpr);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF dial(0.5, (size.height() - iconSide) / 2 + 0.5, iconSide - 1, iconSide - 1);
-    p.setPen(QPen(colour, 1.4));
-    p.drawEllipse(dial);
-    const QPointF c = dial.center();
-    p.drawLine(c, c - QPointF(0, iconSide * 0.3));
-    p.drawLine(c, c + QPointF(iconSide * 0.22, 0));
-    p.setFont(font);
-    p.drawText(QPointF(iconSide + gap, metrics.ascent()), text);
-    return image;
 }
 
 } // namespace
@@ -353,7 +238,7 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
         const auto settled = m_settledImages.constFind(source);
         if (settled != m_settledImages.cend() && settled->isNull()) {
             m_drawnAtBuild.insert(source);
-            return {kBrokenName.toString(), kPlaceholderSide, kPlaceholderSide};
+            return {kBrokenName.toString(), kPreviewPlaceholderSide, kPreviewPlaceholderSide};
         }
         QString name = m_imageNames.value(source);
         if (name.isEmpty()) {
@@ -362,18 +247,19 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
             if (settled != m_settledImages.cend())
                 doc->addResource(QTextDocument::ImageResource, QUrl(name), *settled);
             else
-                doc->addResource(QTextDocument::ImageResource, QUrl(name),
-                                 placeholder(Mark::Loading, m_placeholderColor, m_dpr));
+                doc->addResource(
+                    QTextDocument::ImageResource, QUrl(name),
+                    previewPlaceholder(PreviewMark::Loading, m_placeholderColor, m_dpr));
         }
         if (settled != m_settledImages.cend()) {
             m_drawnAtBuild.insert(source);
             const QSizeF size = drawnSize(*settled);
             return {name, size.width(), size.height()};
         }
-        return {name, kPlaceholderSide, kPlaceholderSide};
+        return {name, kPreviewPlaceholderSide, kPreviewPlaceholderSide};
     }
     if (key == u"timeStamp") {
-        const QImage image = stampImage(value.toVariant().toString(), m_font, m_textColor, m_dpr);
+        const QImage image = previewStamp(value.toVariant().toString(), m_font, m_textColor, m_dpr);
         const QString name = kStampScheme + u':' + QString::number(m_stampCount++);
         doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
         const QSizeF size = image.deviceIndependentSize();
@@ -385,9 +271,10 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
     if (!m_placeholdersAdded.contains(name.scheme())) {
         m_placeholdersAdded.insert(name.scheme());
         doc->addResource(QTextDocument::ImageResource, name,
-                         placeholder(video ? Mark::Video : Mark::Other, m_placeholderColor, m_dpr));
+                         previewPlaceholder(video ? PreviewMark::Video : PreviewMark::Other,
+                                            m_placeholderColor, m_dpr));
     }
-    return {name.toString(), kPlaceholderSide * (video ? 1.5 : 1), kPlaceholderSide};
+    return {name.toString(), kPreviewPlaceholderSide * (video ? 1.5 : 1), kPreviewPlaceholderSide};
 }
 
 void NotePreviewDocument::fill() {
@@ -432,7 +319,7 @@ void NotePreviewDocument::fillStep(DeltaBuilder* builder, bool first) {
     if (first) {
         // The first step cleared the document and its resources.
         doc->addResource(QTextDocument::ImageResource, kBrokenName,
-                         placeholder(Mark::Broken, m_placeholderColor, m_dpr));
+                         previewPlaceholder(PreviewMark::Broken, m_placeholderColor, m_dpr));
         setHasPreview(true);
     }
     if (!done) {
@@ -500,7 +387,8 @@ void NotePreviewDocument::loadImage(const QString& source) {
 void NotePreviewDocument::readInBackground(const QString& source, const QByteArray& bytes,
                                            const QString& path) {
     const quint64 generation = m_generation;
-    QFuture<QImage> reading = QtConcurrent::run([bytes, path] { return readBounded(bytes, path); });
+    QFuture<QImage> reading = QtConcurrent::run(
+        [bytes, path] { return readImageBounded(bytes, path, kMaxImageBytes, kMaxImageSide); });
     reading.then(this, [this, generation, source](const QImage& image) {
         imageReady(generation, source, image);
     });

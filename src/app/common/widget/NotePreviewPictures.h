@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+namespace vantora {
+
+// The small pictures a note preview draws itself, at the screen's pixel ratio.
+
+// The side of a placeholder (a video's is half as wide again), in logical pixels.
+constexpr qreal kPreviewPlaceholderSide = 24;
+
+enum class PreviewMark { Loading, Broken, Video, Other };
+
+// The small grey box that stands for an image not drawn (yet), a video or an unknown embed.
+QImage previewPlaceholder(PreviewMark mark, const QColor& colour, qreal dpr);
+
+// A time stamp: a clock followed by its text, in the text's font and colour.
+QImage previewStamp(const QString& text, const QFont& font, const QColor& colour, qreal dpr);
+
+} // namespace vantora
