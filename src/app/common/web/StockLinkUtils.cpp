@@ -66,13 +66,24 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     // One matcher for the whole note: building it costs more than matching one paragraph.
     // Old links are cleared operation by operation in the same pass.
     const StockMentionMatcher matcher(stocks);
-    // A stock's link attributes are made once and shared by all its mentions.
-    std::vector<QJsonValue> linkAttrs(size_t(stocks.size()));
-    const auto attrsOf = [&](int stock) -> const QJsonValue& {
-        QJsonValue& attrs = linkAttrs[size_t(stock)];
-        if (!attrs.isObject())
-            attrs = QJsonObject{{kLink, stockLink(matcher.code(stock))}};
-        return attrs;
+    // Every new operation is a copy of a prepared one with one value replaced: copying a small
+    // object and setting a value costs about half of building it key by key.
+    const QJsonObject bare{{kInsert, QString()}};
+    const QJsonObject withAttrs{{kAttributes, QJsonObject()}, {kInsert, QString()}};
+    const QJsonObject linkAttrs{{kLink, QString()}};
+    const auto prepared = [](const QJsonObject& from, const QString& key, const QJsonValue& value) {
+        QJsonObject op = from;
+        op[key] = value;
+        return op;
+    };
+    // A stock's mention operation is prepared once and copied for all its mentions.
+    std::vector<QJsonObject> mentionOps(size_t(stocks.size()));
+    const auto mentionOf = [&](int stock) -> const QJsonObject& {
+        QJsonObject& op = mentionOps[size_t(stock)];
+        if (op.isEmpty())
+            op = prepared(withAttrs, kAttributes,
+                          prepared(linkAttrs, kLink, stockLink(matcher.code(stock))));
+        return op;
     };
     QJsonArray result;
     for (const QJsonValue& original : ops) {
@@ -91,23 +102,21 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
             continue;
         }
         const QJsonValue attrs = map.value(kAttributes);
-        const bool keepAttrs = attrs.isObject() && !attrs.toObject().isEmpty();
-        auto appendPlain = [&](qsizetype from, qsizetype to) {
-            QJsonObject piece{{kInsert, text.mid(from, to - from)}};
-            if (keepAttrs)
-                piece.insert(kAttributes, attrs);
-            result.append(piece);
+        const QJsonObject plain = attrs.isObject() && !attrs.toObject().isEmpty()
+                                      ? prepared(withAttrs, kAttributes, attrs)
+                                      : bare;
+        const auto append = [&](const QJsonObject& from, qsizetype start, qsizetype end) {
+            result.append(prepared(from, kInsert, text.mid(start, end - start)));
         };
         qsizetype cut = 0;
         for (const StockMentionMatcher::Mention& m : mentions) {
             if (m.start > cut)
-                appendPlain(cut, m.start);
-            result.append(QJsonObject{{kInsert, text.mid(m.start, m.end - m.start)},
-                                      {kAttributes, attrsOf(m.stock)}});
+                append(plain, cut, m.start);
+            append(mentionOf(m.stock), m.start, m.end);
             cut = m.end;
         }
         if (cut < text.size())
-            appendPlain(cut, text.size());
+            append(plain, cut, text.size());
     }
     return result;
 }
