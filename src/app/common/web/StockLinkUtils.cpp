@@ -85,38 +85,52 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
                           prepared(linkAttrs, kLink, stockLink(matcher.code(stock))));
         return op;
     };
-    QJsonArray result;
+    // The mentions of every text are found first, one text after another, while the matcher's
+    // tables stay in the cache; building operations in between would push them out.
+    struct Op {
+        QJsonValue value; // old stock link cleared
+        QString text;
+        size_t from, to;  // its mentions in `found`
+    };
+    std::vector<Op> cleared;
+    cleared.reserve(size_t(ops.size()));
+    std::vector<StockMentionMatcher::Mention> found;
     for (const QJsonValue& original : ops) {
-        const std::optional<QJsonObject> cleared = withoutStockLink(original);
-        const QJsonValue op = cleared ? QJsonValue(*cleared) : original;
-        const QJsonObject map = op.toObject();
-        const QJsonValue insert = map.value(kInsert);
-        if (!op.isObject() || !insert.isString()) {
-            result.append(op);
+        const std::optional<QJsonObject> withoutLink = withoutStockLink(original);
+        Op op{withoutLink ? QJsonValue(*withoutLink) : original, {}, found.size(), found.size()};
+        const QJsonValue insert = op.value.toObject().value(kInsert);
+        if (insert.isString()) {
+            op.text = insert.toString();
+            const auto& mentions = matcher.mentions(op.text);
+            found.insert(found.end(), mentions.begin(), mentions.end());
+            op.to = found.size();
+        }
+        cleared.push_back(std::move(op));
+    }
+
+    QJsonArray result;
+    for (const Op& op : cleared) {
+        if (op.from == op.to) {
+            result.append(op.value);
             continue;
         }
-        const QString text = insert.toString();
-        const auto& mentions = matcher.mentions(text);
-        if (mentions.empty()) {
-            result.append(op);
-            continue;
-        }
-        const QJsonValue attrs = map.value(kAttributes);
+        const QJsonValue attrs = op.value.toObject().value(kAttributes);
         const QJsonObject plain = attrs.isObject() && !attrs.toObject().isEmpty()
                                       ? prepared(withAttrs, kAttributes, attrs)
                                       : bare;
         const auto append = [&](const QJsonObject& from, qsizetype start, qsizetype end) {
-            result.append(prepared(from, kInsert, text.mid(start, end - start)));
+            result.append(prepared(from, kInsert, op.text.mid(start, end - start)));
         };
         qsizetype cut = 0;
-        for (const StockMentionMatcher::Mention& m : mentions) {
+        for (size_t i = op.from; i < op.to; ++i) {
+            const StockMentionMatcher::Mention& m = found[i];
             if (m.start > cut)
                 append(plain, cut, m.start);
             append(mentionOf(m.stock), m.start, m.end);
             cut = m.end;
         }
-        if (cut < text.size())
-            append(plain, cut, text.size());
+        if (cut < op.text.size())
+            append(plain, cut, op.text.size());
     }
     return result;
 }
