@@ -2,13 +2,16 @@
 
 #include "common/web/StockMentionMatcher.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 #include <vector>
 
 namespace vantora {
 
 namespace {
+Q_LOGGING_CATEGORY(lcLinks, "vantora.web.links")
 const QString kInsert = QStringLiteral("insert");
 const QString kAttributes = QStringLiteral("attributes");
 const QString kLink = QStringLiteral("link");
@@ -38,6 +41,56 @@ std::optional<QJsonObject> withoutStockLink(const QJsonValue& op) {
     return cleared;
 }
 
+// Appends `text` as a JSON string in UTF-8. Quotes, backslashes, control characters and unpaired
+// surrogates are escaped, so parsing gives back exactly the same UTF-16 units.
+void appendJsonString(QByteArray& out, QStringView text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 6 + 2); // the longest form of a unit is \uXXXX
+    char* p = out.data() + at;
+    const auto escaped = [&](char16_t c) {
+        *p++ = '\\';
+        *p++ = 'u';
+        *p++ = hex[c >> 12];
+        *p++ = hex[(c >> 8) & 15];
+        *p++ = hex[(c >> 4) & 15];
+        *p++ = hex[c & 15];
+    };
+    *p++ = '"';
+    const char16_t* u = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        if (c < 0x80) {
+            if (c == u'"' || c == u'\\') {
+                *p++ = '\\';
+                *p++ = char(c);
+            } else if (c < 0x20) {
+                escaped(c);
+            } else {
+                *p++ = char(c);
+            }
+        } else if (c < 0x800) {
+            *p++ = char(0xc0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (!QChar::isSurrogate(c)) {
+            *p++ = char(0xe0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3f));
+            *p++ = char(0x80 | (c & 0x3f));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
+            *p++ = char(0xf0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3f));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3f));
+            *p++ = char(0x80 | (cp & 0x3f));
+        } else {
+            escaped(c);
+        }
+    }
+    *p++ = '"';
+    out.truncate(p - out.constData());
+}
+
 } // namespace
 
 QJsonArray StockLinkUtils::_clearStockCodeLinks(const QJsonArray& ops) {
@@ -64,73 +117,106 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
         return _clearStockCodeLinks(ops);
 
     // One matcher for the whole note: building it costs more than matching one paragraph.
-    // Old links are cleared operation by operation in the same pass.
     const StockMentionMatcher matcher(stocks);
-    // Every new operation is a copy of a prepared one with one value replaced: copying a small
-    // object and setting a value costs about half of building it key by key.
-    const QJsonObject bare{{kInsert, QString()}};
-    const QJsonObject withAttrs{{kAttributes, QJsonObject()}, {kInsert, QString()}};
-    const QJsonObject linkAttrs{{kLink, QString()}};
-    const auto prepared = [](const QJsonObject& from, const QString& key, const QJsonValue& value) {
-        QJsonObject op = from;
-        op[key] = value;
-        return op;
-    };
-    // A stock's mention operation is prepared once and copied for all its mentions.
-    std::vector<QJsonObject> mentionOps(size_t(stocks.size()));
-    const auto mentionOf = [&](int stock) -> const QJsonObject& {
-        QJsonObject& op = mentionOps[size_t(stock)];
-        if (op.isEmpty())
-            op = prepared(withAttrs, kAttributes,
-                          prepared(linkAttrs, kLink, stockLink(matcher.code(stock))));
-        return op;
-    };
-    // The mentions of every text are found first, one text after another, while the matcher's
-    // tables stay in the cache; building operations in between would push them out.
+
+    // First the old links are cleared and the mentions of every text found, one text after
+    // another, while the matcher's tables stay in the cache.
     struct Op {
-        QJsonValue value; // old stock link cleared
+        QJsonValue value; // without its old stock link
         QString text;
-        size_t from, to;  // its mentions in `found`
+        size_t from = 0, to = 0; // its mentions in `found`
+        qsizetype pieces = 0;    // the operations it is split into; none when it passes through
     };
-    std::vector<Op> cleared;
-    cleared.reserve(size_t(ops.size()));
+    std::vector<Op> cleared(size_t(ops.size()));
     std::vector<StockMentionMatcher::Mention> found;
-    for (const QJsonValue& original : ops) {
+    qsizetype splitUnits = 0;
+    for (qsizetype k = 0; k < ops.size(); ++k) {
+        Op& op = cleared[size_t(k)];
+        const QJsonValue original = ops.at(k);
         const std::optional<QJsonObject> withoutLink = withoutStockLink(original);
-        Op op{withoutLink ? QJsonValue(*withoutLink) : original, {}, found.size(), found.size()};
+        op.value = withoutLink ? QJsonValue(*withoutLink) : original;
         const QJsonValue insert = op.value.toObject().value(kInsert);
-        if (insert.isString()) {
-            op.text = insert.toString();
-            const auto& mentions = matcher.mentions(op.text);
-            found.insert(found.end(), mentions.begin(), mentions.end());
-            op.to = found.size();
-        }
-        cleared.push_back(std::move(op));
+        if (!insert.isString())
+            continue;
+        op.text = insert.toString();
+        const auto& mentions = matcher.mentions(op.text);
+        op.from = found.size();
+        found.insert(found.end(), mentions.begin(), mentions.end());
+        op.to = found.size();
+        if (op.to > op.from)
+            splitUnits += op.text.size();
     }
 
-    QJsonArray result;
-    for (const Op& op : cleared) {
+    // Then the operations of the split texts are written as JSON and parsed in one go: the parser
+    // fills its containers directly, which is much faster than building each object through
+    // QJsonObject (every string value set there is converted and copied several times). Values
+    // written with QJsonDocument and read back serialise as they did.
+    QByteArray json;
+    json.reserve(splitUnits * 3 + qsizetype(found.size()) * 128);
+    json += '[';
+    std::vector<QByteArray> linkAttrs(size_t(stocks.size())); // by stock, written once
+    qsizetype pieces = 0;
+    bool passes = false;
+    for (Op& op : cleared) {
         if (op.from == op.to) {
-            result.append(op.value);
+            passes = true;
             continue;
         }
         const QJsonValue attrs = op.value.toObject().value(kAttributes);
-        const QJsonObject plain = attrs.isObject() && !attrs.toObject().isEmpty()
-                                      ? prepared(withAttrs, kAttributes, attrs)
-                                      : bare;
-        const auto append = [&](const QJsonObject& from, qsizetype start, qsizetype end) {
-            result.append(prepared(from, kInsert, op.text.mid(start, end - start)));
+        const QByteArray plainAttrs =
+            attrs.isObject() && !attrs.toObject().isEmpty()
+                ? QJsonDocument(attrs.toObject()).toJson(QJsonDocument::Compact)
+                : QByteArray();
+        const qsizetype first = pieces;
+        const auto piece = [&](const QByteArray& attrs, qsizetype start, qsizetype end) {
+            if (pieces++)
+                json += ',';
+            json += '{';
+            if (!attrs.isEmpty()) {
+                json += "\"attributes\":";
+                json += attrs;
+                json += ',';
+            }
+            json += "\"insert\":";
+            appendJsonString(json, QStringView(op.text).mid(start, end - start));
+            json += '}';
         };
         qsizetype cut = 0;
         for (size_t i = op.from; i < op.to; ++i) {
             const StockMentionMatcher::Mention& m = found[i];
             if (m.start > cut)
-                append(plain, cut, m.start);
-            append(mentionOf(m.stock), m.start, m.end);
+                piece(plainAttrs, cut, m.start);
+            QByteArray& link = linkAttrs[size_t(m.stock)];
+            if (link.isEmpty()) {
+                link = "{\"link\":";
+                appendJsonString(link, stockLink(matcher.code(m.stock)));
+                link += '}';
+            }
+            piece(link, m.start, m.end);
             cut = m.end;
         }
         if (cut < op.text.size())
-            append(plain, cut, op.text.size());
+            piece(plainAttrs, cut, op.text.size());
+        op.pieces = pieces - first;
+    }
+    json += ']';
+    QJsonParseError error;
+    const QJsonArray split = QJsonDocument::fromJson(json, &error).array();
+    if (error.error != QJsonParseError::NoError || split.size() != pieces) {
+        // Not expected; the note is kept whole, only without links.
+        qCWarning(lcLinks) << "stock links not added:" << error.errorString();
+        return _clearStockCodeLinks(ops);
+    }
+    if (!passes)
+        return split;
+
+    QJsonArray result;
+    qsizetype next = 0;
+    for (const Op& op : cleared) {
+        if (op.pieces == 0)
+            result.append(op.value);
+        for (const qsizetype end = next + op.pieces; next < end; ++next)
+            result.append(split.at(next));
     }
     return result;
 }
