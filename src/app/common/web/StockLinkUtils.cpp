@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vantora {
@@ -41,55 +43,82 @@ std::optional<QJsonObject> withoutStockLink(const QJsonValue& op) {
     return cleared;
 }
 
-// Appends `text` as a JSON string in UTF-8. Quotes, backslashes, control characters and unpaired
-// surrogates are escaped, so parsing gives back exactly the same UTF-16 units.
-void appendJsonString(QByteArray& out, QStringView text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    const qsizetype at = out.size();
-    out.resize(at + text.size() * 6 + 2); // the longest form of a unit is \uXXXX
-    char* p = out.data() + at;
-    const auto escaped = [&](char16_t c) {
-        *p++ = '\\';
-        *p++ = 'u';
-        *p++ = hex[c >> 12];
-        *p++ = hex[(c >> 8) & 15];
-        *p++ = hex[(c >> 4) & 15];
-        *p++ = hex[c & 15];
-    };
-    *p++ = '"';
-    const char16_t* u = text.utf16();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = u[i];
-        if (c < 0x80) {
-            if (c == u'"' || c == u'\\') {
-                *p++ = '\\';
-                *p++ = char(c);
-            } else if (c < 0x20) {
-                escaped(c);
-            } else {
-                *p++ = char(c);
-            }
-        } else if (c < 0x800) {
-            *p++ = char(0xc0 | (c >> 6));
-            *p++ = char(0x80 | (c & 0x3f));
-        } else if (!QChar::isSurrogate(c)) {
-            *p++ = char(0xe0 | (c >> 12));
-            *p++ = char(0x80 | ((c >> 6) & 0x3f));
-            *p++ = char(0x80 | (c & 0x3f));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
-            *p++ = char(0xf0 | (cp >> 18));
-            *p++ = char(0x80 | ((cp >> 12) & 0x3f));
-            *p++ = char(0x80 | ((cp >> 6) & 0x3f));
-            *p++ = char(0x80 | (cp & 0x3f));
-        } else {
-            escaped(c);
-        }
+// JSON text written through a cursor, without a size check per piece: the caller makes room
+// for what it is about to write with reserve().
+class JsonWriter {
+public:
+    void reserve(qsizetype bytes) {
+        const qsizetype used = m_at ? m_at - m_out.constData() : 0;
+        if (m_at && m_out.size() - used >= bytes)
+            return;
+        m_out.resize(std::max({m_out.size() * 2, used + bytes, qsizetype(64)}));
+        m_at = m_out.data() + used;
     }
-    *p++ = '"';
-    out.truncate(p - out.constData());
-}
+    void raw(QByteArrayView bytes) {
+        std::memcpy(m_at, bytes.data(), size_t(bytes.size()));
+        m_at += bytes.size();
+    }
+    void raw(char c) { *m_at++ = c; }
+
+    // At most 6 bytes a unit and the quotes. Quotes, backslashes, control characters and unpaired
+    // surrogates are escaped, so parsing gives back exactly the same UTF-16 units.
+    static qsizetype stringRoom(QStringView text) { return text.size() * 6 + 2; }
+    void string(QStringView text) {
+        char* p = m_at;
+        const auto escaped = [&p](char16_t c) {
+            static constexpr char hex[] = "0123456789abcdef";
+            *p++ = '\\';
+            *p++ = 'u';
+            *p++ = hex[c >> 12];
+            *p++ = hex[(c >> 8) & 15];
+            *p++ = hex[(c >> 4) & 15];
+            *p++ = hex[c & 15];
+        };
+        *p++ = '"';
+        const char16_t* u = text.utf16();
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = u[i];
+            if (c < 0x80) {
+                if (c == u'"' || c == u'\\') {
+                    *p++ = '\\';
+                    *p++ = char(c);
+                } else if (c < 0x20) {
+                    escaped(c);
+                } else {
+                    *p++ = char(c);
+                }
+            } else if (c < 0x800) {
+                *p++ = char(0xc0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3f));
+            } else if (!QChar::isSurrogate(c)) {
+                *p++ = char(0xe0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3f));
+                *p++ = char(0x80 | (c & 0x3f));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+                const char32_t cp = QChar::surrogateToUcs4(c, u[++i]);
+                *p++ = char(0xf0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3f));
+                *p++ = char(0x80 | ((cp >> 6) & 0x3f));
+                *p++ = char(0x80 | (cp & 0x3f));
+            } else {
+                escaped(c);
+            }
+        }
+        *p++ = '"';
+        m_at = p;
+    }
+
+    QByteArray take() {
+        m_out.truncate(m_at ? m_at - m_out.constData() : 0);
+        m_at = nullptr;
+        return std::move(m_out);
+    }
+
+private:
+    QByteArray m_out;
+    char* m_at = nullptr;
+};
 
 } // namespace
 
@@ -151,9 +180,9 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     // fills its containers directly, which is much faster than building each object through
     // QJsonObject (every string value set there is converted and copied several times). Values
     // written with QJsonDocument and read back serialise as they did.
-    QByteArray json;
+    JsonWriter json;
     json.reserve(splitUnits * 3 + qsizetype(found.size()) * 128);
-    json += '[';
+    json.raw('[');
     std::vector<QByteArray> linkAttrs(size_t(stocks.size())); // by stock, written once
     qsizetype pieces = 0;
     bool passes = false;
@@ -169,17 +198,19 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
                 : QByteArray();
         const qsizetype first = pieces;
         const auto piece = [&](const QByteArray& attrs, qsizetype start, qsizetype end) {
+            const QStringView text = QStringView(op.text).mid(start, end - start);
+            json.reserve(attrs.size() + JsonWriter::stringRoom(text) + 32);
             if (pieces++)
-                json += ',';
-            json += '{';
+                json.raw(',');
+            json.raw('{');
             if (!attrs.isEmpty()) {
-                json += "\"attributes\":";
-                json += attrs;
-                json += ',';
+                json.raw("\"attributes\":");
+                json.raw(attrs);
+                json.raw(',');
             }
-            json += "\"insert\":";
-            appendJsonString(json, QStringView(op.text).mid(start, end - start));
-            json += '}';
+            json.raw("\"insert\":");
+            json.string(text);
+            json.raw('}');
         };
         qsizetype cut = 0;
         for (size_t i = op.from; i < op.to; ++i) {
@@ -188,9 +219,13 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
                 piece(plainAttrs, cut, m.start);
             QByteArray& link = linkAttrs[size_t(m.stock)];
             if (link.isEmpty()) {
-                link = "{\"link\":";
-                appendJsonString(link, stockLink(matcher.code(m.stock)));
-                link += '}';
+                const QString target = stockLink(matcher.code(m.stock));
+                JsonWriter attrs;
+                attrs.reserve(JsonWriter::stringRoom(target) + 16);
+                attrs.raw("{\"link\":");
+                attrs.string(target);
+                attrs.raw('}');
+                link = attrs.take();
             }
             piece(link, m.start, m.end);
             cut = m.end;
@@ -199,9 +234,10 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
             piece(plainAttrs, cut, op.text.size());
         op.pieces = pieces - first;
     }
-    json += ']';
+    json.reserve(1);
+    json.raw(']');
     QJsonParseError error;
-    const QJsonArray split = QJsonDocument::fromJson(json, &error).array();
+    const QJsonArray split = QJsonDocument::fromJson(json.take(), &error).array();
     if (error.error != QJsonParseError::NoError || split.size() != pieces) {
         // Not expected; the note is kept whole, only without links.
         qCWarning(lcLinks) << "stock links not added:" << error.errorString();
