@@ -64,6 +64,12 @@ public:
     // surrogates are escaped, so parsing gives back exactly the same UTF-16 units.
     static qsizetype stringRoom(QStringView text) { return text.size() * 6 + 2; }
     void string(QStringView text) {
+        raw('"');
+        stringBody(text);
+        raw('"');
+    }
+    // The inside of a JSON string, for a string written in parts.
+    void stringBody(QStringView text) {
         char* p = m_at;
         const auto escaped = [&p](char16_t c) {
             static constexpr char hex[] = "0123456789abcdef";
@@ -74,7 +80,6 @@ public:
             *p++ = hex[(c >> 4) & 15];
             *p++ = hex[c & 15];
         };
-        *p++ = '"';
         const char16_t* u = text.utf16();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
@@ -105,7 +110,6 @@ public:
                 escaped(c);
             }
         }
-        *p++ = '"';
         m_at = p;
     }
 
@@ -183,7 +187,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     JsonWriter json;
     json.reserve(splitUnits * 3 + qsizetype(found.size()) * 128);
     json.raw('[');
-    std::vector<QByteArray> linkAttrs(size_t(stocks.size())); // by stock, written once
+    const QString linkPrefix = stockLinkPrefix();
     qsizetype pieces = 0;
     bool passes = false;
     for (Op& op : cleared) {
@@ -197,41 +201,51 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
                 ? QJsonDocument(attrs.toObject()).toJson(QJsonDocument::Compact)
                 : QByteArray();
         const qsizetype first = pieces;
-        const auto piece = [&](const QByteArray& attrs, qsizetype start, qsizetype end) {
-            const QStringView text = QStringView(op.text).mid(start, end - start);
-            json.reserve(attrs.size() + JsonWriter::stringRoom(text) + 32);
+        // {"attributes":…,"insert":"…"}, with the keys in the order the parser keeps them.
+        const auto open = [&](qsizetype room) {
+            json.reserve(room + 32);
             if (pieces++)
                 json.raw(',');
-            json.raw('{');
-            if (!attrs.isEmpty()) {
-                json.raw("\"attributes\":");
-                json.raw(attrs);
-                json.raw(',');
-            }
-            json.raw("\"insert\":");
+            json.raw("{\"attributes\":");
+        };
+        const auto close = [&](QStringView text) {
+            json.raw(",\"insert\":");
             json.string(text);
             json.raw('}');
+        };
+        const auto plain = [&](qsizetype start, qsizetype end) {
+            const QStringView text = QStringView(op.text).mid(start, end - start);
+            if (plainAttrs.isEmpty()) {
+                json.reserve(JsonWriter::stringRoom(text) + 16);
+                if (pieces++)
+                    json.raw(',');
+                json.raw("{\"insert\":");
+                json.string(text);
+                json.raw('}');
+                return;
+            }
+            open(plainAttrs.size() + JsonWriter::stringRoom(text));
+            json.raw(plainAttrs);
+            close(text);
         };
         qsizetype cut = 0;
         for (size_t i = op.from; i < op.to; ++i) {
             const StockMentionMatcher::Mention& m = found[i];
             if (m.start > cut)
-                piece(plainAttrs, cut, m.start);
-            QByteArray& link = linkAttrs[size_t(m.stock)];
-            if (link.isEmpty()) {
-                const QString target = stockLink(matcher.code(m.stock));
-                JsonWriter attrs;
-                attrs.reserve(JsonWriter::stringRoom(target) + 16);
-                attrs.raw("{\"link\":");
-                attrs.string(target);
-                attrs.raw('}');
-                link = attrs.take();
-            }
-            piece(link, m.start, m.end);
+                plain(cut, m.start);
+            const QStringView text = QStringView(op.text).mid(m.start, m.end - m.start);
+            const QString& code = matcher.code(m.stock);
+            open(JsonWriter::stringRoom(text) + JsonWriter::stringRoom(linkPrefix) +
+                 JsonWriter::stringRoom(code) + 16);
+            json.raw("{\"link\":\"");
+            json.stringBody(linkPrefix);
+            json.stringBody(code);
+            json.raw("\"}");
+            close(text);
             cut = m.end;
         }
         if (cut < op.text.size())
-            piece(plainAttrs, cut, op.text.size());
+            plain(cut, op.text.size());
         op.pieces = pieces - first;
     }
     json.reserve(1);
