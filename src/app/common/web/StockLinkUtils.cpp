@@ -201,47 +201,36 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
                 ? QJsonDocument(attrs.toObject()).toJson(QJsonDocument::Compact)
                 : QByteArray();
         const qsizetype first = pieces;
-        // {"attributes":…,"insert":"…"}, with the keys in the order the parser keeps them.
-        const auto open = [&](qsizetype room) {
-            json.reserve(room + 32);
-            if (pieces++)
+        // {"attributes":…,"insert":"…"}, the keys in the order the parser keeps them.
+        const auto piece = [&](QStringView text, qsizetype attrsRoom, const auto& writeAttrs) {
+            json.reserve(attrsRoom + JsonWriter::stringRoom(text) + 32);
+            json.raw(pieces++ ? ",{" : "{");
+            if (attrsRoom > 0) {
+                json.raw("\"attributes\":");
+                writeAttrs();
                 json.raw(',');
-            json.raw("{\"attributes\":");
-        };
-        const auto close = [&](QStringView text) {
-            json.raw(",\"insert\":");
+            }
+            json.raw("\"insert\":");
             json.string(text);
             json.raw('}');
         };
         const auto plain = [&](qsizetype start, qsizetype end) {
-            const QStringView text = QStringView(op.text).mid(start, end - start);
-            if (plainAttrs.isEmpty()) {
-                json.reserve(JsonWriter::stringRoom(text) + 16);
-                if (pieces++)
-                    json.raw(',');
-                json.raw("{\"insert\":");
-                json.string(text);
-                json.raw('}');
-                return;
-            }
-            open(plainAttrs.size() + JsonWriter::stringRoom(text));
-            json.raw(plainAttrs);
-            close(text);
+            piece(QStringView(op.text).mid(start, end - start), plainAttrs.size(),
+                  [&] { json.raw(plainAttrs); });
         };
         qsizetype cut = 0;
         for (size_t i = op.from; i < op.to; ++i) {
             const StockMentionMatcher::Mention& m = found[i];
             if (m.start > cut)
                 plain(cut, m.start);
-            const QStringView text = QStringView(op.text).mid(m.start, m.end - m.start);
             const QString& code = matcher.code(m.stock);
-            open(JsonWriter::stringRoom(text) + JsonWriter::stringRoom(linkPrefix) +
-                 JsonWriter::stringRoom(code) + 16);
-            json.raw("{\"link\":\"");
-            json.stringBody(linkPrefix);
-            json.stringBody(code);
-            json.raw("\"}");
-            close(text);
+            piece(QStringView(op.text).mid(m.start, m.end - m.start),
+                  JsonWriter::stringRoom(linkPrefix) + JsonWriter::stringRoom(code) + 16, [&] {
+                      json.raw("{\"link\":\"");
+                      json.stringBody(linkPrefix);
+                      json.stringBody(code);
+                      json.raw("\"}");
+                  });
             cut = m.end;
         }
         if (cut < op.text.size())
