@@ -70,16 +70,7 @@ public:
     }
     // The inside of a JSON string, for a string written in parts.
     void stringBody(QStringView text) {
-        char* p = m_at;
-        const auto escaped = [&p](char16_t c) {
-            static constexpr char hex[] = "0123456789abcdef";
-            *p++ = '\\';
-            *p++ = 'u';
-            *p++ = hex[c >> 12];
-            *p++ = hex[(c >> 8) & 15];
-            *p++ = hex[(c >> 4) & 15];
-            *p++ = hex[c & 15];
-        };
+        char* p = m_at; // a local the stores below cannot alias
         const char16_t* u = text.utf16();
         const qsizetype n = text.size();
         for (qsizetype i = 0; i < n; ++i) {
@@ -89,7 +80,7 @@ public:
                     *p++ = '\\';
                     *p++ = char(c);
                 } else if (c < 0x20) {
-                    escaped(c);
+                    p = escaped(p, c);
                 } else {
                     *p++ = char(c);
                 }
@@ -107,7 +98,7 @@ public:
                 *p++ = char(0x80 | ((cp >> 6) & 0x3f));
                 *p++ = char(0x80 | (cp & 0x3f));
             } else {
-                escaped(c);
+                p = escaped(p, c);
             }
         }
         m_at = p;
@@ -120,6 +111,17 @@ public:
     }
 
 private:
+    static char* escaped(char* p, char16_t c) {
+        static constexpr char hex[] = "0123456789abcdef";
+        *p++ = '\\';
+        *p++ = 'u';
+        *p++ = hex[c >> 12];
+        *p++ = hex[(c >> 8) & 15];
+        *p++ = hex[(c >> 4) & 15];
+        *p++ = hex[c & 15];
+        return p;
+    }
+
     QByteArray m_out;
     char* m_at = nullptr;
 };
