@@ -152,7 +152,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
         return _clearStockCodeLinks(ops);
 
     // One matcher for the whole note: building it costs more than matching one paragraph.
-    const StockMentionMatcher matcher(stocks);
+    std::optional<const StockMentionMatcher> matcher(std::in_place, stocks);
 
     // First the old links are cleared and the mentions of every text found, one text after
     // another, while the matcher's tables stay in the cache.
@@ -174,7 +174,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
         if (!insert.isString())
             continue;
         op.text = insert.toString();
-        const auto& mentions = matcher.mentions(op.text);
+        const auto& mentions = matcher->mentions(op.text);
         op.from = found.size();
         found.insert(found.end(), mentions.begin(), mentions.end());
         op.to = found.size();
@@ -225,7 +225,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
             const StockMentionMatcher::Mention& m = found[i];
             if (m.start > cut)
                 plain(cut, m.start);
-            const QString& code = matcher.code(m.stock);
+            const QString& code = matcher->code(m.stock);
             piece(QStringView(op.text).mid(m.start, m.end - m.start),
                   JsonWriter::stringRoom(linkPrefix) + JsonWriter::stringRoom(code) + 16, [&] {
                       json.raw("{\"link\":\"");
@@ -241,6 +241,10 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     }
     json.reserve(1);
     json.raw(']');
+    // The matcher's tables are freed before the parse: freed after it, their large blocks would
+    // make the allocator first sweep the many small blocks the parser has freed.
+    matcher.reset();
+    found = {};
     QJsonParseError error;
     const QJsonArray split = QJsonDocument::fromJson(json.take(), &error).array();
     if (error.error != QJsonParseError::NoError || split.size() != pieces) {
