@@ -154,10 +154,10 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     // One matcher for the whole note: building it costs more than matching one paragraph.
     std::optional<const StockMentionMatcher> matcher(std::in_place, stocks);
 
-    // First the old links are cleared and the mentions of every text found, one text after
-    // another, while the matcher's tables stay in the cache.
+    // First the mentions of every text are found, one text after another, while the matcher's
+    // tables stay in the cache.
     struct Op {
-        QJsonValue value; // without its old stock link
+        QJsonValue value; // as given; when it passes through, without its old stock link
         QString text;
         size_t from = 0, to = 0; // its mentions in `found`
         qsizetype pieces = 0;    // the operations it is split into; none when it passes through
@@ -167,19 +167,19 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     qsizetype splitUnits = 0;
     for (qsizetype k = 0; k < ops.size(); ++k) {
         Op& op = cleared[size_t(k)];
-        const QJsonValue original = ops.at(k);
-        const std::optional<QJsonObject> withoutLink = withoutStockLink(original);
-        op.value = withoutLink ? QJsonValue(*withoutLink) : original;
+        op.value = ops.at(k);
         const QJsonValue insert = op.value.toObject().value(kInsert);
-        if (!insert.isString())
-            continue;
-        op.text = insert.toString();
-        const auto& mentions = matcher->mentions(op.text);
-        op.from = found.size();
-        found.insert(found.end(), mentions.begin(), mentions.end());
-        op.to = found.size();
+        if (insert.isString()) {
+            op.text = insert.toString();
+            const auto& mentions = matcher->mentions(op.text);
+            op.from = found.size();
+            found.insert(found.end(), mentions.begin(), mentions.end());
+            op.to = found.size();
+        }
         if (op.to > op.from)
             splitUnits += op.text.size();
+        else if (const std::optional<QJsonObject> withoutLink = withoutStockLink(op.value))
+            op.value = *withoutLink;
     }
 
     // Then the operations of the split texts are written as JSON and parsed in one go: the parser
@@ -197,11 +197,12 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
             passes = true;
             continue;
         }
-        const QJsonValue attrs = op.value.toObject().value(kAttributes);
+        // The plain pieces keep the attributes, less an old stock link.
+        QJsonObject attrs = op.value.toObject().value(kAttributes).toObject();
+        if (isStockLink(attrs.value(kLink).toString()))
+            attrs.remove(kLink);
         const QByteArray plainAttrs =
-            attrs.isObject() && !attrs.toObject().isEmpty()
-                ? QJsonDocument(attrs.toObject()).toJson(QJsonDocument::Compact)
-                : QByteArray();
+            attrs.isEmpty() ? QByteArray() : QJsonDocument(attrs).toJson(QJsonDocument::Compact);
         const qsizetype first = pieces;
         // {"attributes":…,"insert":"…"}, the keys in the order the parser keeps them.
         const auto piece = [&](QStringView text, qsizetype attrsRoom, const auto& writeAttrs) {
