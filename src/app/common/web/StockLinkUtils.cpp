@@ -162,11 +162,11 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
         size_t from = 0, to = 0; // its mentions in `found`
         qsizetype pieces = 0;    // the operations it is split into; none when it passes through
     };
-    std::vector<Op> cleared(size_t(ops.size()));
+    std::vector<Op> scanned(size_t(ops.size()));
     std::vector<StockMentionMatcher::Mention> found;
     qsizetype splitUnits = 0;
     for (qsizetype k = 0; k < ops.size(); ++k) {
-        Op& op = cleared[size_t(k)];
+        Op& op = scanned[size_t(k)];
         op.value = ops.at(k);
         const QJsonValue insert = op.value.toObject().value(kInsert);
         if (insert.isString()) {
@@ -192,7 +192,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
     const QString linkPrefix = stockLinkPrefix();
     qsizetype pieces = 0;
     bool passes = false;
-    for (Op& op : cleared) {
+    for (Op& op : scanned) {
         if (op.from == op.to) {
             passes = true;
             continue;
@@ -258,7 +258,7 @@ QJsonArray StockLinkUtils::wrapStockCodesInDelta(const QJsonArray& ops,
 
     QJsonArray result;
     qsizetype next = 0;
-    for (const Op& op : cleared) {
+    for (const Op& op : scanned) {
         if (op.pieces == 0)
             result.append(op.value);
         for (const qsizetype end = next + op.pieces; next < end; ++next)
