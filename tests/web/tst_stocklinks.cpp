@@ -322,6 +322,16 @@ void TestStockLinks::wrapsDelta_data() {
                           {"insert":{"timeStamp":"2024"},"attributes":{"link":"https://b"}}])")
         << QByteArray(R"([{"insert":{"image":"示例股份.png"}},7,"示例股份",{"retain":3},
                           {"insert":{"timeStamp":"2024"},"attributes":{"link":"https://b"}}])");
+    QTest::addRow("escapes, surrogates and nested attributes survive a split, in order")
+        << QByteArray(R"([{"insert":{"image":"a.png"}},
+            {"attributes":{"bold":true,"color":"#\"q\\","list":{"depth":2,"ratio":0.1},"tags":[1,"a",null]},
+             "insert":"引\"号\\斜\n行\t制\u0001表😀孤\ud800示例股份尾\udc00"},7])")
+        << QByteArray(R"([{"insert":{"image":"a.png"}},
+            {"attributes":{"bold":true,"color":"#\"q\\","list":{"depth":2,"ratio":0.1},"tags":[1,"a",null]},
+             "insert":"引\"号\\斜\n行\t制\u0001表😀孤\ud800"},
+            {"attributes":{"link":"vantora://stock/sh600519"},"insert":"示例股份"},
+            {"attributes":{"bold":true,"color":"#\"q\\","list":{"depth":2,"ratio":0.1},"tags":[1,"a",null]},
+             "insert":"尾\udc00"},7])");
     QTest::addRow("empty document") << QByteArray("[]") << QByteArray("[]");
 }
 
