@@ -243,6 +243,8 @@ void TestAppDatabase::writesByCodeAndById() {
     QCOMPARE(s.pPriceBuy, std::optional<QString>("9"));
     QCOMPARE(s.updateAt, at("2020-01-01T00:00:00"));
     QCOMPARE(await(m_db->updateStock({.code = "nope", .currentPrice = QString("1")})), 0);
+    // The code alone changes nothing and still counts the rows it names.
+    QCOMPARE(await(m_db->updateStock({.code = "s2"})), 1);
 
     QCOMPARE(await(m_db->updateStockRNote(id, QString("{\"ops\":[]}"))), 1);
     QCOMPARE(await(m_db->updateStockAlias(id, std::nullopt)), 1);
