@@ -91,8 +91,10 @@ void setLockWait(LockWait wait) {
     g_attempts = qMax(1, wait.attempts);
 }
 
+// The connection lives and is used on its worker thread only, so SQLite need not lock it for
+// every call (each column read of each row would otherwise take and release its mutex).
 DbConnection::DbConnection(const QString& path)
-    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
            lockWait().busyTimeoutMs) {
     // A page cache of 16 MiB instead of SQLite's 2 MiB: a refresh of thousands of stocks then
     // stays in memory until its commit instead of spilling pages to the file mid-transaction.
