@@ -99,6 +99,8 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
                                              const std::function<QDateTime()>& now) {
     QList<QuoteRefreshOutcome> out;
     out.reserve(items.size());
+    // The rows whose state changed all get the same change time: converted once.
+    sqlbind::TimeMemo times;
     // Read inside the caller's transaction, and kept up to date with our own inserts, so each
     // check answers exactly as a query at that point would.
     QSet<DbConnection::MessageKey> today;
