@@ -58,8 +58,11 @@ bool runTask(QCoro::Task<void> task) {
         }
         *d = true;
     }(std::move(task), &done, &failed);
+    // Sleeps until something arrives, as the application's own event loop does: the overload with
+    // a time limit never waits and would keep the UI thread spinning on a core the database
+    // thread needs.
     while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return !failed;
 }
 

@@ -243,6 +243,8 @@ void TestAppDatabase::writesByCodeAndById() {
     QCOMPARE(s.pPriceBuy, std::optional<QString>("9"));
     QCOMPARE(s.updateAt, at("2020-01-01T00:00:00"));
     QCOMPARE(await(m_db->updateStock({.code = "nope", .currentPrice = QString("1")})), 0);
+    // The code alone changes nothing and still counts the rows it names.
+    QCOMPARE(await(m_db->updateStock({.code = "s2"})), 1);
 
     QCOMPARE(await(m_db->updateStockRNote(id, QString("{\"ops\":[]}"))), 1);
     QCOMPARE(await(m_db->updateStockAlias(id, std::nullopt)), 1);
@@ -498,6 +500,27 @@ void TestAppDatabase::dateTimesStoreWholeSeconds() {
     QCOMPARE(s.createdAt.timeSpec(), Qt::LocalTime);
     QCOMPARE(s.updateAt.toUTC(), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
     QCOMPARE(s.updateAt.toString("yyyy-MM-dd HH:mm"), "1970-01-01 08:00"); // Asia/Shanghai
+
+    // A batch that converts a repeated time once still stores each row's own second: the same
+    // instant in another zone, the next millisecond across a second, a return to an earlier one.
+    const qint64 second = 1709600000;
+    const QList<QPair<QDateTime, qint64>> stamps = {{t, second},
+                                                    {t.toUTC(), second},
+                                                    {t.addMSecs(1), second + 1},
+                                                    {t.addMSecs(1), second + 1},
+                                                    {t, second},
+                                                    {t.addSecs(3600), second + 3600}};
+    for (qsizetype i = 0; i < stamps.size(); ++i)
+        addStock(QString("m%1").arg(i));
+    auto batch = m_db->runInTransaction([stamps](DbConnection& c) {
+        sqlbind::TimeMemo memo;
+        for (qsizetype i = 0; i < stamps.size(); ++i)
+            c.updateStock({.code = QString("m%1").arg(i), .cMeetUpdateAt = stamps[i].first});
+    });
+    await(std::move(batch));
+    for (qsizetype i = 0; i < stamps.size(); ++i)
+        QCOMPARE(await(m_db->getStockItem(QString("m%1").arg(i)))->cMeetUpdateAt.toSecsSinceEpoch(),
+                 stamps[i].second);
 }
 
 void TestAppDatabase::closedOrBadFilesFail() {

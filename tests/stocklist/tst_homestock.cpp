@@ -169,6 +169,12 @@ private Q_SLOTS:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed[0][0].toModelIndex().row(), 1);
         QCOMPARE(changed[0][1].toModelIndex().row(), 1);
+
+        // A row edited since sorts by its new edit time.
+        QVERIFY(runValue(env->db->updateStockWithOp(
+            c.dbItems()[1]->stock.copyWith({.updateAt = kT0.addDays(3)}))));
+        load(c);
+        QCOMPARE(shownCodes(c), (QStringList{"b", "a"}));
     }
 
     // A list that comes and goes (each return to the tab frame builds a new one) leaves no

@@ -18,12 +18,6 @@ void bind(SQLite::Statement& st, int index, bool v) {
 void bind(SQLite::Statement& st, int index, const QString& v) {
     st.bind(index, v.toStdString());
 }
-void bind(SQLite::Statement& st, int index, const QDateTime& v) {
-    if (v.isValid())
-        st.bind(index, int64_t(toStoredSeconds(v)));
-    else
-        st.bind(index);
-}
 void bind(SQLite::Statement& st, int index, const std::string& v) {
     st.bind(index, v);
 }
@@ -39,16 +33,35 @@ void read(const SQLite::Column& col, QString& out) {
     out = text ? QString::fromUtf8(text, col.getBytes()) : QString();
 }
 namespace {
-thread_local TimeReadMemo* t_memo = nullptr;
+thread_local TimeMemo* t_memo = nullptr;
 }
 
-TimeReadMemo::TimeReadMemo()
+TimeMemo::TimeMemo()
     : m_outer(t_memo) {
     t_memo = this;
 }
 
-TimeReadMemo::~TimeReadMemo() {
+TimeMemo::~TimeMemo() {
     t_memo = m_outer;
+}
+
+void bind(SQLite::Statement& st, int index, const QDateTime& v) {
+    if (!v.isValid()) {
+        st.bind(index);
+        return;
+    }
+    if (!t_memo) {
+        st.bind(index, int64_t(toStoredSeconds(v)));
+        return;
+    }
+    // Equal times are the same instant, so the same stored second. Times of one kind compare
+    // without a conversion.
+    if (!t_memo->m_lastBound.isValid() || t_memo->m_lastBound.timeSpec() != v.timeSpec() ||
+        t_memo->m_lastBound != v) {
+        t_memo->m_lastBound = v;
+        t_memo->m_lastBoundSeconds = toStoredSeconds(v);
+    }
+    st.bind(index, int64_t(t_memo->m_lastBoundSeconds));
 }
 
 void read(const SQLite::Column& col, QDateTime& out) {
@@ -91,8 +104,10 @@ void setLockWait(LockWait wait) {
     g_attempts = qMax(1, wait.attempts);
 }
 
+// The connection lives and is used on its worker thread only, so SQLite need not lock it for
+// every call (each column read of each row would otherwise take and release its mutex).
 DbConnection::DbConnection(const QString& path)
-    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+    : m_db(path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
            lockWait().busyTimeoutMs) {
     // A page cache of 16 MiB instead of SQLite's 2 MiB: a refresh of thousands of stocks then
     // stays in memory until its commit instead of spilling pages to the file mid-transaction.

@@ -49,19 +49,25 @@ template <typename T> void bind(SQLite::Statement& st, int index, const std::opt
         st.bind(index);
 }
 
-// While one is alive on this thread, reads of stored times remember each second they convert, so
-// a value repeated in many rows (a refresh's change time, say) is converted once per read.
-class TimeReadMemo {
+// While one is alive on this thread, stored times are converted once per value: reads remember
+// each second they convert, so a value repeated in many rows (a refresh's change time, say) is
+// converted once per read, and binds remember the last time they bound, so a batch that stamps
+// thousands of rows with one time converts it once. Each conversion asks the C library about the
+// local zone, which is most of the cost of a time column.
+class TimeMemo {
 public:
-    TimeReadMemo();
-    ~TimeReadMemo();
-    TimeReadMemo(const TimeReadMemo&) = delete;
-    TimeReadMemo& operator=(const TimeReadMemo&) = delete;
+    TimeMemo();
+    ~TimeMemo();
+    TimeMemo(const TimeMemo&) = delete;
+    TimeMemo& operator=(const TimeMemo&) = delete;
 
 private:
     QHash<qint64, QDateTime> m_times;
-    TimeReadMemo* m_outer;
+    QDateTime m_lastBound;
+    qint64 m_lastBoundSeconds = 0;
+    TimeMemo* m_outer;
     friend void read(const SQLite::Column& col, QDateTime& out);
+    friend void bind(SQLite::Statement& st, int index, const QDateTime& v);
 };
 
 void read(const SQLite::Column& col, qint64& out);
@@ -129,7 +135,7 @@ public:
         qsizetype& expected = m_lastRowCount[&st];
         QList<R> rows;
         rows.reserve(expected);
-        sqlbind::TimeReadMemo memo;
+        sqlbind::TimeMemo memo;
         while (st.executeStep())
             rows.append(readRow<R>(st));
         expected = rows.size();
@@ -144,7 +150,7 @@ public:
     void selectEach(const std::string& tail, F&& fn, const A&... args) {
         auto& st = prepare(selectSql<R>() + tail);
         bindAll(st, args...);
-        sqlbind::TimeReadMemo memo;
+        sqlbind::TimeMemo memo;
         while (st.executeStep())
             fn(readRow<R>(st));
         st.tryReset();

@@ -10,6 +10,15 @@ const char* timeColumn(bool byMeet, bool byNear) {
     return byMeet ? "\"c_meet_update_at\"" : byNear ? "\"c_near_update_at\"" : "\"update_at\"";
 }
 
+bool hasOtherThanCode(const StockItemsCompanion& changes) {
+    bool other = false;
+    changes.forEachColumn([&](const ColumnInfo&, const auto& v) {
+        if (v.present() && static_cast<const void*>(&v) != &changes.code)
+            other = true;
+    });
+    return other;
+}
+
 template <typename R> QList<qint64> idsOf(const QList<R>& rows) {
     QList<qint64> ids;
     ids.reserve(rows.size());
@@ -92,6 +101,14 @@ void DbConnection::addStockOnConflictUpdateWithNoUpdateTime(const StockItemsComp
 int DbConnection::updateStock(const StockItemsCompanion& changes) {
     if (!changes.code.present())
         throw DatabaseError(QStringLiteral("updateStock: the change set has no code"));
+    // The code picks the rows, so writing it back onto them stores nothing new; left in, it
+    // would make SQLite rewrite the row's entries in every index on the code and set the matched
+    // rows aside before the first write.
+    if (hasOtherThanCode(changes)) {
+        StockItemsCompanion rest = changes;
+        rest.code = Value<QString>::absent();
+        return write(rest, "\"code\" = ?", changes.code.value());
+    }
     return write(changes, "\"code\" = ?", changes.code.value());
 }
 

@@ -9,7 +9,9 @@
 
 #include <QHash>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QSet>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,6 +22,26 @@ namespace vantora {
 namespace {
 // From this many stocks on, the memory of a refresh is handed back once it is applied.
 constexpr qsizetype kLargeRefresh = 1000;
+
+// What a refresh read from: the caller's stocks and the parsed replies.
+struct SpentInputs {
+    QList<SharedStock> stocks;
+    QList<StockTxModel> quotes;
+};
+
+// Frees them on the database thread, queued behind what the caller asks of the database in
+// reply to the refresh (the list's reload waits for neither the freeing nor the hand-back), and
+// gives the memory back to the system.
+void releaseLater(std::shared_ptr<AppDatabase> db, std::shared_ptr<SpentInputs> spent) {
+    QTimer::singleShot(0, [db = std::move(db), spent = std::move(spent)]() mutable {
+        db->submit([spent = std::move(spent)](DbConnection&) mutable {
+            spent.reset();
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        });
+    });
+}
 } // namespace
 
 QList<QuoteRefreshItem> matchQuotes(const QList<SharedStock>& stocks,
@@ -99,6 +121,8 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
                                              const std::function<QDateTime()>& now) {
     QList<QuoteRefreshOutcome> out;
     out.reserve(items.size());
+    // The rows whose state changed all get the same change time: converted once.
+    sqlbind::TimeMemo times;
     // Read inside the caller's transaction, and kept up to date with our own inserts, so each
     // check answers exactly as a query at that point would.
     QSet<DbConnection::MessageKey> today;
@@ -180,19 +204,25 @@ QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<SharedStock
     settings.now = m_deps.now();
     // Matching, decisions, checks and writes all run on the database thread.
     const bool large = stocks.size() >= kLargeRefresh;
-    auto job = db->runInTransaction([stocks = std::move(stocks), quotes = std::move(*quotes), settings,
-                                     now = m_deps.now, large](DbConnection& c) mutable {
-        auto outcomes = applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
-        // The quotes and the parsed replies are freed here, on this thread; after a large
-        // refresh the memory they held goes back to the system instead of staying with the
-        // allocator.
-        stocks = {};
-        quotes = {};
-#ifdef __GLIBC__
+    auto spent = std::make_shared<SpentInputs>();
+    auto job =
+        db->runInTransaction([stocks = std::move(stocks), quotes = std::move(*quotes), settings,
+                              now = m_deps.now, large, spent](DbConnection& c) mutable {
+            auto outcomes = applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+            // The quotes and the parsed replies are freed on this thread: a small refresh's here, a
+            // large one's later, and then the memory they held goes back to the system instead of
+            // staying with the allocator.
+            if (large) {
+                spent->stocks = std::move(stocks);
+                spent->quotes = std::move(quotes);
+            }
+            stocks = {};
+            quotes = {};
+            return outcomes;
+        });
+    const auto release = qScopeGuard([&] {
         if (large)
-            malloc_trim(0);
-#endif
-        return outcomes;
+            releaseLater(db, std::move(spent));
     });
     QList<QuoteRefreshOutcome> outcomes = co_await job;
     for (const auto& o : std::as_const(outcomes)) {

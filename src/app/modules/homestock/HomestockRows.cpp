@@ -76,10 +76,15 @@ const QString kLightGrey = QStringLiteral("#BDBDBD");
 
 } // namespace
 
-HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags) {
+HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags, const HomeRow* previous) {
     auto row = std::make_shared<HomeRow>();
     const Holdings h = StockItemExt::holdings(stock);
-    row->updateAtMs = stock.updateAt.isValid() ? stock.updateAt.toMSecsSinceEpoch() : 0;
+    // The edit time's key goes through the local zone; a quote refresh leaves the edit time as
+    // it was.
+    if (previous && previous->stock.updateAt == stock.updateAt)
+        row->updateAtMs = previous->updateAtMs;
+    else
+        row->updateAtMs = stock.updateAt.isValid() ? stock.updateAt.toMSecsSinceEpoch() : 0;
     row->price = orderable(readNumber(stock.currentPrice));
     row->holdingAmount = orderable(h.amount);
     row->holdingYield = orderable(h.yieldRate);
@@ -224,15 +229,17 @@ HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
     out.rows.reserve(previous.size());
     c.forEachStockOnHome(query.order, query.byMeet, query.byNear, [&](StockItem&& stock) {
         QList<StockItemTag> tags = tagsOf.value(stock.id);
+        const HomeRow* lastRead = nullptr;
         if (const auto it = before.constFind(stock.id); it != before.constEnd()) {
             const HomeRowPtr& old = **it;
             if (old->tags == tags && old->stock == stock) {
                 out.rows.append(old);
                 return;
             }
+            lastRead = old.get();
         }
         out.freshRows.append(out.rows.size());
-        out.rows.append(makeHomeRow(std::move(stock), std::move(tags)));
+        out.rows.append(makeHomeRow(std::move(stock), std::move(tags), lastRead));
     });
     out.sorted = out.rows;
     applySortToList(out.sorted, query.sortField, query.sortAscending);

@@ -34,7 +34,10 @@ struct HomeRow {
 };
 using HomeRowPtr = std::shared_ptr<const HomeRow>;
 
-HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags);
+// `previous`: the same stock's row from the last read, whose sort keys still hold where their
+// inputs did not change.
+HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags,
+                       const HomeRow* previous = nullptr);
 
 class DbConnection;
 
