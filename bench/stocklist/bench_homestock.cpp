@@ -148,6 +148,10 @@ BENCHMARK(BM_KeystrokeFilterSortModel)->Arg(10000)->Unit(benchmark::kMillisecond
 
 // --- refresh ----------------------------------------------------------------------------------
 
+double rawSqlFloorMs(const QString& templ, int count);
+
+// The refresh beside its floor in the same run (the raw SQL below, on the same list), and the
+// ratio of the refresh without the transfer to it.
 void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     const int count = int(state.range(1));
     const bool indexed = state.range(0) != 0;
@@ -157,12 +161,13 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     LxApi::setHost(server.url());
     StallMeter stall(2);
     LxApi api;
-    double refreshMs = 0, netMs = 0, stallMs = 0, busyMs = 0;
+    double refreshMs = 0, netMs = 0, stallMs = 0, busyMs = 0, floorMs = 0;
     QStringList codes;
     for (int i = 0; i < count; ++i)
         codes.append(codeOf(i));
     for (auto _ : state) {
         state.PauseTiming();
+        floorMs += rawSqlFloorMs(templ, count);
         auto db = std::make_shared<AppDatabase>(freshCopy(templ));
         auto c = std::make_unique<HomestockController>(listServices(db, &api));
         runTask(c->getDatasTask());
@@ -194,6 +199,8 @@ void BM_QuoteRefreshEndToEnd(benchmark::State& state) {
     state.counters["refresh_ms"] = refreshMs / n;
     state.counters["net_parse_ms"] = netMs / n;
     state.counters["without_net_ms"] = (refreshMs - netMs) / n;
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["ratio"] = floorMs > 0 ? (refreshMs - netMs) / floorMs : 0;
     state.counters["max_ui_stall_ms"] = stallMs;
     state.counters["max_ui_busy_ms"] = busyMs;
 }
@@ -248,81 +255,87 @@ void BM_RefreshDatabaseSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshDatabaseSteps)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The same database work in raw SQL on one connection: the 11-column update by code in one
-// transaction, the 15,000 once-a-day checks in one read transaction, the reload.
+// The same database work in raw SQL on one connection, on a fresh copy of `templ`: the changed
+// columns written by code in one transaction (the code itself only picks the row), the 15,000
+// once-a-day checks in one read transaction, the reload. Returns its wall time in ms.
+double rawSqlFloorMs(const QString& templ, int count) {
+    const qint64 from = QDateTime(kNow.date(), QTime(0, 0)).toSecsSinceEpoch();
+    const QString path = freshCopy(templ);
+    QElapsedTimer clock;
+    clock.start();
+    SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
+    {
+        SQLite::Transaction tx(db);
+        SQLite::Statement up(
+            db, "UPDATE stock_items SET name = ?, current_price = ?, "
+                "pe_ratio_ttm = ?, total_market_cap = ?, pb_ratio = ?, c_meet_update_at = ?, "
+                "c_near_update_at = ?, c_price_condition = ?, c_market_cap_condition = ?, "
+                "c_pe_ttm_condition = ? WHERE code = ?");
+        for (int i = 0; i < count; ++i) {
+            const std::string code = codeOf(i).toStdString();
+            up.bind(1, "Stock");
+            up.bind(2, "10.25");
+            up.bind(3, "12.5");
+            up.bind(4, "830.4");
+            up.bind(5, "1.3");
+            up.bind(6, static_cast<int64_t>(kNow.toSecsSinceEpoch()));
+            up.bind(7, static_cast<int64_t>(kNow.toSecsSinceEpoch()));
+            up.bind(8, 4);
+            up.bind(9, 4);
+            up.bind(10, 4);
+            up.bind(11, code);
+            up.exec();
+            up.reset();
+        }
+        tx.commit();
+    }
+    {
+        SQLite::Transaction tx(db);
+        SQLite::Statement q(db, "SELECT COUNT(id) FROM message_items WHERE stock_code = ? "
+                                "AND msg_type = ? AND cond_kind = ? AND created_at >= ? "
+                                "AND created_at < ?");
+        qint64 hits = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::string code = codeOf(i).toStdString();
+            for (int kind = 1; kind <= 3; ++kind) {
+                q.bind(1, code);
+                q.bind(2, 1);
+                q.bind(3, kind);
+                q.bind(4, static_cast<int64_t>(from));
+                q.bind(5, static_cast<int64_t>(from + 86400));
+                if (q.executeStep())
+                    hits += q.getColumn(0).getInt64();
+                q.reset();
+            }
+        }
+        benchmark::DoNotOptimize(hits);
+        tx.commit();
+    }
+    {
+        SQLite::Statement all(db, "SELECT * FROM stock_items WHERE op_delete = 0 "
+                                  "ORDER BY op_top DESC, update_at DESC");
+        qint64 bytes = 0;
+        while (all.executeStep())
+            for (int col = 0; col < all.getColumnCount(); ++col)
+                bytes += all.getColumn(col).getBytes();
+        SQLite::Statement tags(db, "SELECT stock_item_tags.*, stock_tags.stock_id FROM "
+                                   "stock_item_tags JOIN stock_tags ON stock_tags.tag_id = "
+                                   "stock_item_tags.id");
+        while (tags.executeStep())
+            ++bytes;
+        benchmark::DoNotOptimize(bytes);
+    }
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 void BM_RawSqlBaseline(benchmark::State& state) {
     const int count = 5000;
     const bool indexed = state.range(0) != 0;
     const QString templ = makeTemplate(count, indexed);
-    const qint64 from = QDateTime(kNow.date(), QTime(0, 0)).toSecsSinceEpoch();
-    for (auto _ : state) {
-        state.PauseTiming();
-        const QString path = freshCopy(templ);
-        state.ResumeTiming();
-        SQLite::Database db(path.toStdString(), SQLite::OPEN_READWRITE);
-        {
-            SQLite::Transaction tx(db);
-            SQLite::Statement up(
-                db, "UPDATE stock_items SET name = ?, code = ?, current_price = ?, "
-                    "pe_ratio_ttm = ?, total_market_cap = ?, pb_ratio = ?, c_meet_update_at = ?, "
-                    "c_near_update_at = ?, c_price_condition = ?, c_market_cap_condition = ?, "
-                    "c_pe_ttm_condition = ? WHERE code = ?");
-            for (int i = 0; i < count; ++i) {
-                const std::string code = codeOf(i).toStdString();
-                up.bind(1, "Stock");
-                up.bind(2, code);
-                up.bind(3, "10.25");
-                up.bind(4, "12.5");
-                up.bind(5, "830.4");
-                up.bind(6, "1.3");
-                up.bind(7, static_cast<int64_t>(kNow.toSecsSinceEpoch()));
-                up.bind(8, static_cast<int64_t>(kNow.toSecsSinceEpoch()));
-                up.bind(9, 4);
-                up.bind(10, 4);
-                up.bind(11, 4);
-                up.bind(12, code);
-                up.exec();
-                up.reset();
-            }
-            tx.commit();
-        }
-        {
-            SQLite::Transaction tx(db);
-            SQLite::Statement q(db, "SELECT COUNT(id) FROM message_items WHERE stock_code = ? "
-                                    "AND msg_type = ? AND cond_kind = ? AND created_at >= ? "
-                                    "AND created_at < ?");
-            qint64 hits = 0;
-            for (int i = 0; i < count; ++i) {
-                const std::string code = codeOf(i).toStdString();
-                for (int kind = 1; kind <= 3; ++kind) {
-                    q.bind(1, code);
-                    q.bind(2, 1);
-                    q.bind(3, kind);
-                    q.bind(4, static_cast<int64_t>(from));
-                    q.bind(5, static_cast<int64_t>(from + 86400));
-                    if (q.executeStep())
-                        hits += q.getColumn(0).getInt64();
-                    q.reset();
-                }
-            }
-            benchmark::DoNotOptimize(hits);
-            tx.commit();
-        }
-        {
-            SQLite::Statement all(db, "SELECT * FROM stock_items WHERE op_delete = 0 "
-                                      "ORDER BY op_top DESC, update_at DESC");
-            qint64 bytes = 0;
-            while (all.executeStep())
-                for (int col = 0; col < all.getColumnCount(); ++col)
-                    bytes += all.getColumn(col).getBytes();
-            SQLite::Statement tags(db, "SELECT stock_item_tags.*, stock_tags.stock_id FROM "
-                                       "stock_item_tags JOIN stock_tags ON stock_tags.tag_id = "
-                                       "stock_item_tags.id");
-            while (tags.executeStep())
-                ++bytes;
-            benchmark::DoNotOptimize(bytes);
-        }
-    }
+    double floorMs = 0;
+    for (auto _ : state)
+        floorMs += rawSqlFloorMs(templ, count);
+    state.counters["floor_ms"] = floorMs / double(state.iterations());
 }
 BENCHMARK(BM_RawSqlBaseline)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqlBaseline)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
