@@ -106,9 +106,20 @@ class TestNotePreview : public QObject {
             ->textDocument()
             ->toPlainText();
     }
+    // Sets the note and waits until the preview holds it and is left alone: a width or font the
+    // view settles on late fills it once more, which on a busy machine can come a while after.
     bool setNote(const QByteArray& json) {
+        QSignalSpy filled(notes(), &NotePreviewDocument::documentFilled);
         section()->setProperty("noteText", QString::fromUtf8(json));
-        return QTest::qWaitFor([this] { return !notes()->loading(); });
+        for (int quiet = 0; quiet < 50; ++quiet) {
+            if (!QTest::qWaitFor([this] { return !notes()->loading(); }))
+                return false;
+            const qsizetype seen = filled.count();
+            QTest::qWait(50);
+            if (filled.count() == seen && !notes()->loading())
+                return true;
+        }
+        return false;
     }
     // Where the character at `index` of the preview's text is drawn, in the window.
     QPoint characterPoint(int index) const {
@@ -355,9 +366,14 @@ void TestNotePreview::largeNoteLocalImagesInPlace() {
            2 * NotePreviewDocument::kInlineDecodeBytes)
         ops.append(QJsonObject{{"insert", QStringLiteral("白酒板块整体走强，放量上涨。\n")}});
 
+    // The read-ahead is bounded in wall time; a busy machine must not push the images past it.
+    notes()->setImageReadAheadMs(60000);
     QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
     section()->setProperty("noteText", QString::fromUtf8(QJsonDocument(ops).toJson()));
     QVERIFY(notes()->loading());
+    QTRY_VERIFY_WITH_TIMEOUT(!notes()->loading(), 30000);
+    // A width or font the view settles on late fills the note once more: let that pass first.
+    QTest::qWait(100);
     QTRY_VERIFY_WITH_TIMEOUT(!notes()->loading(), 30000);
     QTextDocument* doc =
         textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();

@@ -186,8 +186,8 @@ void NotePreviewDocument::refresh() {
     }
     // Reading a large note as JSON takes longer than a frame: a worker does it.
     setLoading(true);
-    QFuture<ReadNote> reading = QtConcurrent::run([text] {
-        return readNote(text, kMaxPreviewCharacters + kSliceCharacters, kImageReadAheadMs);
+    QFuture<ReadNote> reading = QtConcurrent::run([text, budget = m_imageReadAheadMs] {
+        return readNote(text, kMaxPreviewCharacters + kSliceCharacters, budget);
     });
     reading.then(this, [this, generation, text](ReadNote note) {
         if (generation != m_generation)

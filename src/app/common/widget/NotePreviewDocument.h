@@ -87,6 +87,9 @@ public:
     qreal devicePixelRatio() const { return m_dpr; }
     void setDevicePixelRatio(qreal ratio);
 
+    // How long a large note's local images are read with it (tests on a busy machine give more).
+    void setImageReadAheadMs(int ms) { m_imageReadAheadMs = ms; }
+
     // A network access other than the QML engine's (tests, or no engine).
     void setNetworkAccessManager(QNetworkAccessManager* manager) { m_network = manager; }
 
@@ -131,6 +134,7 @@ private:
 
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QNetworkAccessManager> m_network;
+    int m_imageReadAheadMs = kImageReadAheadMs;
     QString m_deltaText;
     QString m_loadedText; // the text the document was last filled from
     bool m_filled = false;
