@@ -230,12 +230,20 @@ class Screen:
     def name(obj):
         return obj.name or ""
 
+    # An object can go away while it is read (a dialog closing, a row handed to another stock):
+    # one that no longer answers has no role and no states, as it is no longer on screen.
     @staticmethod
     def role(obj):
-        return obj.getRoleName()
+        try:
+            return obj.getRoleName()
+        except Exception:
+            return ""
 
     def states(self, obj):
-        return {s.value_nick for s in obj.getState().getStates()}
+        try:
+            return {s.value_nick for s in obj.getState().getStates()}
+        except Exception:
+            return set()
 
     def text(self, obj):
         t = obj.queryText()
@@ -265,11 +273,17 @@ class Screen:
     # --- the tree
     def walk(self, obj=None, depth=0, into_rows=True):
         obj = obj or self.app
+        try:
+            leaf = not into_rows and obj.getRoleName() == "list item"
+            count = 0 if leaf else obj.childCount
+        except Exception:
+            return  # gone while the tree was read
         yield obj, depth
-        if not into_rows and self.role(obj) == "list item":
-            return
-        for i in range(obj.childCount):
-            child = obj.getChildAtIndex(i)
+        for i in range(count):
+            try:
+                child = obj.getChildAtIndex(i)
+            except Exception:
+                continue
             if child is not None:
                 yield from self.walk(child, depth + 1, into_rows)
 
