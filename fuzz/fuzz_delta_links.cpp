@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {QStringLiteral("hk00700"), QStringLiteral("腾讯控股")},
     };
     const QJsonDocument doc = QJsonDocument::fromJson(bytes);
-    const QJsonArray ops = doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("ops")).toArray();
+    const QJsonArray ops =
+        doc.isArray() ? doc.array() : doc.object().value(QStringLiteral("ops")).toArray();
     const QJsonArray wrapped = vantora::StockLinkUtils::wrapStockCodesInDelta(ops, stocks);
     (void)vantora::StockLinkUtils::_clearStockCodeLinks(wrapped);
     const QString text = QString::fromUtf8(bytes);

@@ -24,9 +24,9 @@
 #include "QuickItems.h"
 #include "TaskWait.h"
 
+#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/widget/NotePreviewDocument.h"
 #include "main/AppEntry.h"
 #include "modules/stockedit/StockeditTrades.h"
@@ -77,7 +77,8 @@ QString bigNote() {
         if (!file.open(QIODevice::ReadOnly))
             continue;
         for (const QJsonValue op : QJsonDocument::fromJson(file.readAll()).array()) {
-            const QJsonValue image = op.toObject().value(QStringLiteral("insert"))[QStringLiteral("image")];
+            const QJsonValue image =
+                op.toObject().value(QStringLiteral("insert"))[QStringLiteral("image")];
             if (image.toString().startsWith(QStringLiteral("http")))
                 continue;
             samples.append(op);
@@ -144,7 +145,7 @@ bool backToList() {
 struct OpenRun {
     bool ok = false;
     double firstFrameMs = 0;
-    double tradesFilledMs = 0; // frame drawn with the trades in
+    double tradesFilledMs = 0;  // frame drawn with the trades in
     double previewFilledMs = 0; // frame drawn with the note in
     double settledMs = 0; // the last frame before the page went quiet (the note's images drawn)
     bench::StallMeter stalls{1};
@@ -178,8 +179,9 @@ void openEditor(const QVariant& argument, bool fill, int trades, OpenRun& run) {
     QQuickItem* page = editorPage();
     QObject* controller = nav()->find(QStringLiteral("StockeditController"));
     auto* tradesObject =
-        controller ? qobject_cast<StockeditTrades*>(controller->property("trades").value<QObject*>())
-                   : nullptr;
+        controller
+            ? qobject_cast<StockeditTrades*>(controller->property("trades").value<QObject*>())
+            : nullptr;
     auto* notes = page ? page->findChild<NotePreviewDocument*>() : nullptr;
     if (!requested || !page || !tradesObject || !notes) {
         QObject::disconnect(swapped);
@@ -202,8 +204,7 @@ void openEditor(const QVariant& argument, bool fill, int trades, OpenRun& run) {
     const auto c2 = QObject::connect(notes, &NotePreviewDocument::documentFilled, checkNote);
     checkTrades();
     run.ok = testsupport::waitUntil(
-        [&] { return firstFrame >= 0 && (!fill || (tradesDrawn >= 0 && noteDrawn >= 0)); },
-        30000);
+        [&] { return firstFrame >= 0 && (!fill || (tradesDrawn >= 0 && noteDrawn >= 0)); }, 30000);
     // What the filled note still does (its images come in and are drawn) counts too: the page
     // has settled once no frame was drawn for a while.
     if (run.ok && fill) {

@@ -10,10 +10,10 @@
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
-#include "common/https/LxApi.h"
 #include "common/database/DatabaseManager.h"
-#include "modules/homestock/HomestockController.h"
+#include "common/https/LxApi.h"
 #include "common/plan/QuoteRefresh.h"
+#include "modules/homestock/HomestockController.h"
 
 #include "../support/QuoteServer.h"
 #include "../support/StallMeter.h"
@@ -25,11 +25,11 @@
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 

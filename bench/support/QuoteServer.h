@@ -33,7 +33,8 @@ public:
                         return;
                     const QByteArray line = buffer->left(buffer->indexOf("\r\n"));
                     buffer->remove(0, end + 4);
-                    const QByteArray target = QByteArray::fromPercentEncoding(line.split(' ').value(1));
+                    const QByteArray target =
+                        QByteArray::fromPercentEncoding(line.split(' ').value(1));
                     QByteArray body;
                     for (const QByteArray& code : target.mid(target.indexOf("/q=") + 3).split(','))
                         body += m_records.value(code);
@@ -69,7 +70,6 @@ inline QByteArray replyFor(int count) {
     }
     return body;
 }
-
 
 // The server above on a thread of its own, for as long as this object lives.
 class ThreadedQuoteServer {

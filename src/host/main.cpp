@@ -220,9 +220,8 @@ int main(int argc, char* argv[]) {
                         window, diagnostics.keyScript, [](const vantora::KeyBenchResult& r) {
                             std::printf("%s\n", qPrintable(vantora::keyBenchLine(r)));
                             std::fflush(stdout);
-                            QTimer::singleShot(0, [ok = r.keys > 0] {
-                                QCoreApplication::exit(ok ? 0 : 4);
-                            });
+                            QTimer::singleShot(
+                                0, [ok = r.keys > 0] { QCoreApplication::exit(ok ? 0 : 4); });
                         });
                 });
                 return;

@@ -30,21 +30,19 @@ int main(int argc, char** argv) {
              .opTop = true,
              .rNote = QStringLiteral("[{\"insert\":\"Wait for a pull-back.\\n\"}]")}));
         // A buy and a sale, both still open, so the editor shows two trade cards.
-        c.addStockTrade(stockTradesInsert(
-            maotai, 0,
-            {.tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
-             .openPrice = QStringLiteral("1100.00"),
-             .openShares = QStringLiteral("100")}));
-        c.addStockTrade(stockTradesInsert(
-            maotai, 1,
-            {.tradeDate = QDateTime(QDate(2026, 5, 20), QTime(10, 0)),
-             .openPrice = QStringLiteral("1350.00"),
-             .openShares = QStringLiteral("50")}));
-        const qint64 pingan = c.addStock(stockItemsInsert(
-            "sz", QStringLiteral("平安银行"), QStringLiteral("sz000001"),
-            {.currentPrice = QStringLiteral("10.00"),
-             .pPriceBuy = QStringLiteral("9.50"),
-             .pPriceSale = QStringLiteral("14.00")}));
+        c.addStockTrade(stockTradesInsert(maotai, 0,
+                                          {.tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                           .openPrice = QStringLiteral("1100.00"),
+                                           .openShares = QStringLiteral("100")}));
+        c.addStockTrade(stockTradesInsert(maotai, 1,
+                                          {.tradeDate = QDateTime(QDate(2026, 5, 20), QTime(10, 0)),
+                                           .openPrice = QStringLiteral("1350.00"),
+                                           .openShares = QStringLiteral("50")}));
+        const qint64 pingan = c.addStock(stockItemsInsert("sz", QStringLiteral("平安银行"),
+                                                          QStringLiteral("sz000001"),
+                                                          {.currentPrice = QStringLiteral("10.00"),
+                                                           .pPriceBuy = QStringLiteral("9.50"),
+                                                           .pPriceSale = QStringLiteral("14.00")}));
         c.insert(stockTagsInsert(pingan, bank));
         const qint64 catl = c.addStock(
             stockItemsInsert("sz", QStringLiteral("宁德时代"), QStringLiteral("sz300750"), {}));
@@ -55,8 +53,8 @@ int main(int argc, char** argv) {
                 QStringLiteral("sz%1").arg(301000 + i, 6, 10, QLatin1Char('0')), {}));
 
         for (int i = 0; i < 4; ++i)
-            c.addMessage(messageItemsInsert(QStringLiteral("sz000001"), QStringLiteral("平安银行"),
-                                            1, 1));
+            c.addMessage(
+                messageItemsInsert(QStringLiteral("sz000001"), QStringLiteral("平安银行"), 1, 1));
     });
     try {
         testsupport::awaitTask(std::move(task), 20000);

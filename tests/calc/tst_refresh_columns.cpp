@@ -78,8 +78,7 @@ private Q_SLOTS:
             item.quoteName = QStringLiteral("茅台");
         if (change == "met") {
             decision.flags.marketCap = 2;
-            decision.times.meetUpdateAt = QDateTime(QDate(2026, 12, 15), QTime(9, 31),
-                                                    Qt::UTC);
+            decision.times.meetUpdateAt = QDateTime(QDate(2026, 12, 15), QTime(9, 31), Qt::UTC);
         }
         const auto changes = changedRefreshColumns(item, decision);
         if (written.isEmpty()) {

@@ -19,14 +19,13 @@ private Q_SLOTS:
         QTest::newRow("editor") << "vantora://open#/stockedit" << int(Kind::OpenRoute)
                                 << "/stockedit";
         QTest::newRow("settings") << "vantora://x#/setting" << int(Kind::OpenRoute) << "/setting";
-        QTest::newRow("tabs filter") << "vantora://x#/tabs?op=meetbs" << int(Kind::ReplaceWithTabs)
-                                     << "op=meetbs";
+        QTest::newRow("tabs filter")
+            << "vantora://x#/tabs?op=meetbs" << int(Kind::ReplaceWithTabs) << "op=meetbs";
         QTest::newRow("repeated key: last wins")
-            << "vantora://x#/tabs?op=meetbs&op=search" << int(Kind::ReplaceWithTabs)
-            << "op=search";
+            << "vantora://x#/tabs?op=meetbs&op=search" << int(Kind::ReplaceWithTabs) << "op=search";
         QTest::newRow("shared text, + is a space")
-            << "vantora://x#/sharetext?text=%E8%8C%85%E5%8F%B0+600519"
-            << int(Kind::ShareText) << "茅台 600519";
+            << "vantora://x#/sharetext?text=%E8%8C%85%E5%8F%B0+600519" << int(Kind::ShareText)
+            << "茅台 600519";
         QTest::newRow("about is left alone") << "vantora://x#/about" << int(Kind::Nothing) << "";
         QTest::newRow("unknown fragment") << "vantora://x#/nowhere" << int(Kind::Nothing) << "";
         QTest::newRow("no fragment") << "https://example.com/" << int(Kind::Nothing) << "";
@@ -35,8 +34,8 @@ private Q_SLOTS:
         QTest::newRow("other file") << "/home/u/notes.txt" << int(Kind::BadFile) << "";
         QTest::newRow("db without the app's prefix")
             << "file:///tmp/other.db" << int(Kind::BadFile) << "";
-        QTest::newRow("broken escapes") << "vantora://x#/tabs?op=%ZZ%&&==" << int(Kind::ReplaceWithTabs)
-                                        << "";
+        QTest::newRow("broken escapes")
+            << "vantora://x#/tabs?op=%ZZ%&&==" << int(Kind::ReplaceWithTabs) << "";
         QTest::newRow("fragment with a scheme inside")
             << "vantora://x#javascript:alert(1)" << int(Kind::Nothing) << "";
         QTest::newRow("very long") << "vantora://x#/tabs?op=" + QString(200000, QLatin1Char('a'))

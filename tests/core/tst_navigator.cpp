@@ -287,7 +287,7 @@ private Q_SLOTS:
         QList<bool> clearingWhenPopped;
         connect(nav.get(), &Navigator::popped, this,
                 [&] { clearingWhenPopped.append(nav->isClearingColumn()); });
-        nav->setPushOrigin(origin == "frame" ? nav->frame()
+        nav->setPushOrigin(origin == "frame"  ? nav->frame()
                            : origin == "page" ? nav->top()
                                               : nullptr);
         QCOMPARE(nav->toNamed("/stockedit", QStringLiteral("000001")), pushedOk);
@@ -297,8 +297,7 @@ private Q_SLOTS:
             names << entry->name();
         QCOMPARE(names, stackAfter);
         const bool replaced = stackAfter.size() == 2;
-        const QList<bool> expectedClearing =
-            replaced ? QList<bool>{true, true} : QList<bool>{};
+        const QList<bool> expectedClearing = replaced ? QList<bool>{true, true} : QList<bool>{};
         QCOMPARE(clearingWhenPopped, expectedClearing);
         QVERIFY(!nav->isClearingColumn());
         if (pushedOk)

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using namespace vantora;
 using dbtest::await;
 using Kind = DatabaseError::Kind;

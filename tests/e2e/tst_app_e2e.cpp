@@ -97,7 +97,6 @@ class TestAppEndToEnd : public QObject {
                             start - QPoint(int(row->width()) - 40, 0));
     }
 
-
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());

@@ -148,8 +148,7 @@ void TestExtLinkDialog::keysToggleMoveAndSave() {
     key(Qt::Key_Down);
     QCOMPARE(focused(), "extLinkCheck_jiankuan");
     key(Qt::Key_Down, Qt::AltModifier); // jiankuan one place down, keeps the keys
-    QCOMPARE(model->orderedIds().mid(0, 3),
-             (QStringList{"kline_baidu", "saolei_ths", "jiankuan"}));
+    QCOMPARE(model->orderedIds().mid(0, 3), (QStringList{"kline_baidu", "saolei_ths", "jiankuan"}));
     QVERIFY(waitUntil([this] { return focused() == u"extLinkCheck_jiankuan"; }, 2000));
     key(Qt::Key_Down, Qt::AltModifier);
     key(Qt::Key_Up, Qt::AltModifier);
@@ -238,8 +237,8 @@ void TestExtLinkDialog::mouseTogglesPreviewsDragsAndSaves() {
 
     click(item("extLinkSure"));
     QVERIFY(pickerClosed());
-    QCOMPARE(m_links->selectedIds(), (QStringList{"jiankuan", "saolei_ths", "kline_baidu",
-                                                  "gainian_ths"}));
+    QCOMPARE(m_links->selectedIds(),
+             (QStringList{"jiankuan", "saolei_ths", "kline_baidu", "gainian_ths"}));
 }
 
 void TestExtLinkDialog::buttonsFollowTheCodeAndOpenPages() {
@@ -275,8 +274,10 @@ void TestExtLinkDialog::shots() {
         for (const bool dark : {false, true}) {
             QVERIFY(open(zh, dark));
             QTest::qWait(200);
-            const QString tag = QStringLiteral("%1_%2").arg(zh ? "zh" : "en", dark ? "dark" : "light");
-            QVERIFY(m_view->grabWindow().copy(0, 0, 375, 120).save(dir + "/buttons_" + tag + ".png"));
+            const QString tag =
+                QStringLiteral("%1_%2").arg(zh ? "zh" : "en", dark ? "dark" : "light");
+            QVERIFY(
+                m_view->grabWindow().copy(0, 0, 375, 120).save(dir + "/buttons_" + tag + ".png"));
             QVERIFY(openPicker());
             m_links->picker()->toggle(4);
             key(Qt::Key_Down);

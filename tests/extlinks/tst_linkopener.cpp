@@ -97,26 +97,37 @@ void TestLinkOpener::onlyWebAddressesReachTheBrowser_data() {
     QTest::addColumn<QString>("href");
     QTest::addColumn<QString>("launched"); // empty: refused with "linkInvalid"
 
-    QTest::addRow("https with query and fragment")
-        << "https://example.com/a?b=1#/c?d=2" << "https://example.com/a?b=1#/c?d=2";
+    QTest::addRow("https with query and fragment") << "https://example.com/a?b=1#/c?d=2"
+                                                   << "https://example.com/a?b=1#/c?d=2";
     QTest::addRow("spaces around are trimmed") << "  http://example.com/x \n"
                                                << "http://example.com/x";
     QTest::addRow("scheme and host in capitals") << "HTTPS://Example.COM/P"
                                                  << "https://example.com/P";
-    QTest::addRow("encoded control characters stay encoded")
-        << "https://example.com/a%0Ab%22" << "https://example.com/a%0Ab%22";
+    QTest::addRow("encoded control characters stay encoded") << "https://example.com/a%0Ab%22"
+                                                             << "https://example.com/a%0Ab%22";
     // Everything else stays out of the browser and the program that starts it.
-    QTest::addRow("local file") << "file:///etc/passwd" << "";
-    QTest::addRow("script") << "javascript:alert(1)" << "";
-    QTest::addRow("data page") << "data:text/html,<script>alert(1)</script>" << "";
-    QTest::addRow("in-app stock link") << "vantora://stock/sh600519" << "";
-    QTest::addRow("other scheme") << "ftp://example.com/f" << "";
-    QTest::addRow("option for the launcher") << "--new-window=https://example.com" << "";
-    QTest::addRow("option-like relative") << "-e https://example.com" << "";
-    QTest::addRow("no host") << "https:///path" << "";
-    QTest::addRow("name and password") << "https://user:secret@example.com/" << "";
-    QTest::addRow("shell characters") << "https://example.com/\"; rm -rf ~" << "";
-    QTest::addRow("empty") << "" << "";
+    QTest::addRow("local file") << "file:///etc/passwd"
+                                << "";
+    QTest::addRow("script") << "javascript:alert(1)"
+                            << "";
+    QTest::addRow("data page") << "data:text/html,<script>alert(1)</script>"
+                               << "";
+    QTest::addRow("in-app stock link") << "vantora://stock/sh600519"
+                                       << "";
+    QTest::addRow("other scheme") << "ftp://example.com/f"
+                                  << "";
+    QTest::addRow("option for the launcher") << "--new-window=https://example.com"
+                                             << "";
+    QTest::addRow("option-like relative") << "-e https://example.com"
+                                          << "";
+    QTest::addRow("no host") << "https:///path"
+                             << "";
+    QTest::addRow("name and password") << "https://user:secret@example.com/"
+                                       << "";
+    QTest::addRow("shell characters") << "https://example.com/\"; rm -rf ~"
+                                      << "";
+    QTest::addRow("empty") << ""
+                           << "";
 }
 
 void TestLinkOpener::onlyWebAddressesReachTheBrowser() {

@@ -114,24 +114,31 @@ void TestStockeditExtLinks::openExtLink_data() {
     QTest::addColumn<QString>("toastKey"); // empty: no toast
     QTest::addColumn<bool>("opens");
 
-    QTest::addRow("no code") << "" << "kline_baidu" << Status::Ready << WebViewType::URL << true
+    QTest::addRow("no code") << ""
+                             << "kline_baidu" << Status::Ready << WebViewType::URL << true
                              << "shurugupiaotishi" << false;
-    QTest::addRow("blank code") << "  " << "kline_baidu" << Status::Ready << WebViewType::URL
-                                << true << "shurugupiaotishi" << false;
-    QTest::addRow("local page not loaded") << "sh600519" << "jiankuan" << Status::LoadFailed
-                                           << WebViewType::HTMLTEXT << true << "jiazashibai"
-                                           << false;
-    QTest::addRow("not for this stock") << "hk00700" << "kline_baidu" << Status::Unsupported
-                                        << WebViewType::URL << true << "zanshibuzhichi" << false;
-    QTest::addRow("address") << "sh600519" << "dashi_em" << Status::Ready << WebViewType::URL
-                             << true << "" << true;
-    QTest::addRow("page text") << "sz000001" << "gainian_ths" << Status::Ready
-                               << WebViewType::HTMLTEXT << true << "" << true;
-    QTest::addRow("page built but not shown") << "sh600519" << "jiankuan" << Status::Ready
-                                              << WebViewType::HTMLTEXT << false << "jiazashibai"
-                                              << true;
-    QTest::addRow("unknown link") << "sh600519" << "gone_page" << Status::Ready
-                                  << WebViewType::URL << true << "" << false;
+    QTest::addRow("blank code") << "  "
+                                << "kline_baidu" << Status::Ready << WebViewType::URL << true
+                                << "shurugupiaotishi" << false;
+    QTest::addRow("local page not loaded")
+        << "sh600519"
+        << "jiankuan" << Status::LoadFailed << WebViewType::HTMLTEXT << true << "jiazashibai"
+        << false;
+    QTest::addRow("not for this stock") << "hk00700"
+                                        << "kline_baidu" << Status::Unsupported << WebViewType::URL
+                                        << true << "zanshibuzhichi" << false;
+    QTest::addRow("address") << "sh600519"
+                             << "dashi_em" << Status::Ready << WebViewType::URL << true << ""
+                             << true;
+    QTest::addRow("page text") << "sz000001"
+                               << "gainian_ths" << Status::Ready << WebViewType::HTMLTEXT << true
+                               << "" << true;
+    QTest::addRow("page built but not shown")
+        << "sh600519"
+        << "jiankuan" << Status::Ready << WebViewType::HTMLTEXT << false << "jiazashibai" << true;
+    QTest::addRow("unknown link") << "sh600519"
+                                  << "gone_page" << Status::Ready << WebViewType::URL << true << ""
+                                  << false;
 }
 
 void TestStockeditExtLinks::openExtLink() {
@@ -169,13 +176,20 @@ void TestStockeditExtLinks::buttonsShowForAShares_data() {
     QTest::addColumn<QString>("quoteCode");
     QTest::addColumn<QString>("storedCode");
     QTest::addColumn<bool>("shows");
-    QTest::addRow("A-share quote") << "sh600519" << "" << true;
-    QTest::addRow("Beijing") << "bj920001" << "" << true;
-    QTest::addRow("fund") << "sh510300" << "" << false;
-    QTest::addRow("Hong Kong") << "hk00700" << "" << false;
-    QTest::addRow("no quote, stored A-share") << "" << "sz000001" << true;
-    QTest::addRow("the quote wins over the stored code") << "usAAPL" << "sz000001" << false;
-    QTest::addRow("nothing") << "" << "" << false;
+    QTest::addRow("A-share quote") << "sh600519"
+                                   << "" << true;
+    QTest::addRow("Beijing") << "bj920001"
+                             << "" << true;
+    QTest::addRow("fund") << "sh510300"
+                          << "" << false;
+    QTest::addRow("Hong Kong") << "hk00700"
+                               << "" << false;
+    QTest::addRow("no quote, stored A-share") << ""
+                                              << "sz000001" << true;
+    QTest::addRow("the quote wins over the stored code") << "usAAPL"
+                                                         << "sz000001" << false;
+    QTest::addRow("nothing") << ""
+                             << "" << false;
 }
 
 void TestStockeditExtLinks::buttonsShowForAShares() {
@@ -200,9 +214,9 @@ void TestStockeditExtLinks::pickerSavesIntoTheButtons() {
     ExtLinkPickerModel* picker = links->picker();
     QVERIFY(picker);
     QCOMPARE(shown.first().first().value<ExtLinkPickerModel*>(), picker);
-    picker->toggle(0);        // kline_baidu off
-    picker->toggle(10);       // caiwu_ths on
-    picker->move(10, 1);      // caiwu_ths second
+    picker->toggle(0);            // kline_baidu off
+    picker->toggle(10);           // caiwu_ths on
+    picker->move(10, 1);          // caiwu_ths second
     QCOMPARE(changed.count(), 0); // nothing changes before "Sure"
     picker->save();
     QCOMPARE(changed.count(), 1);

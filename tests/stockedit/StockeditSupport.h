@@ -13,8 +13,8 @@
 #include "modules/stockedit/StockeditController.h"
 #include "utils/hud/LxHud.h"
 
-#include <QStandardPaths>
 #include "PrivateFolders.h"
+#include <QStandardPaths>
 
 #include <QTemporaryDir>
 
@@ -44,7 +44,8 @@ public:
         services().put<LxHud>(&hud);
         services().put<DatabaseManager>(&databases);
         records = fixtureRecords(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
-        records.insert(fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
+        records.insert(
+            fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
         server = std::make_unique<LoopbackServer>([this](const QByteArray& target) {
             if (failing)
                 return LoopbackServer::Answer::status_(500);

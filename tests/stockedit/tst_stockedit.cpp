@@ -39,8 +39,8 @@ class TestStockedit : public QObject {
     std::unique_ptr<StockeditController> open(const QVariant& argument = {},
                                               Navigator* navigator = nullptr) {
         m_questions = Questions{};
-        auto c = std::make_unique<StockeditController>(
-            m_env->editorServices(&m_questions, navigator));
+        auto c =
+            std::make_unique<StockeditController>(m_env->editorServices(&m_questions, navigator));
         c->setOpenDelaysMs(0, 0);
         c->onInit(argument);
         return c;
@@ -75,15 +75,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("market");
         QTest::addColumn<QString>("name");
-        QTest::addRow("A share") << "600519" << "sh600519" << "sh" << QStringLiteral("贵州茅台");
-        QTest::addRow("A share with prefix") << "sh600519" << "sh600519" << "sh"
-                                             << QStringLiteral("贵州茅台");
-        QTest::addRow("A share, spaces around") << " 000001 " << "sz000001" << "sz" << "";
-        QTest::addRow("HK") << "700" << "hk00700" << "hk" << QStringLiteral("腾讯控股");
-        QTest::addRow("HK with prefix") << "hk00700" << "hk00700" << "hk"
-                                        << QStringLiteral("腾讯控股");
-        QTest::addRow("US") << "aapl" << "usAAPL" << "us" << QStringLiteral("苹果");
-        QTest::addRow("US with prefix") << "usAAPL" << "usAAPL" << "us" << QStringLiteral("苹果");
+        QTest::addRow("A share") << "600519"
+                                 << "sh600519"
+                                 << "sh" << QStringLiteral("贵州茅台");
+        QTest::addRow("A share with prefix") << "sh600519"
+                                             << "sh600519"
+                                             << "sh" << QStringLiteral("贵州茅台");
+        QTest::addRow("A share, spaces around") << " 000001 "
+                                                << "sz000001"
+                                                << "sz"
+                                                << "";
+        QTest::addRow("HK") << "700"
+                            << "hk00700"
+                            << "hk" << QStringLiteral("腾讯控股");
+        QTest::addRow("HK with prefix") << "hk00700"
+                                        << "hk00700"
+                                        << "hk" << QStringLiteral("腾讯控股");
+        QTest::addRow("US") << "aapl"
+                            << "usAAPL"
+                            << "us" << QStringLiteral("苹果");
+        QTest::addRow("US with prefix") << "usAAPL"
+                                        << "usAAPL"
+                                        << "us" << QStringLiteral("苹果");
     }
     // A typed code finds its quote; the first save inserts one row and stays on a stored stock.
     void addsByCode() {
@@ -180,12 +193,12 @@ private Q_SLOTS:
         // price 1309.88
         QTest::addRow("plain") << QStringList{"1000", "1500", "1000", "100"} << 0.5
                                << (1000 - 1309.88) / 1309.88 << 0.30988 << true << 130988.0;
-        QTest::addRow("spaces are read") << QStringList{" 1000 ", "1500 ", " 1000", "100 "} << 0.5
-                                         << (1000 - 1309.88) / 1309.88 << 0.30988 << true
-                                         << 130988.0;
+        QTest::addRow("spaces are read")
+            << QStringList{" 1000 ", "1500 ", " 1000", "100 "} << 0.5 << (1000 - 1309.88) / 1309.88
+            << 0.30988 << true << 130988.0;
         // Not numbers to the record calculations, so not to the editor either.
-        QTest::addRow("comma") << QStringList{"1,000", "1500", "1,000", "100"} << 0.0 << 0.0
-                               << none << true << 130988.0;
+        QTest::addRow("comma") << QStringList{"1,000", "1500", "1,000", "100"} << 0.0 << 0.0 << none
+                               << true << 130988.0;
         QTest::addRow("full-width digits")
             << QStringList{QStringLiteral("１０００"), "1500", "1000", QStringLiteral("１００")}
             << 0.0 << 0.0 << 0.30988 << false << 0.0;
@@ -232,22 +245,34 @@ private Q_SLOTS:
         QTest::addColumn<int>("holdStatus");
         QTest::addColumn<QList<int>>("types"); // message types written, in order
         // price 1309.88
-        QTest::addRow("nothing met") << "1000" << "2000" << "" << true << 0 << QList<int>{};
-        QTest::addRow("buy met") << "1400" << "2000" << "" << true << 0
-                                 << QList<int>{kMsgTypeBuy};
-        QTest::addRow("sell met, held") << "1000" << "1300" << "100" << true << 0
-                                        << QList<int>{kMsgTypeSell};
-        QTest::addRow("sell met, not held, filter on") << "1000" << "1300" << "" << true << 0
-                                                       << QList<int>{};
-        QTest::addRow("sell met, not held, filter off") << "1000" << "1300" << "" << false << 0
-                                                        << QList<int>{kMsgTypeSell};
-        QTest::addRow("both met") << "1400" << "1300" << "100" << true << 0
-                                  << QList<int>{kMsgTypeBuy, kMsgTypeSell};
-        QTest::addRow("both met, no buying") << "1400" << "1300" << "100" << true << 2
-                                             << QList<int>{kMsgTypeSell};
-        QTest::addRow("both met, no selling") << "1400" << "1300" << "100" << true << 3
-                                              << QList<int>{kMsgTypeBuy};
-        QTest::addRow("near only") << "1300" << "2000" << "" << true << 0 << QList<int>{};
+        QTest::addRow("nothing met") << "1000"
+                                     << "2000"
+                                     << "" << true << 0 << QList<int>{};
+        QTest::addRow("buy met") << "1400"
+                                 << "2000"
+                                 << "" << true << 0 << QList<int>{kMsgTypeBuy};
+        QTest::addRow("sell met, held") << "1000"
+                                        << "1300"
+                                        << "100" << true << 0 << QList<int>{kMsgTypeSell};
+        QTest::addRow("sell met, not held, filter on") << "1000"
+                                                       << "1300"
+                                                       << "" << true << 0 << QList<int>{};
+        QTest::addRow("sell met, not held, filter off")
+            << "1000"
+            << "1300"
+            << "" << false << 0 << QList<int>{kMsgTypeSell};
+        QTest::addRow("both met") << "1400"
+                                  << "1300"
+                                  << "100" << true << 0 << QList<int>{kMsgTypeBuy, kMsgTypeSell};
+        QTest::addRow("both met, no buying") << "1400"
+                                             << "1300"
+                                             << "100" << true << 2 << QList<int>{kMsgTypeSell};
+        QTest::addRow("both met, no selling") << "1400"
+                                              << "1300"
+                                              << "100" << true << 3 << QList<int>{kMsgTypeBuy};
+        QTest::addRow("near only") << "1300"
+                                   << "2000"
+                                   << "" << true << 0 << QList<int>{};
     }
     // Saving writes an alert message for each met point the settings and hold status let
     // through, once a day; the condition flags and times are stored with the row.
@@ -279,7 +304,8 @@ private Q_SLOTS:
         std::sort(written.begin(), written.end());
         QCOMPARE(written, types);
         const StockItem row = rows().value(0);
-        QCOMPARE(int(row.cPriceCondition), c->quote().found() ? StockTxModelExt::priceCondition(c->quote()) : 0);
+        QCOMPARE(int(row.cPriceCondition),
+                 c->quote().found() ? StockTxModelExt::priceCondition(c->quote()) : 0);
         // Once a day: the same save again writes nothing new.
         awaitTask(c->saveTask(false));
         QCOMPARE(messages().size(), types.size());
@@ -293,7 +319,8 @@ private Q_SLOTS:
         clock::setNowForTesting([now] { return *now; });
         auto c = savedStock(QStringLiteral("600519"));
         awaitTask(c->toggleTask(QStringLiteral("opCollect"), 0));
-        awaitTask(m_env->db->updateStockRNote(c->storedId(), QStringLiteral("[{\"insert\":\"n\\n\"}]")));
+        awaitTask(
+            m_env->db->updateStockRNote(c->storedId(), QStringLiteral("[{\"insert\":\"n\\n\"}]")));
         awaitTask(c->refreshTagsTask());
         QCOMPARE(rows()[0].cMeetUpdateAt, t0);
 
@@ -422,8 +449,8 @@ private Q_SLOTS:
         const std::optional<QString> alias = rows()[0].alias;
         QCOMPARE(alias ? *alias : QStringLiteral("null"), stored);
         QCOMPARE(c->alias(), stored == "null" ? QString() : stored);
-        QCOMPARE(m_env->hud.toastText(), accepted ? trJoin("baochun", "success")
-                                                  : vantora::tr("biemingbuchaoguo10zi"));
+        QCOMPARE(m_env->hud.toastText(),
+                 accepted ? trJoin("baochun", "success") : vantora::tr("biemingbuchaoguo10zi"));
     }
 
     void doubleSave_data() {
@@ -442,8 +469,8 @@ private Q_SLOTS:
         c->setInput(QStringLiteral("pPriceBuy"), QStringLiteral("1000"));
         if (how == "elsewhere") {
             // Another page stored the code after this one looked it up.
-            awaitTask(m_env->db->addStock(
-                stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {})));
+            awaitTask(m_env->db->addStock(stockItemsInsert("sh", QStringLiteral("贵州茅台"),
+                                                           QStringLiteral("sh600519"), {})));
             c->save(false);
         } else {
             c->save(false);

@@ -129,7 +129,8 @@ private Q_SLOTS:
         QDir().mkpath(m_dir.filePath("data"));
 
         m_records = fixtureRecords(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
-        m_records.insert(fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
+        m_records.insert(
+            fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
         m_quotes = std::make_unique<LoopbackServer>(
             [this](const QByteArray& target) { return quoteServiceAnswer(target, m_records); });
         qputenv("VANTORA_QUOTE_HOST", m_quotes->baseUrl().toUtf8());
@@ -138,8 +139,8 @@ private Q_SLOTS:
         {
             AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
             auto seed = [&]() -> QCoro::Task<void> {
-                StockItemsCompanion row = stockItemsInsert(
-                    "sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {});
+                StockItemsCompanion row = stockItemsInsert("sh", QStringLiteral("贵州茅台"),
+                                                           QStringLiteral("sh600519"), {});
                 row.currentPrice = QStringLiteral("1309.88");
                 row.peRatioTtm = QStringLiteral("20.11");
                 row.totalMarketCap = QStringLiteral("16374.57");
@@ -158,19 +159,19 @@ private Q_SLOTS:
                 if (note.open(QIODevice::ReadOnly))
                     row.rNote = QString::fromUtf8(note.readAll());
                 const qint64 id = co_await db.addStock(row);
-                co_await db.addStockTrade(stockTradesInsert(
-                    id, 0,
-                    {.remark = QStringLiteral("首次建仓"),
-                     .tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
-                     .openPrice = QStringLiteral("1100"),
-                     .openShares = QStringLiteral("200")}));
-                co_await db.addStockTrade(stockTradesInsert(
-                    id, 1,
-                    {.tradeDate = QDateTime(QDate(2026, 9, 14), QTime(14, 30)),
-                     .openPrice = QStringLiteral("1100"),
-                     .openShares = QStringLiteral("100"),
-                     .closePrice = QStringLiteral("1420"),
-                     .closeShares = QStringLiteral("100")}));
+                co_await db.addStockTrade(
+                    stockTradesInsert(id, 0,
+                                      {.remark = QStringLiteral("首次建仓"),
+                                       .tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                       .openPrice = QStringLiteral("1100"),
+                                       .openShares = QStringLiteral("200")}));
+                co_await db.addStockTrade(
+                    stockTradesInsert(id, 1,
+                                      {.tradeDate = QDateTime(QDate(2026, 9, 14), QTime(14, 30)),
+                                       .openPrice = QStringLiteral("1100"),
+                                       .openShares = QStringLiteral("100"),
+                                       .closePrice = QStringLiteral("1420"),
+                                       .closeShares = QStringLiteral("100")}));
                 co_await db.close();
             };
             QCoro::waitFor(seed());
@@ -332,7 +333,8 @@ private Q_SLOTS:
         QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
         // The page has come in (the stack takes no clicks while it moves).
         QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
-        QTRY_VERIFY(item(QStringLiteral("stockCard")) && item(QStringLiteral("stockCard"))->isVisible());
+        QTRY_VERIFY(item(QStringLiteral("stockCard")) &&
+                    item(QStringLiteral("stockCard"))->isVisible());
         QCOMPARE(item(QStringLiteral("input_pPriceRemark"))->property("text").toString(),
                  QStringLiteral("<b>not bold</b>"));
         QCOMPARE(item(QStringLiteral("aliasText"))->property("text").toString(),
@@ -343,7 +345,8 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("holdingFigures"))->isVisible());
 
         click(item(QStringLiteral("stockCard")), Qt::RightButton);
-        QObject* menu = item(QStringLiteral("stockCard"))->findChild<QObject*>(QStringLiteral("cardMenu"));
+        QObject* menu =
+            item(QStringLiteral("stockCard"))->findChild<QObject*>(QStringLiteral("cardMenu"));
         QVERIFY(menu);
         QTRY_VERIFY(menu->property("opened").toBool());
         QMetaObject::invokeMethod(menu->findChild<QObject*>(QStringLiteral("menu_copyCode")),
@@ -352,7 +355,8 @@ private Q_SLOTS:
         menu->setProperty("visible", false);
 
         click(item(QStringLiteral("aliasButton")));
-        QObject* dialog = item(QStringLiteral("stockeditView"))->findChild<QObject*>(QStringLiteral("aliasDialog"));
+        QObject* dialog = item(QStringLiteral("stockeditView"))
+                              ->findChild<QObject*>(QStringLiteral("aliasDialog"));
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->property("opened").toBool());
         auto* aliasField = dialog->findChild<QQuickItem*>(QStringLiteral("aliasField"));
@@ -426,8 +430,8 @@ private Q_SLOTS:
                 if (stop->hasActiveFocus()) {
                     reached.insert(stop);
                     QTest::qWait(20);
-                    const QRectF at = stop->mapRectToScene(
-                        QRectF(0, 0, stop->width(), stop->height()));
+                    const QRectF at =
+                        stop->mapRectToScene(QRectF(0, 0, stop->width(), stop->height()));
                     if (body->isAncestorOf(stop) && !shown.contains(at))
                         hidden << stop->objectName() + "/" + stop->metaObject()->className();
                 }
@@ -487,7 +491,9 @@ private Q_SLOTS:
         type("40.5");
         key(Qt::Key_Tab);
         QTRY_VERIFY(findItem(dialog, QStringLiteral("openSharesInput"))
-                        ->property("field").value<QQuickItem*>()->hasActiveFocus());
+                        ->property("field")
+                        .value<QQuickItem*>()
+                        ->hasActiveFocus());
         key(Qt::Key_A, Qt::ControlModifier);
         type("300");
         key(Qt::Key_Return);
@@ -500,11 +506,11 @@ private Q_SLOTS:
                 id = r.id;
         QVERIFY(id > 0);
         QList<StockTrade> trades;
-        QTRY_COMPARE((trades = testsupport::awaitTask(services().get<DatabaseManager>()
-                                                          ->database()
-                                                          ->getStockTradesByStockId(id)))
-                         .size(),
-                     1);
+        QTRY_COMPARE(
+            (trades = testsupport::awaitTask(
+                 services().get<DatabaseManager>()->database()->getStockTradesByStockId(id)))
+                .size(),
+            1);
         QCOMPARE(trades.first().openPrice, std::optional<QString>("40.5"));
         QCOMPARE(trades.first().openShares, std::optional<QString>("300"));
         QTRY_VERIFY(item(QStringLiteral("stockTradeItem")) &&

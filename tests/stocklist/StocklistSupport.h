@@ -6,22 +6,22 @@
 #include "../market/MarketTestSupport.h"
 
 #include "common/core/Clock.h"
+#include "common/core/EventBus.h"
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
-#include "common/https/LxApi.h"
-#include "common/core/EventBus.h"
 #include "common/database/DatabaseManager.h"
+#include "common/https/LxApi.h"
 #include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
 #include "utils/hud/LxHud.h"
 
+#include "PrivateFolders.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QStandardPaths>
 #include <QStringList>
-#include "PrivateFolders.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,10 +81,9 @@ public:
         services().put<DatabaseManager>(&databases);
         services().put<EventBus>(&events);
         services().put<LxApi>(&quotes);
-        server = std::make_unique<LoopbackServer>(
-            [this](const QByteArray& target) {
-                return answer ? answer(target) : LoopbackServer::Answer::ok(reply);
-            });
+        server = std::make_unique<LoopbackServer>([this](const QByteArray& target) {
+            return answer ? answer(target) : LoopbackServer::Answer::ok(reply);
+        });
         LxApi::setHost(server->baseUrl());
     }
     ~Environment() {

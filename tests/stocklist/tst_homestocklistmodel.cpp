@@ -49,17 +49,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("removeSignals");
         QTest::addColumn<int>("insertSignals");
 
-        QTest::addRow("one range goes") << range(0, 10) << (QList<qint64>{0, 1, 2, 6, 7, 8, 9})
-                                        << QList<qint64>{} << 1 << 0;
+        QTest::addRow("one range goes")
+            << range(0, 10) << (QList<qint64>{0, 1, 2, 6, 7, 8, 9}) << QList<qint64>{} << 1 << 0;
         QTest::addRow("a hundred ranges go, one by one")
             << range(0, 400) << range(0, 400, 4) + range(1, 400, 4) // not in list order
             << QList<qint64>{} << 100 << 0;
         QTest::addRow("new rows between kept ones, one changed")
-            << (QList<qint64>{1, 2, 3, 4}) << (QList<qint64>{1, 9, 2, 3, 8, 4})
-            << QList<qint64>{3} << 0 << 2;
+            << (QList<qint64>{1, 2, 3, 4}) << (QList<qint64>{1, 9, 2, 3, 8, 4}) << QList<qint64>{3}
+            << 0 << 2;
         QTest::addRow("order and members change")
-            << (QList<qint64>{1, 2, 3, 4}) << (QList<qint64>{4, 2, 9, 1}) << QList<qint64>{2}
-            << -1 << -1;
+            << (QList<qint64>{1, 2, 3, 4}) << (QList<qint64>{4, 2, 9, 1}) << QList<qint64>{2} << -1
+            << -1;
         QTest::addRow("every other row goes: replaced in place")
             << range(0, 2000) << range(0, 2000, 2) << QList<qint64>{0, 998} << 1 << 0;
         QTest::addRow("every other row comes back: replaced in place")
@@ -71,12 +71,12 @@ private Q_SLOTS:
             << range(0, 2000) << everyOtherNew << QList<qint64>{} << 0 << 0;
         QTest::addRow("the same rows with new values (a refresh)")
             << range(0, 300) << range(0, 300) << QList<qint64>{3, 4, 150, 299} << 0 << 0;
-        QTest::addRow("no row kept") << range(0, 20, 2) << range(1, 20, 2) << QList<qint64>{}
-                                     << 1 << 1;
-        QTest::addRow("everything goes") << range(0, 50) << QList<qint64>{} << QList<qint64>{}
-                                         << 1 << 0;
-        QTest::addRow("from nothing") << QList<qint64>{} << range(0, 50) << QList<qint64>{} << 0
-                                      << 1;
+        QTest::addRow("no row kept")
+            << range(0, 20, 2) << range(1, 20, 2) << QList<qint64>{} << 1 << 1;
+        QTest::addRow("everything goes")
+            << range(0, 50) << QList<qint64>{} << QList<qint64>{} << 1 << 0;
+        QTest::addRow("from nothing")
+            << QList<qint64>{} << range(0, 50) << QList<qint64>{} << 0 << 1;
     }
     void moves() {
         QFETCH(QList<qint64>, before);

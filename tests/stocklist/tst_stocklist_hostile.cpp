@@ -2,8 +2,8 @@
 // controllers, a seeded data file and a loopback quote server): names, aliases, tags and quote
 // fields written as markup, links that arrive again and again while quotes load, and data files
 // that cannot be read, written, or are held by another program.
-#include "QuickItems.h"
 #include "FileChecks.h"
+#include "QuickItems.h"
 #include "TaskWait.h"
 
 #include "common/core/BaseController.h"
@@ -33,7 +33,6 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
-
 
 using namespace vantora;
 using testsupport::centreOf;

@@ -157,8 +157,8 @@ private Q_SLOTS:
         // Enough rows to scroll; one of them is the stock the search looks for.
         AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
         auto seed = [&]() -> QCoro::Task<void> {
-            co_await db.addStock(stockItemsInsert("sh", QStringLiteral("贵州茅台"),
-                                                  QStringLiteral("sh600519"), {}));
+            co_await db.addStock(
+                stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {}));
             for (int i = 1; i < kRows; ++i)
                 co_await db.addStock(stockItemsInsert(
                     "sz", QStringLiteral("股票%1").arg(i),
@@ -207,10 +207,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("more");
         QTest::addColumn<int>("rows");
-        QTest::addRow("code, one go") << "600519" << "" << 1;
-        QTest::addRow("code, more after a click") << "6005" << "19" << 1;
+        QTest::addRow("code, one go") << "600519"
+                                      << "" << 1;
+        QTest::addRow("code, more after a click") << "6005"
+                                                  << "19" << 1;
         QTest::addRow("name") << QStringLiteral("股票1") << "" << 11;
-        QTest::addRow("nothing matches, then more") << "9" << "99" << 0;
+        QTest::addRow("nothing matches, then more") << "9"
+                                                    << "99" << 0;
     }
     // Rows that change under the field never take the keys from it.
     void searchKeepsItsText() {
@@ -254,8 +257,9 @@ private Q_SLOTS:
             type("600519");
             QTRY_COMPARE(rowCount(), 1);
         } else if (state == "operate") {
-            QMetaObject::invokeMethod(stockController(), "longPressCell",
-                                      Q_ARG(qint64, currentRow() ? currentRow()->property("stockId").toLongLong() : 1));
+            QMetaObject::invokeMethod(
+                stockController(), "longPressCell",
+                Q_ARG(qint64, currentRow() ? currentRow()->property("stockId").toLongLong() : 1));
             QTRY_VERIFY(tabs()->property("isOperate").toBool());
         } else if (state == "page") {
             QVERIFY(nav()->toNamed(QStringLiteral("/stockedit")));
@@ -306,9 +310,10 @@ private Q_SLOTS:
             int expected; // -1: further down than before
         };
         int before = 0;
-        for (const Step& s : {Step{Qt::Key_Home, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2}, Step{Qt::Key_Up, 1},
-                              Step{Qt::Key_PageDown, -1}, Step{Qt::Key_End, kRows - 1},
-                              Step{Qt::Key_PageUp, -2}, Step{Qt::Key_Home, 0}}) {
+        for (const Step& s :
+             {Step{Qt::Key_Home, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Down, 2},
+              Step{Qt::Key_Up, 1}, Step{Qt::Key_PageDown, -1}, Step{Qt::Key_End, kRows - 1},
+              Step{Qt::Key_PageUp, -2}, Step{Qt::Key_Home, 0}}) {
             key(s.key);
             const int now = list()->property("currentIndex").toInt();
             if (s.expected == -1)
@@ -349,10 +354,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("property"); // of the list's controller
         QTest::addColumn<int>("rows");         // after the first press
         // No stock has met its plan: the list empties.
-        QTest::addRow("condition chip, Space") << "conditionChip0" << int(Qt::Key_Space)
-                                               << "selCondition" << 0;
-        QTest::addRow("sort direction, Return") << "sortDirection" << int(Qt::Key_Return)
-                                                << "sortAscending" << kRows;
+        QTest::addRow("condition chip, Space")
+            << "conditionChip0" << int(Qt::Key_Space) << "selCondition" << 0;
+        QTest::addRow("sort direction, Return")
+            << "sortDirection" << int(Qt::Key_Return) << "sortAscending" << kRows;
     }
     // Tab reaches each control of the header; its key presses it, and the control keeps the keys
     // while the rows change under it (a second press undoes the first).

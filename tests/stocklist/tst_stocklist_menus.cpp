@@ -13,12 +13,12 @@
 #include "routes/Navigator.h"
 
 #include <QLocale>
-#include <algorithm>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include <QCoro/QCoroTask>
 
@@ -85,9 +85,9 @@ private Q_SLOTS:
         // Three stocks; the first has met its buy price.
         AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
         auto seed = [&]() -> QCoro::Task<void> {
-            co_await db.addStock(stockItemsInsert("sh", "贵州茅台", "sh600519",
-                                                  {.currentPrice = QStringLiteral("1200.00"),
-                                                   .cPriceCondition = 4}));
+            co_await db.addStock(stockItemsInsert(
+                "sh", "贵州茅台", "sh600519",
+                {.currentPrice = QStringLiteral("1200.00"), .cPriceCondition = 4}));
             co_await db.addStock(stockItemsInsert("sz", "平安银行", "sz000001",
                                                   {.currentPrice = QStringLiteral("10.00")}));
             co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
@@ -167,9 +167,8 @@ private Q_SLOTS:
         QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
         QTest::addColumn<int>("downs");
         QTest::addColumn<int>("role");
-        QTest::newRow("Menu key, collect")
-            << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << 3
-            << int(HomestockListModel::OpCollectRole);
+        QTest::newRow("Menu key, collect") << int(Qt::Key_Menu) << Qt::KeyboardModifiers() << 3
+                                           << int(HomestockListModel::OpCollectRole);
         QTest::newRow("Shift+F10, hold")
             << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << 0
             << int(HomestockListModel::OpBuyRole);
@@ -322,10 +321,11 @@ private Q_SLOTS:
         setLanguage(locale.toLatin1().constData());
         for (int i = 0; i < zoomSteps; ++i)
             QTest::keyClick(m_view.get(), Qt::Key_Equal, Qt::ControlModifier);
-        auto restoreZoom = qScopeGuard(
-            [this] { QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier); });
+        auto restoreZoom =
+            qScopeGuard([this] { QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier); });
 
-        for (const QString& name : {QStringLiteral("orderChooser"), QStringLiteral("sortChooser")}) {
+        for (const QString& name :
+             {QStringLiteral("orderChooser"), QStringLiteral("sortChooser")}) {
             QQuickItem* box = item(name);
             QVERIFY(box);
             const QStringList titles = box->property("model").toStringList();
@@ -337,7 +337,8 @@ private Q_SLOTS:
                 auto* popup = box->property("popup").value<QObject*>();
                 QTRY_VERIFY(popup->property("visible").toBool());
                 for (int j = 0; j < titles.size(); ++j) {
-                    QQuickItem* entry = findItem(m_view->contentItem(), "entry_" + QString::number(j));
+                    QQuickItem* entry =
+                        findItem(m_view->contentItem(), "entry_" + QString::number(j));
                     QVERIFY(entry);
                     auto* label = entry->property("contentItem").value<QQuickItem*>();
                     QVERIFY2(!label->property("truncated").toBool(), qPrintable(titles[j]));
@@ -353,9 +354,9 @@ private Q_SLOTS:
             // Back to the list and sort the test started with.
             QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
             QTRY_VERIFY(box->property("popup").value<QObject*>()->property("visible").toBool());
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, {},
-                              centreOf(findItem(m_view->contentItem(),
-                                                "entry_" + QString::number(chosen))));
+            QTest::mouseClick(
+                m_view.get(), Qt::LeftButton, {},
+                centreOf(findItem(m_view->contentItem(), "entry_" + QString::number(chosen))));
             QTRY_COMPARE(box->property("currentIndex").toInt(), chosen);
         }
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
@@ -394,7 +395,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 0, 5000);
         QQuickItem* empty = item(QStringLiteral("emptyView"));
         QTRY_VERIFY(shown(empty));
-        QCOMPARE(findItem(empty, "emptyText")->property("text").toString(), vantora::tr("emptyNoMatch"));
+        QCOMPARE(findItem(empty, "emptyText")->property("text").toString(),
+                 vantora::tr("emptyNoMatch"));
         QQuickItem* clear = findItem(empty, QStringLiteral("emptyAction"));
         QVERIFY(shown(clear));
         QCOMPARE(clear->property("text").toString(), vantora::tr("clearFilters"));
@@ -417,7 +419,8 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), left - 1, 5000);
         }
         QTRY_VERIFY(shown(empty));
-        QCOMPARE(findItem(empty, "emptyText")->property("text").toString(), vantora::tr("emptyNoStocks"));
+        QCOMPARE(findItem(empty, "emptyText")->property("text").toString(),
+                 vantora::tr("emptyNoStocks"));
         QQuickItem* hint = findItem(empty, QStringLiteral("emptyHint"));
         QVERIFY(shown(hint));
         QVERIFY(hint->property("text").toString().contains(QStringLiteral("Ctrl+N")));

@@ -12,8 +12,8 @@
 #include "common/database/DatabaseManager.h"
 #include "utils/hud/LxHud.h"
 
-#include <QStandardPaths>
 #include "PrivateFolders.h"
+#include <QStandardPaths>
 
 #include <QTemporaryDir>
 

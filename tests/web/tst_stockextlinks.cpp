@@ -188,9 +188,8 @@ void TestStockExtLinks::loadsLocalPagesWithTheCode_data() {
 
 void TestStockExtLinks::loadsLocalPagesWithTheCode() {
     QFETCH(QString, id);
-    const ExtLinkResource r =
-        testsupport::awaitTask(
-            StockExtLinks::buildLoadResource(*StockExtLinks::byId(id), "sh600519"));
+    const ExtLinkResource r = testsupport::awaitTask(
+        StockExtLinks::buildLoadResource(*StockExtLinks::byId(id), "sh600519"));
     QCOMPARE(r.status, Status::Ready);
     QCOMPARE(r.type, WebViewType::HTMLTEXT);
     QVERIFY(r.content.contains(

@@ -75,8 +75,9 @@ void typeNext(std::shared_ptr<KeyRun> run) {
     }
     const QChar ch = run->script.at(run->result.keys);
     const bool backspace = ch == u'\b';
-    const int key = backspace ? Qt::Key_Backspace : ch.isDigit() ? Qt::Key_0 + ch.digitValue()
-                                                                  : ch.toUpper().unicode();
+    const int key = backspace      ? Qt::Key_Backspace
+                    : ch.isDigit() ? Qt::Key_0 + ch.digitValue()
+                                   : ch.toUpper().unicode();
     const QString text = backspace ? QString() : QString(ch);
     run->clock.start();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -134,9 +135,8 @@ void whenFirstRefreshEnds(QQuickWindow* window, int limitMs, std::function<void(
                          if (!done && clock->elapsed() < limitMs)
                              return;
                          poll->stop();
-                         QTimer::singleShot(250, window, [window, ended] {
-                             afterNextFrame(window, ended);
-                         });
+                         QTimer::singleShot(250, window,
+                                            [window, ended] { afterNextFrame(window, ended); });
                      });
     poll->start();
 }

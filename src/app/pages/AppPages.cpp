@@ -131,7 +131,8 @@ QCoro::Task<void> handleDeepLink(QUrl uri) {
             toast(QStringLiteral("errortishixianchushihuasjy"), 4);
             co_return;
         }
-        co_await rebuildTabsThenPush(QStringLiteral("/datesource"), QVariant::fromValue(request.uri));
+        co_await rebuildTabsThenPush(QStringLiteral("/datesource"),
+                                     QVariant::fromValue(request.uri));
         break;
     }
     case Kind::OpenRoute:

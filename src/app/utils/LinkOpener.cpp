@@ -16,7 +16,8 @@ Q_LOGGING_CATEGORY(lcLinks, "vantora.web.links")
 namespace vantora {
 
 LinkOpener::LinkOpener(LinkOpenerServices services, QObject* parent)
-    : QObject(parent), m_services(std::move(services)) {
+    : QObject(parent)
+    , m_services(std::move(services)) {
     if (!m_services.pages)
         m_services.pages = std::make_shared<PageFiles>();
 }

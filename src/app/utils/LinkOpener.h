@@ -19,10 +19,10 @@ class WebViewService;
 
 // What the link opener works with, handed in by whoever builds it.
 struct LinkOpenerServices {
-    UrlLauncher* launcher = nullptr;    // the default browser
-    WebViewService* webView = nullptr;  // the in-app web page, where the build has one
+    UrlLauncher* launcher = nullptr;         // the default browser
+    WebViewService* webView = nullptr;       // the in-app web page, where the build has one
     std::function<UserFeedback*()> feedback; // toasts (the hud comes after the opener)
-    std::shared_ptr<PageFiles> pages;   // where built pages are written
+    std::shared_ptr<PageFiles> pages;        // where built pages are written
 };
 
 // Opens outside pages: ordinary web links, the outside stock pages and the pages the app builds

@@ -11,8 +11,8 @@ void EventBus::on(const QString& name, QObject* owner, Listener listener) {
         return;
     m_listeners[name].append({owner, std::move(listener)});
     if (!m_watched.contains(owner))
-        m_watched.insert(owner, connect(owner, &QObject::destroyed, this,
-                                        [this, owner] { forget(owner); }));
+        m_watched.insert(
+            owner, connect(owner, &QObject::destroyed, this, [this, owner] { forget(owner); }));
 }
 
 void EventBus::emit(const QString& name) {

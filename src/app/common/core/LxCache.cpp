@@ -32,7 +32,6 @@ LxCache* registered() {
     return services().get<LxCache>();
 }
 
-
 constexpr auto kBackupSuffix = ".bak";
 
 enum class BoxState { Missing, Sound, Damaged };

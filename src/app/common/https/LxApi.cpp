@@ -175,7 +175,9 @@ QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
         // over, and quotes shared with that copy were copied one by one when the replies were
         // joined (most of the UI thread's share of a large refresh).
         QFuture<std::shared_ptr<ParsedReply>> parsing = QtConcurrent::run(
-            [](const QByteArray& body) { return std::make_shared<ParsedReply>(decodeAndParse(body)); },
+            [](const QByteArray& body) {
+                return std::make_shared<ParsedReply>(decodeAndParse(body));
+            },
             reply.body);
         const std::shared_ptr<ParsedReply> parsed = co_await parsing;
         if (parsed->quotes)
@@ -391,8 +393,8 @@ QCoro::Task<LxApi::QuoteResult> LxApi::requestQuotes(QStringList storedCodes) {
     run->manager = m_manager;
     if (m_requestTimeLimit.count() > 0)
         run->deadline.setRemainingTime(m_requestTimeLimit);
-    qCDebug(lcMarket) << "quote request for" << run->requested << "codes in"
-                      << run->batches.size() << "batches";
+    qCDebug(lcMarket) << "quote request for" << run->requested << "codes in" << run->batches.size()
+                      << "batches";
 
     QPointer<LxApi> self(this);
     std::vector<QCoro::Task<void>> workers;

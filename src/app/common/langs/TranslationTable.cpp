@@ -379,7 +379,8 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"loads as soon as it is. The file was not changed. If this does not end, close the other "
      u"program that uses the file."},
     {u"tingzhidengdai", u"停止等待", u"Stop waiting"},
-    {u"dbErrorOther", u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",
+    {u"dbErrorOther",
+     u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",
      u"The database could not be read or written: %s. The file was not changed. Try again; if it "
      u"keeps happening, restart the app."},
     {u"storageBoxRestoredFromCopy",

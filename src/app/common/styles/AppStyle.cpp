@@ -10,8 +10,8 @@
 #include <QStyleHints>
 
 #include <algorithm>
-#include <iterator>
 #include <functional>
+#include <iterator>
 
 namespace vantora {
 

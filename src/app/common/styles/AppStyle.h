@@ -89,8 +89,8 @@ public:
     // Body text of the design is 14 units: on the desktop that is the desktop's own text size.
     static constexpr qreal kDesignTextUnits = 14;
     // The zoom steps of Ctrl+= / Ctrl+-, from half to three times the desktop's size.
-    static constexpr qreal kZoomSteps[] = {0.5, 0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                           1.25, 1.5, 1.75, 2.0, 2.5, 3.0};
+    static constexpr qreal kZoomSteps[] = {0.5,  0.67, 0.75, 0.8, 0.9, 1.0, 1.1,
+                                           1.25, 1.5,  1.75, 2.0, 2.5, 3.0};
 
     explicit AppStyle(QObject* parent = nullptr);
 

@@ -8,7 +8,8 @@
 namespace vantora {
 
 ExtLinkPickerModel::ExtLinkPickerModel(LxCache* cache, QObject* parent)
-    : QAbstractListModel(parent), m_cache(cache) {
+    : QAbstractListModel(parent)
+    , m_cache(cache) {
     const auto storedOrder = cache ? cache->getList(StockExtLinks::orderKey()) : std::nullopt;
     const auto storedSelection =
         cache ? cache->getList(StockExtLinks::selectionKey()) : std::nullopt;

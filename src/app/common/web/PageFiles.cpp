@@ -1,8 +1,8 @@
 #include "common/web/PageFiles.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QMutexLocker>
@@ -45,7 +45,8 @@ bool privateFolder(const QString& path) {
 
 } // namespace
 
-PageFiles::PageFiles(QString root) : m_root(std::move(root)) {}
+PageFiles::PageFiles(QString root)
+    : m_root(std::move(root)) {}
 
 PageFiles::~PageFiles() {
     clear();

@@ -13,8 +13,8 @@
 #include "modules/homestock/HomeListEarlyRead.h"
 #include "routes/Navigator.h"
 
-#include <algorithm>
 #include <QCoro/QCoroTask>
+#include <algorithm>
 
 #include <QTimer>
 
@@ -36,8 +36,8 @@ constexpr qsizetype kRowsFreedElsewhere = 1000;
 QCoro::Task<void> freeOnDatabaseThread(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows) {
     auto job = db->run([rows = std::move(rows)](DbConnection&) mutable {
         // Rows the new read took over live on.
-        const auto freed = std::count_if(rows.cbegin(), rows.cend(),
-                                         [](const HomeRowPtr& row) { return row.use_count() == 1; });
+        const auto freed = std::count_if(
+            rows.cbegin(), rows.cend(), [](const HomeRowPtr& row) { return row.use_count() == 1; });
         rows = {};
 #ifdef __GLIBC__
         if (freed >= kRowsFreedElsewhere)
@@ -462,7 +462,6 @@ QCoro::Task<void> HomestockController::reloadUnreadCount() {
     m_unreadMessageCount = int(count);
     Q_EMIT unreadMessageCountChanged();
 }
-
 
 void HomestockController::clickMessage() {
     cancelUIoP();

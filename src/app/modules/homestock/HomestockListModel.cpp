@@ -13,12 +13,12 @@ namespace {
 constexpr int kMaxRanges = 256;
 } // namespace
 
-
 HomestockListModel::HomestockListModel(QObject* parent)
     : QAbstractListModel(parent) {
     // Row texts are built when asked for, so a new language only needs the views to ask again.
-    connect(TextsBridge::instance(), &TextsBridge::langChanged, this,
-            [this] { emitRoleChanged({ConditionLinesRole, MetricsRole, TimeTextRole}); });
+    connect(TextsBridge::instance(), &TextsBridge::langChanged, this, [this] {
+        emitRoleChanged({ConditionLinesRole, MetricsRole, TimeTextRole});
+    });
 }
 
 int HomestockListModel::rowCount(const QModelIndex& parent) const {
@@ -133,10 +133,9 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
     // pass and no look-ups (at 20,000 rows the general path below was most of the UI thread's
     // share of a refresh).
     if (!next.isEmpty() && next.size() == m_rows.size() &&
-        std::equal(next.cbegin(), next.cend(), m_rows.cbegin(),
-                   [](const HomeRowPtr& a, const HomeRowPtr& b) {
-                       return a->stock.id == b->stock.id;
-                   })) {
+        std::equal(
+            next.cbegin(), next.cend(), m_rows.cbegin(),
+            [](const HomeRowPtr& a, const HomeRowPtr& b) { return a->stock.id == b->stock.id; })) {
         QList<int> changed;
         for (int i = 0; i < next.size(); ++i) {
             if (m_rows[i] == next[i])

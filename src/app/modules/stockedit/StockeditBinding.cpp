@@ -40,12 +40,12 @@ StockeditServices stockeditServices(Navigator* navigator) {
         .askUnsaved =
             [](std::function<void()> onSave, std::function<void()> onDiscard) {
                 if (LxHud* hud = LxHud::to())
-                    hud->showThreeBtnDialog(
-                        vantora::tr(QStringLiteral("baochun")), std::move(onSave),
-                        std::move(onDiscard), {},
-                        vantora::tr(QStringLiteral("bu")) + vantora::tr(QStringLiteral("baochun")),
-                        vantora::tr(QStringLiteral("quxiao")),
-                        vantora::tr(QStringLiteral("shifoubaocungenggai")));
+                    hud->showThreeBtnDialog(vantora::tr(QStringLiteral("baochun")),
+                                            std::move(onSave), std::move(onDiscard), {},
+                                            vantora::tr(QStringLiteral("bu")) +
+                                                vantora::tr(QStringLiteral("baochun")),
+                                            vantora::tr(QStringLiteral("quxiao")),
+                                            vantora::tr(QStringLiteral("shifoubaocungenggai")));
             },
         .openWebLink =
             [](const QString& url) {

@@ -25,12 +25,12 @@ using namespace stockedit;
 
 const QStringList& StockeditController::inputNames() {
     static const QStringList names{
-        QStringLiteral("pPriceBuy"),     QStringLiteral("pPriceSale"),
-        QStringLiteral("pPriceRemark"),  QStringLiteral("pMarketCapBuy"),
+        QStringLiteral("pPriceBuy"),      QStringLiteral("pPriceSale"),
+        QStringLiteral("pPriceRemark"),   QStringLiteral("pMarketCapBuy"),
         QStringLiteral("pMarketCapSale"), QStringLiteral("pMarketRemark"),
-        QStringLiteral("pPeTtmBuy"),     QStringLiteral("pPeTtmSale"),
-        QStringLiteral("pPeTtmRemark"),  QStringLiteral("rAllRemark"),
-        QStringLiteral("rEventRemark"),  QStringLiteral("rBuyPrice"),
+        QStringLiteral("pPeTtmBuy"),      QStringLiteral("pPeTtmSale"),
+        QStringLiteral("pPeTtmRemark"),   QStringLiteral("rAllRemark"),
+        QStringLiteral("rEventRemark"),   QStringLiteral("rBuyPrice"),
         QStringLiteral("rHoldShares")};
     return names;
 }

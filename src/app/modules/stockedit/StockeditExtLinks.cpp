@@ -25,7 +25,8 @@ StockeditExtLinksServices stockeditExtLinksServices(UserFeedback* feedback) {
 }
 
 StockeditExtLinks::StockeditExtLinks(StockeditExtLinksServices services, QObject* parent)
-    : BaseController(parent), m_services(std::move(services)) {
+    : BaseController(parent)
+    , m_services(std::move(services)) {
     setFeedback(m_services.feedback);
     if (!m_services.loadResource)
         m_services.loadResource = &StockExtLinks::buildLoadResource;

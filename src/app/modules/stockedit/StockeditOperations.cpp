@@ -29,8 +29,7 @@ void StockeditController::requireStored(const QString& titleKey, std::function<v
         return;
     QPointer<StockeditController> self(this);
     m_services.confirm(vantora::tr(titleKey), vantora::tr(QStringLiteral("cicaozuoxubaocun")),
-                       vantora::tr(QStringLiteral("baocunbingcaozu")),
-                       [self, titleKey, operation] {
+                       vantora::tr(QStringLiteral("baocunbingcaozu")), [self, titleKey, operation] {
                            if (self)
                                self->launch(self->saveThenRetry(titleKey, operation));
                        });
@@ -81,7 +80,8 @@ QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
 }
 
 void StockeditController::clickOpBuy() {
-    requireStored(QStringLiteral("chiyou"), [this] { launch(toggleTask(QStringLiteral("opBuy"), 0)); });
+    requireStored(QStringLiteral("chiyou"),
+                  [this] { launch(toggleTask(QStringLiteral("opBuy"), 0)); });
 }
 
 void StockeditController::clickOpCollect() {
@@ -223,12 +223,10 @@ void StockeditController::handleLinkTap(const QString& target) {
         // something typed is unsaved).
         if (nav->toNamed(QStringLiteral("/stockedit"), argument))
             co_return;
-        if (nav->top() && nav->top()->name() == QLatin1String("/stockedit") &&
-            nav->backCommand())
+        if (nav->top() && nav->top()->name() == QLatin1String("/stockedit") && nav->backCommand())
             nav->toNamed(QStringLiteral("/stockedit"), argument);
     };
     launch(open(QPointer<StockeditController>(this), *code));
 }
-
 
 } // namespace vantora

@@ -131,7 +131,7 @@ void TabsController::pushCreatePage() {
     }
     if (m_navigator)
         m_navigator->toNamed(m_currentIndex == 1 ? QStringLiteral("/noteedit")
-                                         : QStringLiteral("/stockedit"));
+                                                 : QStringLiteral("/stockedit"));
 }
 
 void TabsController::cancelUIoP() {
