@@ -16,6 +16,8 @@ PKGS=(
   libgtest-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri fonts-noto-cjk imagemagick
   desktop-file-utils appstream shared-mime-info librsvg2-bin
+  # The lint step: the QML linter and the C++ formatter.
+  qt6-declarative-dev-tools clang-format ccache
   # The accessibility check: a window manager on Xvfb, a private session bus, AT-SPI from Python.
   openbox dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool
 )
