@@ -67,8 +67,19 @@ def ensure_private_bus():
     for k in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY",
               "QT_QPA_PLATFORM", "QT_QUICK_BACKEND"):
         env.pop(k, None)
-    code = subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=env)
-    sys.exit(code)
+    # One bus per language: a second program on a bus whose first program has quit does not
+    # always reach the accessibility registry.
+    langs = ["en", "zh"]
+    if "--lang" in sys.argv:
+        i = sys.argv.index("--lang") + 1
+        langs = []
+        while i < len(sys.argv) and not sys.argv[i].startswith("--"):
+            langs.append(sys.argv[i])
+            i += 1
+    codes = [subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv
+                             + ["--lang", lang], env=env) for lang in langs]
+    failed = [c for c in codes if c not in (0, SKIP)]
+    sys.exit(failed[0] if failed else (SKIP if codes and all(c == SKIP for c in codes) else 0))
 
 
 # ---- the world the program runs in -----------------------------------------------------------------
