@@ -38,7 +38,7 @@ class TestStockedit : public QObject {
 
     std::unique_ptr<StockeditController> open(const QVariant& argument = {},
                                               Navigator* navigator = nullptr) {
-        m_questions = Questions{};
+        m_questions.reset();
         auto c =
             std::make_unique<StockeditController>(m_env->editorServices(&m_questions, navigator));
         c->setOpenDelaysMs(0, 0);
@@ -439,13 +439,13 @@ private Q_SLOTS:
         auto c = savedStock(QStringLiteral("600519"));
         QVERIFY(c->submitAlias(QStringLiteral("old")));
         settle(*c);
-        QSignalSpy asked(c.get(), &StockeditController::aliasDialogRequested);
         c->showAliasDialog();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0][0].toString(), QStringLiteral("old"));
+        QCOMPARE(m_questions.prompts, 1);
+        QCOMPARE(m_questions.lastPrompt.text, QStringLiteral("old"));
 
-        QCOMPARE(c->submitAlias(typed), accepted);
-        settle(*c);
+        QCOMPARE(m_questions.answerPrompt(typed), accepted);
+        if (accepted) // a refused text keeps the prompt open
+            settle(*c);
         const std::optional<QString> alias = rows()[0].alias;
         QCOMPARE(alias ? *alias : QStringLiteral("null"), stored);
         QCOMPARE(c->alias(), stored == "null" ? QString() : stored);

@@ -354,25 +354,27 @@ private Q_SLOTS:
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sh600519"));
         menu->setProperty("visible", false);
 
+        // The alias is asked for in a prompt of the hud.
         click(item(QStringLiteral("aliasButton")));
-        QObject* dialog = item(QStringLiteral("stockeditView"))
-                              ->findChild<QObject*>(QStringLiteral("aliasDialog"));
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto* aliasField = dialog->findChild<QQuickItem*>(QStringLiteral("aliasField"));
-        QTRY_VERIFY(aliasField->hasActiveFocus());
+        QTRY_COMPARE(hud()->topDialogKind(), QStringLiteral("prompt"));
+        QQuickItem* aliasField = nullptr;
+        QTRY_VERIFY((aliasField = findItem(m_view->contentItem(), QStringLiteral("promptField"))) &&
+                    aliasField->hasActiveFocus());
         type("abcdefghijkl"); // the field takes ten
         QCOMPARE(aliasField->property("text").toString(), QStringLiteral("abcdefghij"));
         key(Qt::Key_Return);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(hud()->dialogCount(), 0);
         QTRY_COMPARE(editor()->property("alias").toString(), QStringLiteral("abcdefghij"));
         QTRY_COMPARE(rows().value(0).alias, std::optional<QString>("abcdefghij"));
 
         // Escape closes a dialog before it leaves anything.
         click(item(QStringLiteral("aliasButton")));
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(hud()->topDialogKind(), QStringLiteral("prompt"));
+        QTRY_VERIFY(
+            findItem(m_view->contentItem(), QStringLiteral("promptField")) &&
+            findItem(m_view->contentItem(), QStringLiteral("promptField"))->hasActiveFocus());
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(hud()->dialogCount(), 0);
         QCOMPARE(nav()->depth(), 2);
     }
 

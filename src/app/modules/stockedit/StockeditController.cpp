@@ -3,7 +3,6 @@
 
 #include "common/core/Clock.h"
 #include "common/database/AppDatabase.h"
-#include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockItemExt.h"
 #include "common/https/LxApi.h"
@@ -15,9 +14,6 @@
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>
-
-#include <QPointer>
-#include <QScopeGuard>
 
 namespace vantora {
 
@@ -37,8 +33,14 @@ const QStringList& StockeditController::inputNames() {
 
 StockeditController::StockeditController(StockeditServices services, QObject* parent)
     : BaseController(parent)
-    , m_services(std::move(services)) {
+    , m_services(std::move(services))
+    , m_saving([this] {
+        Q_EMIT savingChanged();
+        if (!m_saving.isSet())
+            Q_EMIT saveFinished();
+    }) {
     setFeedback(m_services.feedback);
+    setDatabases(m_services.databases);
     for (const QString& name : inputNames())
         m_inputs.insert(name, QString());
     m_baseline = m_inputs;
@@ -49,15 +51,6 @@ StockeditController::StockeditController(StockeditServices services, QObject* pa
 }
 
 StockeditController::~StockeditController() = default;
-
-std::shared_ptr<AppDatabase> StockeditController::database() {
-    if (!m_db) {
-        if (!m_services.databases || !m_services.databases->database())
-            throw DatabaseError(QStringLiteral("Database not initialized"));
-        m_db = m_services.databases->database();
-    }
-    return m_db;
-}
 
 // ---- opening and resuming -----------------------------------------------------------------------
 
@@ -187,15 +180,10 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
     const int run = ++m_searchRun;
     if (!m_services.quotes)
         co_return;
-    startLoading();
-    auto stop = qScopeGuard([self = QPointer<StockeditController>(this)] {
-        if (self)
-            self->stopLoading();
-    });
+    auto loading = holdLoading();
     auto request = m_services.quotes->requestStockData({code});
     const std::optional<QList<StockTxModel>> quotes = co_await alive(std::move(request));
-    stop.dismiss();
-    stopLoading();
+    loading.release();
     if (run != m_searchRun)
         co_return; // a newer search decides
     const StockTxModel found = quotes && !quotes->isEmpty() ? quotes->first() : StockTxModel{};
@@ -459,17 +447,9 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
         co_return;
     }
     // One save at a time: a second click while the first runs would insert the code twice.
-    if (m_saving)
+    auto saving = m_saving.tryHold();
+    if (!saving)
         co_return;
-    m_saving = true;
-    Q_EMIT savingChanged();
-    auto done = qScopeGuard([self = QPointer<StockeditController>(this)] {
-        if (!self)
-            return;
-        self->m_saving = false;
-        Q_EMIT self->savingChanged();
-        Q_EMIT self->saveFinished();
-    });
 
     auto db = database();
     updateFigures();
@@ -534,7 +514,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     }
     m_baseline = savedInputs;
     emitDirtyIfChanged();
-    toast(tr2("baochun", "success"));
+    toastKeys({"baochun", "success"});
     if (!isBack)
         showWritesBeside();
     if (isBack) {
@@ -569,30 +549,11 @@ void StockeditController::leaveScreen() {
         m_services.navigator->back();
 }
 
-bool StockeditController::mayLeave() {
-    if (m_leaving || !dirty())
-        return true;
-    // The question takes the keys itself and, answered with "cancel", gives them back to the
-    // input they came from.
-    if (!m_services.askUnsaved)
-        return true;
-    QPointer<StockeditController> self(this);
-    m_services.askUnsaved(
-        [self] {
-            if (self)
-                self->save(true);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->m_baseline = self->m_inputs;
-            // Once the question has closed: a back while it is open would only close it.
-            QTimer::singleShot(0, self, [self] {
-                if (self)
-                    self->leaveScreen();
-            });
-        });
-    return false;
+void StockeditController::discardAndLeave() {
+    // The answer arrives once the question has closed: a back while it is open would only
+    // close it.
+    m_baseline = m_inputs;
+    leaveScreen();
 }
 
 void StockeditController::clickBack() {

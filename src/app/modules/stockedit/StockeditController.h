@@ -29,17 +29,11 @@ struct StockeditServices {
     DatabaseManager* databases = nullptr; // the current database
     LxApi* quotes = nullptr;              // the live quote
     Navigator* navigator = nullptr;       // leaving, the note screen, other stocks
-    UserFeedback* feedback = nullptr;     // toasts and the loading indicator
+    UserFeedback* feedback = nullptr;     // toasts, questions and the loading indicator
     // Directory suggestions for a typed code: (code, display text) pairs.
     std::function<QList<std::pair<QString, QString>>(const QString&)> searchNames;
     // The "filter alerts by holding" setting.
     std::function<bool()> holdFilter;
-    // Asks the user; `onConfirm` runs on the confirm button only.
-    std::function<void(const QString& title, const QString& content, const QString& confirmText,
-                       std::function<void()> onConfirm)>
-        confirm;
-    // Asks what to do with unsaved changes: save them, or drop them (a third answer stays).
-    std::function<void(std::function<void()> onSave, std::function<void()> onDiscard)> askUnsaved;
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
 };
@@ -141,7 +135,7 @@ public:
     QVariantMap figuresMap() const;
     QString conditionInfo() const;
     bool dirty() const;
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_saving.isSet(); }
 
     // --- operations ----------------------------------------------------------------------------
     Q_INVOKABLE void search();
@@ -149,9 +143,10 @@ public:
     Q_INVOKABLE void clearStockNum();
     Q_INVOKABLE void selectSearchSuggestion(int index);
     Q_INVOKABLE void closeSuggestions();
+    // Asks for the alias (a prompt of the kit) and saves it.
     Q_INVOKABLE void showAliasDialog();
-    // The alias dialog's "Sure": false (and a toast) when the text is too long; the dialog stays.
-    Q_INVOKABLE bool submitAlias(const QString& text);
+    // Saves `text` as the alias: false (and a toast) when it is too long.
+    bool submitAlias(const QString& text);
     Q_INVOKABLE void clickHoldStatus(int value);
     Q_INVOKABLE void clickOpBuy();
     Q_INVOKABLE void clickOpCollect();
@@ -167,9 +162,9 @@ public:
     Q_INVOKABLE void handleLinkTap(const QString& target);
 
     // --- leaving -------------------------------------------------------------------------------
-    // The user's back command: true when the screen may go now; with unsaved changes it asks
-    // first (save, drop them, or stay) and returns false.
-    bool mayLeave();
+    // The user's back command asks first when something typed is unsaved (mayLeave, the kit's
+    // guard): save and leave, drop it and leave, or stay.
+    bool hasUnsavedChanges() const override { return !m_leaving && dirty(); }
     // The back action of the view (app bar, Escape): asks like mayLeave, then leaves.
     Q_INVOKABLE void clickBack();
 
@@ -208,16 +203,22 @@ Q_SIGNALS:
     // Requests to the view.
     void requestCodeFocus();
     void requestClearFocus();
-    void aliasDialogRequested(const QString& alias);
     // The trade dialog for a new trade with these defaults (empty map: none).
     void tradeDialogRequested(const QVariantMap& defaults);
 
+protected:
+    void saveAndLeave() override { save(true); }
+    void discardAndLeave() override;
+
 private:
-    std::shared_ptr<AppDatabase> database();
     // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text
     // key of the operation), and after the save runs it again from the start.
     void requireStored(const QString& titleKey, std::function<void()> operation);
     QCoro::Task<void> saveThenRetry(QString titleKey, std::function<void()> operation);
+    QCoro::Task<void> openLinkedStock(QString code);
+    QCoro::Task<void> askAliasTask();
+    // Whether the alias fits; a toast says why not.
+    bool aliasFits(const QString& text);
     void updateSuggestions();
     void setSuggestions(QList<std::pair<QString, QString>> list, bool open);
     void setQuote(const StockTxModel& quote);
@@ -235,7 +236,6 @@ private:
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
 
     StockeditServices m_services;
-    std::shared_ptr<AppDatabase> m_db;
     QString m_codeText;
     bool m_codeFocused = false;
     bool m_skipNextSuggestion = false;
@@ -251,7 +251,8 @@ private:
     QVariantMap m_baseline;
     bool m_lastDirty = false;
     StockeditFigures m_figures;
-    bool m_saving = false;
+    // Set while a save runs; saveFinished follows its end.
+    JobFlag m_saving;
     bool m_firstResume = true;
     bool m_leaving = false;
     int m_searchRun = 0;

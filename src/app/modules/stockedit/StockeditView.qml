@@ -31,7 +31,6 @@ Item {
         target: page.controller
         function onRequestCodeFocus() { if (searchField.visible) searchField.focusInput() }
         function onRequestClearFocus() { page.forceActiveFocus() }
-        function onAliasDialogRequested(alias) { aliasDialog.openWith(alias) }
         function onTradeDialogRequested(defaults) { tradesSection.openDialog(defaults, null) }
     }
 
@@ -595,73 +594,6 @@ Item {
                 iconName: "delete"
                 tint: appStyle.onSurfaceVariant
                 onClicked: page.controller.clickOpDelete()
-            }
-        }
-    }
-
-    // ---- alias dialog -------------------------------------------------------------------------
-    Popup {
-        id: aliasDialog
-        objectName: "aliasDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(320 * page.unit, page.width - 32 * page.unit)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
-        padding: 16 * page.unit
-        background: Rectangle {
-            radius: 16 * page.unit
-            color: appStyle.surfaceContainerHigh
-        }
-
-        function openWith(alias) {
-            aliasField.text = alias
-            open()
-            aliasField.forceActiveFocus()
-            aliasField.selectAll()
-        }
-        function sure() {
-            if (page.controller.submitAlias(aliasField.text))
-                close()
-        }
-
-        contentItem: Column {
-            spacing: 12 * page.unit
-            Accessible.role: Accessible.Dialog
-            Accessible.name: texts.t("bianjibieming", texts.lang)
-            Text {
-                text: texts.t("bianjibieming", texts.lang)
-                color: appStyle.onSurface
-                font.bold: true
-                font.pixelSize: 17 * page.unit
-            }
-            TextField {
-                id: aliasField
-                objectName: "aliasField"
-                width: parent.width
-                maximumLength: 10
-                selectByMouse: true
-                placeholderText: texts.t("biemingbuchaoguo10zi", texts.lang)
-                color: appStyle.onSurface
-                Accessible.name: texts.t("bieming", texts.lang)
-                Keys.onReturnPressed: aliasDialog.sure()
-                Keys.onEnterPressed: aliasDialog.sure()
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8 * page.unit
-                DialogButton {
-                    objectName: "aliasCancel"
-                    text: texts.t("quxiao", texts.lang)
-                    onClicked: aliasDialog.close()
-                }
-                DialogButton {
-                    objectName: "aliasSure"
-                    text: texts.t("queding", texts.lang)
-                    highlighted: true
-                    onClicked: aliasDialog.sure()
-                }
             }
         }
     }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
@@ -13,6 +14,11 @@ Rectangle {
     property string title
     property string content
     property var buttons: []
+    // A prompt: one line of text above the buttons; its OK button hands the text in.
+    property bool asksText: false
+    property string hint
+    property string initialText
+    property int maxLength: 0
 
     readonly property real unit: appStyle.u(1, appStyle.scale)
     readonly property real pad: 24 * unit
@@ -33,6 +39,24 @@ Rectangle {
     function buttonAt(i) {
         const n = buttonRepeater.count
         return n > 0 ? buttonRepeater.itemAt(((i % n) + n) % n) : null
+    }
+
+    function tap(index) {
+        if (asksText && index === 1)
+            lxHud.saveBottomInput(dialogId, promptField.text)
+        else
+            lxHud.tapButton(dialogId, index)
+    }
+
+    // Once the dialog has taken the keys: the field gets them.
+    Timer {
+        running: card.asksText
+        interval: 0
+        onTriggered: {
+            promptField.text = card.initialText
+            promptField.forceActiveFocus()
+            promptField.selectAll()
+        }
     }
 
     // Taps on the card must not reach the backdrop.
@@ -67,6 +91,25 @@ Rectangle {
             lineHeight: 1.2
             bottomPadding: 14 * card.unit
         }
+        TextField {
+            id: promptField
+            objectName: "promptField"
+            width: parent.width
+            visible: card.asksText
+            maximumLength: card.maxLength > 0 ? card.maxLength : 32767
+            selectByMouse: true
+            placeholderText: card.hint
+            color: appStyle.onSurface
+            Accessible.name: card.title !== "" ? card.title : card.hint
+            KeyNavigation.tab: card.buttonAt(0)
+            Keys.onReturnPressed: card.tap(1)
+            Keys.onEnterPressed: card.tap(1)
+        }
+        Item {
+            width: 1
+            height: 14 * card.unit
+            visible: card.asksText
+        }
 
         // One row when the buttons fit, else stacked, always flush right.
         Grid {
@@ -96,7 +139,7 @@ Rectangle {
                     text: modelData
                     KeyNavigation.tab: card.buttonAt(index + 1)
                     KeyNavigation.backtab: card.buttonAt(index - 1)
-                    onClicked: lxHud.tapButton(card.dialogId, index)
+                    onClicked: card.tap(index)
                 }
             }
         }

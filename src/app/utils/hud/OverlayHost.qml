@@ -34,6 +34,7 @@ Item {
             required property color backdropColor
             required property int animationMs
             required property bool closing
+            required property int maxLength
 
             readonly property bool centred: (alignment & Qt.AlignVCenter) !== 0
                                             || (alignment & (Qt.AlignTop | Qt.AlignBottom)) === 0
@@ -152,6 +153,10 @@ Item {
                     title: entry.title
                     content: entry.content
                     buttons: entry.buttons
+                    asksText: entry.kind === "prompt"
+                    hint: entry.hint
+                    initialText: entry.initialText
+                    maxLength: entry.maxLength
                 }
             }
         }
