@@ -490,6 +490,26 @@ private Q_SLOTS:
             QVERIFY(stored[0].opCollect);
     }
 
+    // An editor closed while its save runs shows nothing afterwards (no toast, no dialog, no
+    // indicator left up), and the next editor is not held by its saving flag.
+    void closedDuringSave() {
+        auto c = open();
+        c->setCodeText("600519");
+        awaitTask(c->searchTask("600519"));
+        c->setInput(QStringLiteral("pPriceBuy"), QStringLiteral("1000"));
+        QVERIFY(!m_env->hud.loadingVisible());
+        const QString toastBefore = m_env->hud.toastText();
+        c->save(false);
+        QVERIFY(c->saving());
+        c.reset();
+        QTest::qWait(200);
+        QCOMPARE(m_env->hud.toastText(), toastBefore);
+        QCOMPARE(m_env->hud.dialogCount(), 0);
+        QVERIFY(!m_env->hud.loadingVisible());
+        auto next = open();
+        QVERIFY(!next->saving());
+    }
+
     // Operations that need a stored stock ask to save first; confirming saves and runs them.
     void saveFirst() {
         auto c = open();
