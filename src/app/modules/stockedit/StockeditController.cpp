@@ -10,7 +10,6 @@
 #include "common/plan/ConditionRules.h"
 #include "common/plan/MeetMessageHelper.h"
 #include "common/plan/StockConditions.h"
-#include "common/web/StockLinkUtils.h"
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>

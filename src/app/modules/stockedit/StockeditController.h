@@ -215,7 +215,7 @@ private:
     // key of the operation), and after the save runs it again from the start.
     void requireStored(const QString& titleKey, std::function<void()> operation);
     QCoro::Task<void> saveThenRetry(QString titleKey, std::function<void()> operation);
-    QCoro::Task<void> openLinkedStock(QString code);
+    QCoro::Task<void> openTappedLink(QString target);
     QCoro::Task<void> askAliasTask();
     // Whether the alias fits; a toast says why not.
     bool aliasFits(const QString& text);

@@ -7,7 +7,7 @@
 #include "common/database/AppDatabase.h"
 #include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/web/StockLinkUtils.h"
+#include "common/web/LinkTapOpener.h"
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>
@@ -205,35 +205,24 @@ void StockeditController::clickPushNote() {
 }
 
 void StockeditController::handleLinkTap(const QString& target) {
-    const QString lower = target.trimmed().toLower();
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"))) {
+    if (LinkTapOpener::isWebLink(target))
         Q_EMIT requestClearFocus();
-        if (m_services.openWebLink)
-            m_services.openWebLink(target.trimmed());
-        return;
-    }
-    const std::optional<QString> code = StockLinkUtils::parseStockCodeFromLink(target.trimmed());
-    if (!code || code->isEmpty())
-        return;
-    launch(openLinkedStock(*code));
+    launch(openTappedLink(target));
 }
 
-QCoro::Task<void> StockeditController::openLinkedStock(QString code) {
-    auto db = database();
-    auto lower = db->getStockItemWithTagsByCode(code.toLower());
-    std::optional<StockItem> row = co_await alive(std::move(lower));
-    if (!row && code.toLower() != code) {
-        auto exact = db->getStockItemWithTagsByCode(code);
-        row = co_await alive(std::move(exact));
-    }
-    if (!row) {
+QCoro::Task<void> StockeditController::openTappedLink(QString target) {
+    const LinkTapOpener opener(m_services.openWebLink);
+    auto opening =
+        alive(opener.open(target, LinkTapOpener::isWebLink(target) ? nullptr : database()));
+    const LinkTapOpener::Result tapped = co_await opening;
+    if (tapped.kind == LinkTapOpener::Result::Kind::NotStored) {
         toast(QStringLiteral("未找到该股票记录"));
         co_return;
     }
     Navigator* nav = m_services.navigator;
-    if (!nav)
+    if (tapped.kind != LinkTapOpener::Result::Kind::Stock || !nav)
         co_return;
-    const QVariant argument = QVariant::fromValue(*row);
+    const QVariant argument = QVariant::fromValue(*tapped.stock);
     // This editor is the top route: it gives way to the linked stock (asking first when
     // something typed is unsaved).
     if (nav->toNamed(QStringLiteral("/stockedit"), argument))
