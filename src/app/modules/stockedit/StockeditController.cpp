@@ -18,21 +18,10 @@ namespace vantora {
 
 using namespace stockedit;
 
-const QStringList& StockeditController::inputNames() {
-    static const QStringList names{
-        QStringLiteral("pPriceBuy"),      QStringLiteral("pPriceSale"),
-        QStringLiteral("pPriceRemark"),   QStringLiteral("pMarketCapBuy"),
-        QStringLiteral("pMarketCapSale"), QStringLiteral("pMarketRemark"),
-        QStringLiteral("pPeTtmBuy"),      QStringLiteral("pPeTtmSale"),
-        QStringLiteral("pPeTtmRemark"),   QStringLiteral("rAllRemark"),
-        QStringLiteral("rEventRemark"),   QStringLiteral("rBuyPrice"),
-        QStringLiteral("rHoldShares")};
-    return names;
-}
-
 StockeditController::StockeditController(StockeditServices services, QObject* parent)
     : BaseController(parent)
     , m_services(std::move(services))
+    , m_form(new StockeditForm(this))
     , m_saving([this] {
         Q_EMIT savingChanged();
         if (!m_saving.isSet())
@@ -40,9 +29,10 @@ StockeditController::StockeditController(StockeditServices services, QObject* pa
     }) {
     setFeedback(m_services.feedback);
     setDatabases(m_services.databases);
-    for (const QString& name : inputNames())
-        m_inputs.insert(name, QString());
-    m_baseline = m_inputs;
+    connect(m_form, &StockeditForm::changed, this, [this] {
+        updateFigures();
+        emitDirtyIfChanged();
+    });
     m_suggestionTimer.setSingleShot(true);
     m_suggestionTimer.setInterval(200);
     connect(&m_suggestionTimer, &QTimer::timeout, this, [this] { updateSuggestions(); });
@@ -249,31 +239,30 @@ void StockeditController::takeStoredRecord(const StockItem& row, bool fill) {
 }
 
 void StockeditController::fillForm() {
+    StockeditForm::Values values;
     if (!m_storedRecord) {
-        for (const QString& name : inputNames())
-            m_inputs.insert(name, QString());
         setAlias(QString());
     } else {
         const StockItem& row = *m_storedRecord;
         setCodeText(row.code);
         m_skipNextSuggestion = false;
         m_suggestionTimer.stop();
-        const auto put = [this](const char* name, const std::optional<QString>& v) {
-            m_inputs.insert(QLatin1String(name), v.value_or(QString()));
+        const auto text = [](const std::optional<QString>& v) { return v.value_or(QString()); };
+        values = StockeditForm::Values{
+            .pPriceBuy = text(row.pPriceBuy),
+            .pPriceSale = text(row.pPriceSale),
+            .pPriceRemark = text(row.pPriceRemark),
+            .pMarketCapBuy = text(row.pMarketCapBuy),
+            .pMarketCapSale = text(row.pMarketCapSale),
+            .pMarketRemark = text(row.pMarketRemark),
+            .pPeTtmBuy = text(row.pPeTtmBuy),
+            .pPeTtmSale = text(row.pPeTtmSale),
+            .pPeTtmRemark = text(row.pPeTtmRemark),
+            .rAllRemark = text(row.rAllRemark),
+            .rEventRemark = text(row.rEventRemark),
+            .rBuyPrice = text(row.rBuyPrice),
+            .rHoldShares = text(row.rHoldShares),
         };
-        put("pPriceBuy", row.pPriceBuy);
-        put("pPriceSale", row.pPriceSale);
-        put("pPriceRemark", row.pPriceRemark);
-        put("pMarketCapBuy", row.pMarketCapBuy);
-        put("pMarketCapSale", row.pMarketCapSale);
-        put("pMarketRemark", row.pMarketRemark);
-        put("pPeTtmBuy", row.pPeTtmBuy);
-        put("pPeTtmSale", row.pPeTtmSale);
-        put("pPeTtmRemark", row.pPeTtmRemark);
-        put("rAllRemark", row.rAllRemark);
-        put("rEventRemark", row.rEventRemark);
-        put("rBuyPrice", row.rBuyPrice);
-        put("rHoldShares", row.rHoldShares);
         if (m_quote.codeText().isEmpty()) {
             StockTxModel q;
             q.marketType = row.marketType;
@@ -287,30 +276,28 @@ void StockeditController::fillForm() {
             Q_EMIT quoteChanged();
         }
     }
-    m_baseline = m_inputs;
-    Q_EMIT inputsChanged();
-    updateFigures();
+    // The baseline first: filling is no change of the user's.
+    m_baseline = values;
+    if (m_form->values() == values)
+        updateFigures();
+    else
+        m_form->setValues(values);
 }
 
 void StockeditController::setInput(const QString& name, const QString& text) {
-    if (!m_inputs.contains(name) || m_inputs.value(name).toString() == text)
-        return;
-    m_inputs.insert(name, text);
-    Q_EMIT inputsChanged();
-    updateFigures();
-    emitDirtyIfChanged();
+    m_form->setValue(name, text);
 }
 
 PlanInputTexts StockeditController::planInputs() const {
     return PlanInputTexts{
-        .priceBuy = input(QStringLiteral("pPriceBuy")),
-        .priceSale = input(QStringLiteral("pPriceSale")),
-        .marketCapBuy = input(QStringLiteral("pMarketCapBuy")),
-        .marketCapSale = input(QStringLiteral("pMarketCapSale")),
-        .peTtmBuy = input(QStringLiteral("pPeTtmBuy")),
-        .peTtmSale = input(QStringLiteral("pPeTtmSale")),
-        .costPrice = input(QStringLiteral("rBuyPrice")),
-        .holdShares = input(QStringLiteral("rHoldShares")),
+        .priceBuy = m_form->pPriceBuy(),
+        .priceSale = m_form->pPriceSale(),
+        .marketCapBuy = m_form->pMarketCapBuy(),
+        .marketCapSale = m_form->pMarketCapSale(),
+        .peTtmBuy = m_form->pPeTtmBuy(),
+        .peTtmSale = m_form->pPeTtmSale(),
+        .costPrice = m_form->rBuyPrice(),
+        .holdShares = m_form->rHoldShares(),
     };
 }
 
@@ -385,7 +372,7 @@ void StockeditController::setAlias(const QString& alias) {
 }
 
 bool StockeditController::dirty() const {
-    return m_inputs != m_baseline || (!m_stored && quoteFound());
+    return m_form->values() != m_baseline || (!m_stored && quoteFound());
 }
 
 void StockeditController::emitDirtyIfChanged() {
@@ -397,7 +384,7 @@ void StockeditController::emitDirtyIfChanged() {
 }
 
 void StockeditController::markClean() {
-    m_baseline = m_inputs;
+    m_baseline = m_form->values();
     emitDirtyIfChanged();
 }
 
@@ -413,19 +400,21 @@ StockItemsCompanion StockeditController::rowValues(const QDateTime& meetAt,
     row.peRatioTtm = m_quote.peRatioTtm;
     row.totalMarketCap = m_quote.totalMarketCap;
     row.alias = textOrNull(m_alias);
-    row.pPriceBuy = std::optional<QString>(input(QStringLiteral("pPriceBuy")));
-    row.pPriceSale = std::optional<QString>(input(QStringLiteral("pPriceSale")));
-    row.pPriceRemark = std::optional<QString>(input(QStringLiteral("pPriceRemark")));
-    row.pMarketCapBuy = std::optional<QString>(input(QStringLiteral("pMarketCapBuy")));
-    row.pMarketCapSale = std::optional<QString>(input(QStringLiteral("pMarketCapSale")));
-    row.pMarketRemark = std::optional<QString>(input(QStringLiteral("pMarketRemark")));
-    row.pPeTtmBuy = std::optional<QString>(input(QStringLiteral("pPeTtmBuy")));
-    row.pPeTtmSale = std::optional<QString>(input(QStringLiteral("pPeTtmSale")));
-    row.pPeTtmRemark = std::optional<QString>(input(QStringLiteral("pPeTtmRemark")));
-    row.rAllRemark = std::optional<QString>(input(QStringLiteral("rAllRemark")));
-    row.rEventRemark = std::optional<QString>(input(QStringLiteral("rEventRemark")));
-    row.rBuyPrice = std::optional<QString>(input(QStringLiteral("rBuyPrice")));
-    row.rHoldShares = std::optional<QString>(input(QStringLiteral("rHoldShares")));
+    // Every input is stored as typed, an empty one as empty text.
+    const StockeditForm::Values& in = m_form->values();
+    row.pPriceBuy = std::optional<QString>(in.pPriceBuy);
+    row.pPriceSale = std::optional<QString>(in.pPriceSale);
+    row.pPriceRemark = std::optional<QString>(in.pPriceRemark);
+    row.pMarketCapBuy = std::optional<QString>(in.pMarketCapBuy);
+    row.pMarketCapSale = std::optional<QString>(in.pMarketCapSale);
+    row.pMarketRemark = std::optional<QString>(in.pMarketRemark);
+    row.pPeTtmBuy = std::optional<QString>(in.pPeTtmBuy);
+    row.pPeTtmSale = std::optional<QString>(in.pPeTtmSale);
+    row.pPeTtmRemark = std::optional<QString>(in.pPeTtmRemark);
+    row.rAllRemark = std::optional<QString>(in.rAllRemark);
+    row.rEventRemark = std::optional<QString>(in.rEventRemark);
+    row.rBuyPrice = std::optional<QString>(in.rBuyPrice);
+    row.rHoldShares = std::optional<QString>(in.rHoldShares);
     row.cMeetUpdateAt = meetAt;
     row.cNearUpdateAt = nearAt;
     const ConditionFlags flags = StockTxModelExt::flags(m_quote);
@@ -452,7 +441,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
 
     auto db = database();
     updateFigures();
-    const QVariantMap savedInputs = m_inputs;
+    const StockeditForm::Values savedInputs = m_form->values();
     const StockTxModel quote = m_quote;
     const ConditionFlags flags = StockTxModelExt::flags(quote);
     const QDateTime now = clock::now();
@@ -470,7 +459,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     const bool held = m_figures.sharesPositive;
     const int holdStatus = m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0;
     const auto point = [&](const char* name) {
-        return std::optional<QString>(savedInputs.value(QLatin1String(name)).toString());
+        return std::optional<QString>(StockeditForm::valueOf(savedInputs, QLatin1String(name)));
     };
     struct Dimension {
         const char* buy;
@@ -517,7 +506,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     if (!isBack)
         showWritesBeside();
     if (isBack) {
-        m_baseline = m_inputs;
+        m_baseline = m_form->values();
         leaveScreen();
         co_return;
     }
@@ -551,7 +540,7 @@ void StockeditController::leaveScreen() {
 void StockeditController::discardAndLeave() {
     // The answer arrives once the question has closed: a back while it is open would only
     // close it.
-    m_baseline = m_inputs;
+    m_baseline = m_form->values();
     leaveScreen();
 }
 

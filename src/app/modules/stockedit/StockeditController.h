@@ -4,6 +4,7 @@
 #include "common/database/Records.h"
 #include "model/StockTxModel.h"
 #include "modules/stockedit/StockeditFigures.h"
+#include "modules/stockedit/StockeditForm.h"
 
 #include <QCoro/QCoroTask>
 
@@ -72,8 +73,8 @@ class StockeditController : public BaseController {
     Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged)
     Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged)
     // --- form ----------------------------------------------------------------------------------
-    // The 13 plan and record inputs by column name (pPriceBuy, ..., rHoldShares).
-    Q_PROPERTY(QVariantMap inputs READ inputs NOTIFY inputsChanged)
+    // The 13 plan and record inputs (pPriceBuy, ..., rHoldShares), as typed.
+    Q_PROPERTY(vantora::StockeditForm* form READ form CONSTANT)
     // The figures of StockeditFigures by field name, plus their texts (priceYieldText, ...).
     Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged)
     // The plan's condition summary (letters B and S mark buy and sell).
@@ -85,9 +86,6 @@ class StockeditController : public BaseController {
     Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
-    // The input names, in form order.
-    static const QStringList& inputNames();
-
     explicit StockeditController(StockeditServices services, QObject* parent = nullptr);
     ~StockeditController() override;
 
@@ -128,9 +126,10 @@ public:
     QString tagNames() const;
     QString alias() const { return m_alias; }
 
-    QVariantMap inputs() const { return m_inputs; }
-    QString input(const QString& name) const { return m_inputs.value(name).toString(); }
-    Q_INVOKABLE void setInput(const QString& name, const QString& text);
+    StockeditForm* form() const { return m_form; }
+    // The input `name` of the form (see StockeditForm).
+    QString input(const QString& name) const { return m_form->value(name); }
+    void setInput(const QString& name, const QString& text);
     const StockeditFigures& figures() const { return m_figures; }
     QVariantMap figuresMap() const;
     QString conditionInfo() const;
@@ -190,7 +189,6 @@ Q_SIGNALS:
     void quoteChanged();
     void storedChanged();
     void aliasChanged();
-    void inputsChanged();
     void figuresChanged();
     void dirtyChanged();
     void savingChanged();
@@ -246,9 +244,9 @@ private:
     std::optional<StockItem> m_storedRecord;
     bool m_stored = false;
     QString m_alias;
-    QVariantMap m_inputs;
+    StockeditForm* m_form;
     // The inputs as last filled from or saved to the database.
-    QVariantMap m_baseline;
+    StockeditForm::Values m_baseline;
     bool m_lastDirty = false;
     StockeditFigures m_figures;
     // Set while a save runs; saveFinished follows its end.

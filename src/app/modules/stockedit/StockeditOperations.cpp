@@ -150,7 +150,7 @@ void StockeditController::clickOpDelete() {
         launch(toggleTask(QStringLiteral("opDelete"), 1));
         toast(vantora::tr(QStringLiteral("yidaoshanchuliebiao")));
     }
-    m_baseline = m_inputs;
+    m_baseline = m_form->values();
     leaveScreen();
 }
 
@@ -185,9 +185,9 @@ void StockeditController::saveHoldingToTrade() {
         Q_EMIT requestClearFocus();
         Q_EMIT tradeDialogRequested({
             {QStringLiteral("tradeType"), 0},
-            {QStringLiteral("openPrice"), input(QStringLiteral("rBuyPrice")).trimmed()},
-            {QStringLiteral("openShares"), input(QStringLiteral("rHoldShares")).trimmed()},
-            {QStringLiteral("remark"), input(QStringLiteral("rAllRemark")).trimmed()},
+            {QStringLiteral("openPrice"), m_form->rBuyPrice().trimmed()},
+            {QStringLiteral("openShares"), m_form->rHoldShares().trimmed()},
+            {QStringLiteral("remark"), m_form->rAllRemark().trimmed()},
         });
     });
 }

@@ -17,7 +17,7 @@ Item {
     readonly property real unit: appStyle.u(1, appStyle.scale)
     readonly property bool stored: controller !== null && controller.stored
     readonly property var figures: controller ? controller.figures : ({})
-    readonly property var inputs: controller ? controller.inputs : ({})
+    readonly property QtObject form: controller ? controller.form : null
     readonly property var card: controller ? controller.card : ({})
 
     focus: true
@@ -665,7 +665,7 @@ Item {
         property string inputKey
         property string label
         objectName: "input_" + inputKey
-        text: page.inputs[inputKey] || ""
+        text: page.form ? page.form[inputKey] : ""
         selectByMouse: true
         font.pixelSize: 14 * page.unit
         color: appStyle.onSurface
@@ -677,7 +677,7 @@ Item {
         rightPadding: 8 * page.unit
         verticalAlignment: TextInput.AlignVCenter
         Accessible.name: label
-        onTextEdited: page.controller.setInput(inputKey, text)
+        onTextEdited: page.form[inputKey] = text
         background: Rectangle {
             radius: 6 * page.unit
             color: appStyle.surfaceContainerLow
@@ -729,14 +729,14 @@ Item {
             selectByMouse: true
             font.pixelSize: 14 * page.unit
             color: appStyle.onSurface
-            text: page.inputs[area.inputKey] || ""
+            text: page.form ? page.form[area.inputKey] : ""
             Accessible.name: area.label
             // Tab moves on to the next control instead of typing a tab.
             KeyNavigation.priority: KeyNavigation.BeforeItem
             Keys.onTabPressed: (event) => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
             Keys.onBacktabPressed: (event) => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
-            onTextChanged: if (page.controller && text !== (page.inputs[area.inputKey] || ""))
-                               page.controller.setInput(area.inputKey, text)
+            onTextChanged: if (page.form && text !== page.form[area.inputKey])
+                               page.form[area.inputKey] = text
             background: Rectangle {
                 radius: 6 * page.unit
                 color: appStyle.surfaceContainerLow
