@@ -8,6 +8,7 @@
 #include "modules/stockedit/StockeditController.h"
 #include "modules/stockedit/StockeditExtLinks.h"
 #include "modules/stockedit/StockeditTrades.h"
+#include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 #include "routes/RouteEntry.h"
 #include "utils/LinkOpener.h"
@@ -33,6 +34,7 @@ StockeditServices stockeditServices(Navigator* navigator) {
                 if (LinkOpener* opener = LinkOpener::to())
                     opener->openLink(url);
             },
+        .clipboard = services().get<RichTextClipboard>(),
     };
 }
 

@@ -22,6 +22,7 @@ class AppDatabase;
 class DatabaseManager;
 class LxApi;
 class Navigator;
+class RichTextClipboard;
 class StockeditExtLinks;
 class StockeditTrades;
 
@@ -37,6 +38,7 @@ struct StockeditServices {
     std::function<bool()> holdFilter;
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
+    RichTextClipboard* clipboard = nullptr; // the code copied from the card
 };
 
 // The stock editor ("/stockedit"): code entry with directory suggestions, the live quote, the plan
@@ -153,6 +155,8 @@ public:
     Q_INVOKABLE void clickOpRestore();
     Q_INVOKABLE void refreshTags();
     Q_INVOKABLE void cancelUIoP() { Q_EMIT requestClearFocus(); }
+    // Puts the quote's code on the clipboard.
+    Q_INVOKABLE void copyCode();
 
     // --- trades, note and links (their sections are views of their own) -----------------------
     Q_INVOKABLE void showAddTradeDialog();

@@ -1,6 +1,6 @@
 // The editor's operations on a stored stock: the save-first rule, the alias, the holding,
 // collect and hold-status toggles, delete and restore, and the way to trades, the note and the
-// stocks a note links to.
+// stocks a note links to, and copying the code.
 #include "modules/stockedit/StockeditController.h"
 #include "modules/stockedit/StockeditTexts.h"
 
@@ -8,6 +8,7 @@
 #include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/web/LinkTapOpener.h"
+#include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>
@@ -202,6 +203,12 @@ void StockeditController::clickPushNote() {
             row.currentPrice = m_quote.currentPrice;
         m_services.navigator->toNamed(QStringLiteral("/stocknote"), QVariant::fromValue(row));
     });
+}
+
+void StockeditController::copyCode() {
+    const QString code = quoteCode();
+    if (m_services.clipboard && !code.isEmpty())
+        m_services.clipboard->setHtml(code.toHtmlEscaped(), code);
 }
 
 void StockeditController::handleLinkTap(const QString& target) {

@@ -356,7 +356,7 @@ Item {
                     MenuItem {
                         objectName: "menu_copyCode"
                         text: texts.t("fuzhidaima", texts.lang)
-                        onTriggered: clipboardHelper.copyText(page.controller.quoteCode)
+                        onTriggered: page.controller.copyCode()
                     }
                     MenuItem {
                         objectName: "menu_alias"
@@ -595,18 +595,6 @@ Item {
                 tint: appStyle.onSurfaceVariant
                 onClicked: page.controller.clickOpDelete()
             }
-        }
-    }
-
-    // Copies text to the clipboard through a hidden field (QML has no clipboard of its own).
-    TextEdit {
-        id: clipboardHelper
-        visible: false
-        function copyText(value) {
-            text = value
-            selectAll()
-            copy()
-            text = ""
         }
     }
 
