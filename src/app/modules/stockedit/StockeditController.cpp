@@ -287,7 +287,7 @@ void StockeditController::save(bool isBack) {
 
 QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     if (m_quote.codeText().isEmpty()) {
-        toast(vantora::tr(QStringLiteral("shurugupiaotishi")));
+        toastKeys({"shurugupiaotishi"});
         co_return;
     }
     // One save at a time: a second click while the first runs would insert the code twice.

@@ -53,7 +53,7 @@ void StockeditController::showAliasDialog() {
 bool StockeditController::aliasFits(const QString& text) {
     if (text.trimmed().toUcs4().size() <= kMaxAliasLength)
         return true;
-    toast(vantora::tr(QStringLiteral("biemingbuchaoguo10zi")));
+    toastKeys({"biemingbuchaoguo10zi"});
     return false;
 }
 
@@ -149,7 +149,7 @@ void StockeditController::clickOpDelete() {
         toastKeys({"delete", "success"});
     } else {
         launch(toggleTask(QStringLiteral("opDelete"), 1));
-        toast(vantora::tr(QStringLiteral("yidaoshanchuliebiao")));
+        toastKeys({"yidaoshanchuliebiao"});
     }
     m_baseline = m_form->values();
     leaveScreen();

@@ -88,7 +88,7 @@ void StockeditController::search() {
     closeSuggestions();
     const QString code = m_codeText.trimmed();
     if (code.isEmpty()) {
-        toast(vantora::tr(QStringLiteral("shurugupiaotishi")));
+        toastKeys({"shurugupiaotishi"});
         return;
     }
     Q_EMIT requestClearFocus();

@@ -145,8 +145,7 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
     const bool hasOpenPrice = companion.openPrice.present() && companion.openPrice.value() &&
                               !companion.openPrice.value()->isEmpty();
     if (!hasOpenPrice) {
-        toast(vantora::tr(QStringLiteral("qingshuru")) + vantora::tr(QStringLiteral("kaicang")) +
-              vantora::tr(QStringLiteral("jiage")));
+        toastKeys({"qingshuru", "kaicang", "jiage"});
         co_return;
     }
     // A new trade belongs to the stored stock; without one there is nothing to add it to.
@@ -173,7 +172,7 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
     }
     saving->release();
     Q_EMIT saved();
-    toast(vantora::tr(QStringLiteral("success")));
+    toastKeys({"success"});
     co_await alive(loadTrades());
 }
 
