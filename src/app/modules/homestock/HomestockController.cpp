@@ -414,19 +414,19 @@ void HomestockController::clickMessage() {
 }
 
 QCoro::Task<void> HomestockController::firstRefresh() {
-    m_firstLoadRunning = true;
+    std::optional<JobFlag::Hold> first = m_firstLoad.tryHold();
     try {
         co_await getDatasTask();
     } catch (const ControllerGone&) {
         throw; // nothing of this list is left to touch
     } catch (...) {
-        m_firstLoadRunning = false;
+        first.reset();
         // A page that showed up meanwhile still gets its own read.
         if (std::exchange(m_resumeWaited, false))
             getDatas();
         throw;
     }
-    m_firstLoadRunning = false;
+    first.reset();
     m_resumeWaited = false;
     QTimer::singleShot(m_firstRefreshDelayMs, this, [this] { dbSyncSerData(false); });
 }
@@ -470,7 +470,7 @@ void HomestockController::onResume() {
         setCondition(m_selConditionIndex);
     BaseController::onResume();
     // At start the page shows up while the first read is still under way: that read serves both.
-    if (m_firstLoadRunning)
+    if (m_firstLoad.isSet())
         m_resumeWaited = true;
     else
         getDatas();

@@ -268,7 +268,7 @@ private:
     bool m_loaded = false;
     // The first read, started by onInit, is still running: the first onResume waits for it
     // instead of reading the same rows again.
-    bool m_firstLoadRunning = false;
+    JobFlag m_firstLoad;
     bool m_resumeWaited = false;
 };
 
