@@ -1,14 +1,13 @@
 #include "common/core/Asking.h"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include <QTimer>
 
 namespace vantora {
 
 namespace asking {
 void resumeLater(std::coroutine_handle<> waiter) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    // On the event loop of this thread (the UI thread, where questions are asked).
+    QTimer::singleShot(0, [waiter] { waiter.resume(); });
 }
 } // namespace asking
 
