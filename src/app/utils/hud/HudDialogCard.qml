@@ -14,11 +14,10 @@ Rectangle {
     property string title
     property string content
     property var buttons: []
-    // A prompt: one line of text above the buttons; its OK button hands the text in.
-    property bool asksText: false
-    property string hint
-    property string initialText
-    property int maxLength: 0
+    // A prompt's entry (hint, initialText, maxLength), or null: then one line of text stands
+    // above the buttons and the OK button hands the text in.
+    property var prompt: null
+    readonly property bool asksText: prompt !== null
 
     readonly property real unit: appStyle.u(1, appStyle.scale)
     readonly property real pad: 24 * unit
@@ -41,19 +40,12 @@ Rectangle {
         return n > 0 ? buttonRepeater.itemAt(((i % n) + n) % n) : null
     }
 
-    function tap(index) {
-        if (asksText && index === 1)
-            lxHud.saveBottomInput(dialogId, promptField.text)
-        else
-            lxHud.tapButton(dialogId, index)
-    }
-
     // Once the dialog has taken the keys: the field gets them.
     Timer {
         running: card.asksText
         interval: 0
         onTriggered: {
-            promptField.text = card.initialText
+            promptField.text = card.prompt.initialText
             promptField.forceActiveFocus()
             promptField.selectAll()
         }
@@ -70,6 +62,7 @@ Rectangle {
         spacing: 0
 
         PlainText {
+            id: titleText
             objectName: "dialogTitle"
             width: parent.width
             visible: card.title !== ""
@@ -96,14 +89,15 @@ Rectangle {
             objectName: "promptField"
             width: parent.width
             visible: card.asksText
-            maximumLength: card.maxLength > 0 ? card.maxLength : 32767
+            maximumLength: card.asksText && card.prompt.maxLength > 0 ? card.prompt.maxLength
+                                                                      : 32767
             selectByMouse: true
-            placeholderText: card.hint
-            color: appStyle.onSurface
-            Accessible.name: card.title !== "" ? card.title : card.hint
+            placeholderText: card.asksText ? card.prompt.hint : ""
+            color: titleText.color
+            Accessible.name: card.title !== "" ? card.title : placeholderText
             KeyNavigation.tab: card.buttonAt(0)
-            Keys.onReturnPressed: card.tap(1)
-            Keys.onEnterPressed: card.tap(1)
+            Keys.onReturnPressed: card.buttonAt(1).clicked()
+            Keys.onEnterPressed: card.buttonAt(1).clicked()
         }
         Item {
             width: 1
@@ -139,7 +133,10 @@ Rectangle {
                     text: modelData
                     KeyNavigation.tab: card.buttonAt(index + 1)
                     KeyNavigation.backtab: card.buttonAt(index - 1)
-                    onClicked: card.tap(index)
+                    // A prompt's OK hands the text in; every other button is tapped.
+                    onClicked: card.asksText && index === 1
+                               ? lxHud.saveBottomInput(card.dialogId, promptField.text)
+                               : lxHud.tapButton(card.dialogId, index)
                 }
             }
         }

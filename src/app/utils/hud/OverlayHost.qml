@@ -125,6 +125,9 @@ Item {
                                                               entry.properties))
                 }
                 onLoaded: {
+                    // A prompt's card learns its hint, text and limit.
+                    if (entry.kind === "prompt")
+                        item["prompt"] = entry
                     if (entry.kind !== "custom" || !entry.component)
                         return
                     const props = Object.assign({ dialogId: entry.dialogId }, entry.properties)
@@ -153,10 +156,6 @@ Item {
                     title: entry.title
                     content: entry.content
                     buttons: entry.buttons
-                    asksText: entry.kind === "prompt"
-                    hint: entry.hint
-                    initialText: entry.initialText
-                    maxLength: entry.maxLength
                 }
             }
         }
