@@ -24,15 +24,64 @@ namespace stockedittest {
 
 using namespace vantora;
 
-// What the editor asked the user, and the answers a test gives.
-struct Questions {
+// The editor's feedback: the hud, with the questions it asks recorded and answered by the test.
+class Questions : public UserFeedback {
+public:
+    LxHud* hud = nullptr;
     int confirms = 0;
     QString lastTitle;
-    std::function<void()> confirm; // the last confirm action
+    std::function<void()> confirm; // answers the last confirm question
     int unsavedAsks = 0;
     std::function<void()> saveAnswer;
     std::function<void()> discardAnswer;
+    int prompts = 0;
+    Prompt lastPrompt;
+    std::function<void(std::optional<QString>)> promptAnswer;
     QStringList openedLinks;
+
+    // A new screen: nothing asked yet (open questions end unanswered).
+    void reset() {
+        confirms = unsavedAsks = prompts = 0;
+        lastTitle.clear();
+        confirm = saveAnswer = discardAnswer = nullptr;
+        lastPrompt = {};
+        promptAnswer = nullptr;
+        openedLinks.clear();
+    }
+    // Types `text` into the open prompt and presses OK: false when its check kept it open.
+    bool answerPrompt(const QString& text) {
+        if (lastPrompt.accept && !lastPrompt.accept(text))
+            return false;
+        if (auto answer = std::exchange(promptAnswer, nullptr))
+            answer(text);
+        return true;
+    }
+
+    void toast(const QString& text, int seconds) override { hud->toast(text, seconds); }
+    void startLoading() override { hud->startLoading(); }
+    void stopLoading() override { hud->stopLoading(); }
+    void showError(const QString& text) override { hud->showError(text); }
+    int showWaitNotice(const QString& text, std::function<void()> onGiveUp) override {
+        return hud->showWaitNotice(text, std::move(onGiveUp));
+    }
+    void closeNotice(int id) override { hud->closeNotice(id); }
+    void ask(const Question& question, std::function<void(Answer)> answered) override {
+        if (question.kind == Question::Kind::UnsavedChanges) {
+            ++unsavedAsks;
+            saveAnswer = [answered] { answered(Answer::Confirmed); };
+            discardAnswer = [answered] { answered(Answer::Declined); };
+            return;
+        }
+        ++confirms;
+        lastTitle = question.title;
+        confirm = [answered] { answered(Answer::Confirmed); };
+    }
+    void prompt(const Prompt& prompt,
+                std::function<void(std::optional<QString>)> answered) override {
+        ++prompts;
+        lastPrompt = prompt;
+        promptAnswer = std::move(answered);
+    }
 };
 
 class Environment {
@@ -66,26 +115,14 @@ public:
     }
 
     StockeditServices editorServices(Questions* questions, Navigator* navigator = nullptr) {
+        questions->hud = &hud;
         return StockeditServices{
             .databases = &databases,
             .quotes = &quotes,
             .navigator = navigator,
-            .feedback = &hud,
+            .feedback = questions,
             .searchNames = {},
             .holdFilter = [this] { return holdFilter; },
-            .confirm =
-                [questions](const QString& title, const QString&, const QString&,
-                            std::function<void()> onConfirm) {
-                    ++questions->confirms;
-                    questions->lastTitle = title;
-                    questions->confirm = std::move(onConfirm);
-                },
-            .askUnsaved =
-                [questions](std::function<void()> onSave, std::function<void()> onDiscard) {
-                    ++questions->unsavedAsks;
-                    questions->saveAnswer = std::move(onSave);
-                    questions->discardAnswer = std::move(onDiscard);
-                },
             .openWebLink = [questions](const QString& url) { questions->openedLinks << url; },
         };
     }

@@ -38,7 +38,7 @@ class TestStockedit : public QObject {
 
     std::unique_ptr<StockeditController> open(const QVariant& argument = {},
                                               Navigator* navigator = nullptr) {
-        m_questions = Questions{};
+        m_questions.reset();
         auto c =
             std::make_unique<StockeditController>(m_env->editorServices(&m_questions, navigator));
         c->setOpenDelaysMs(0, 0);
@@ -439,13 +439,13 @@ private Q_SLOTS:
         auto c = savedStock(QStringLiteral("600519"));
         QVERIFY(c->submitAlias(QStringLiteral("old")));
         settle(*c);
-        QSignalSpy asked(c.get(), &StockeditController::aliasDialogRequested);
         c->showAliasDialog();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0][0].toString(), QStringLiteral("old"));
+        QCOMPARE(m_questions.prompts, 1);
+        QCOMPARE(m_questions.lastPrompt.text, QStringLiteral("old"));
 
-        QCOMPARE(c->submitAlias(typed), accepted);
-        settle(*c);
+        QCOMPARE(m_questions.answerPrompt(typed), accepted);
+        if (accepted) // a refused text keeps the prompt open
+            settle(*c);
         const std::optional<QString> alias = rows()[0].alias;
         QCOMPARE(alias ? *alias : QStringLiteral("null"), stored);
         QCOMPARE(c->alias(), stored == "null" ? QString() : stored);
@@ -488,6 +488,26 @@ private Q_SLOTS:
         QCOMPARE(stored[0].pPriceBuy, std::optional<QString>("1000"));
         if (how.endsWith("op"))
             QVERIFY(stored[0].opCollect);
+    }
+
+    // An editor closed while its save runs shows nothing afterwards (no toast, no dialog, no
+    // indicator left up), and the next editor is not held by its saving flag.
+    void closedDuringSave() {
+        auto c = open();
+        c->setCodeText("600519");
+        awaitTask(c->searchTask("600519"));
+        c->setInput(QStringLiteral("pPriceBuy"), QStringLiteral("1000"));
+        QVERIFY(!m_env->hud.loadingVisible());
+        const QString toastBefore = m_env->hud.toastText();
+        c->save(false);
+        QVERIFY(c->saving());
+        c.reset();
+        QTest::qWait(200);
+        QCOMPARE(m_env->hud.toastText(), toastBefore);
+        QCOMPARE(m_env->hud.dialogCount(), 0);
+        QVERIFY(!m_env->hud.loadingVisible());
+        auto next = open();
+        QVERIFY(!next->saving());
     }
 
     // Operations that need a stored stock ask to save first; confirming saves and runs them.

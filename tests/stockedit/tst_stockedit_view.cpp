@@ -17,6 +17,7 @@
 #include "main/AppEntry.h"
 #include "modules/homestock/HomestockController.h"
 #include "modules/homestock/HomestockListModel.h"
+#include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
@@ -27,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QStandardPaths>
@@ -47,6 +49,17 @@ class TestStockeditView : public QObject {
     QHash<QString, QByteArray> m_records;
     std::unique_ptr<QQuickView> m_view;
     std::shared_ptr<AppDatabase> m_seed;
+    // Plain text on the system clipboard, as the host's clipboard service writes it.
+    struct Clipboard : RichTextClipboard {
+        QString html() const override { return {}; }
+        QString plainText() const override { return QGuiApplication::clipboard()->text(); }
+        QImage image() const override { return {}; }
+        QList<QUrl> files() const override { return {}; }
+        void setHtml(const QString&, const QString& plainText) override {
+            QGuiApplication::clipboard()->setText(plainText);
+        }
+        void setImage(const QImage&) override {}
+    } m_clipboard;
 
     static Navigator* nav() { return services().get<Navigator>(); }
     static LxHud* hud() { return LxHud::to(); }
@@ -180,6 +193,8 @@ private Q_SLOTS:
         m_view = std::make_unique<QQuickView>();
         m_view->resize(460, 860);
         startApp(m_view.get());
+        // The host's clipboard service: the card's code is copied through it.
+        services().put<RichTextClipboard>(&m_clipboard);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
         m_view->requestActivate();
@@ -198,6 +213,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         m_view.reset();
+        services().remove<RichTextClipboard>();
         LxCache::getInstance()->flush();
     }
 
@@ -354,25 +370,27 @@ private Q_SLOTS:
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("sh600519"));
         menu->setProperty("visible", false);
 
+        // The alias is asked for in a prompt of the hud.
         click(item(QStringLiteral("aliasButton")));
-        QObject* dialog = item(QStringLiteral("stockeditView"))
-                              ->findChild<QObject*>(QStringLiteral("aliasDialog"));
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        auto* aliasField = dialog->findChild<QQuickItem*>(QStringLiteral("aliasField"));
-        QTRY_VERIFY(aliasField->hasActiveFocus());
+        QTRY_COMPARE(hud()->topDialogKind(), QStringLiteral("prompt"));
+        QQuickItem* aliasField = nullptr;
+        QTRY_VERIFY((aliasField = findItem(m_view->contentItem(), QStringLiteral("promptField"))) &&
+                    aliasField->hasActiveFocus());
         type("abcdefghijkl"); // the field takes ten
         QCOMPARE(aliasField->property("text").toString(), QStringLiteral("abcdefghij"));
         key(Qt::Key_Return);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(hud()->dialogCount(), 0);
         QTRY_COMPARE(editor()->property("alias").toString(), QStringLiteral("abcdefghij"));
         QTRY_COMPARE(rows().value(0).alias, std::optional<QString>("abcdefghij"));
 
         // Escape closes a dialog before it leaves anything.
         click(item(QStringLiteral("aliasButton")));
-        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_COMPARE(hud()->topDialogKind(), QStringLiteral("prompt"));
+        QTRY_VERIFY(
+            findItem(m_view->contentItem(), QStringLiteral("promptField")) &&
+            findItem(m_view->contentItem(), QStringLiteral("promptField"))->hasActiveFocus());
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_COMPARE(hud()->dialogCount(), 0);
         QCOMPARE(nav()->depth(), 2);
     }
 

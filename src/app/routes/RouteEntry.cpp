@@ -1,6 +1,8 @@
 #include "routes/RouteEntry.h"
 
+#include "common/core/BaseController.h"
 #include "common/core/Logging.h"
+#include "routes/Navigator.h"
 
 #include <QQmlEngine>
 
@@ -36,6 +38,14 @@ void RouteEntry::setVisibleFraction(double fraction) {
 
 void RouteEntry::putFactory(const QString& key, Factory factory) {
     m_factories.insert(key, std::move(factory));
+}
+
+void RouteEntry::guardLeaving(BaseController* controller) {
+    if (!m_navigator)
+        return;
+    m_navigator->setWillPop(this, [controller = QPointer<BaseController>(controller)] {
+        return !controller || controller->mayLeave();
+    });
 }
 
 QObject* RouteEntry::controller(const QString& key) {

@@ -12,6 +12,7 @@
 
 namespace vantora {
 
+class BaseController;
 class Navigator;
 
 // Name under which a controller class is found: its class name without the namespace
@@ -73,6 +74,9 @@ public:
     template <typename T> T* controller() {
         return qobject_cast<T*>(controller(controllerKey(T::staticMetaObject)));
     }
+    // The unsaved-changes guard of the kit: the user's back command on this route asks
+    // `controller` first (BaseController::mayLeave) while it exists.
+    void guardLeaving(BaseController* controller);
     // Controllers created so far.
     QObjectList createdControllers() const;
 

@@ -1,6 +1,7 @@
 #include "common/core/BaseController.h"
 
 #include "common/core/Logging.h"
+#include "common/langs/TranslationLibrary.h"
 
 #include <QCoro/QCoroTimer>
 
@@ -96,6 +97,76 @@ void BaseController::showError(const QString& text) {
         m_feedback->showError(text);
 }
 
+LoadingHold::LoadingHold(UserFeedback* feedback)
+    : m_feedback(feedback) {
+    if (m_feedback)
+        m_feedback->startLoading();
+}
+
+void LoadingHold::release() {
+    if (UserFeedback* feedback = std::exchange(m_feedback, nullptr))
+        feedback->stopLoading();
+}
+
+void BaseController::toastKeys(std::initializer_list<const char*> keys, int seconds) {
+    QString text;
+    for (const char* key : keys)
+        text += vantora::tr(QLatin1String(key));
+    toast(text, seconds);
+}
+
+void BaseController::showFailure(std::exception_ptr error) {
+    const FailureForUser forUser = failureForUser(error);
+    if (forUser.found)
+        showError(forUser.text);
+    else
+        toast(failureText(error));
+}
+
+std::shared_ptr<AppDatabase> BaseController::database() const {
+    if (!m_databases)
+        throw std::runtime_error("Database not initialized");
+    return m_databases->currentDatabase();
+}
+
+QCoro::Task<Answer> BaseController::ask(Question question) {
+    return askUser(m_feedback, std::move(question));
+}
+
+QCoro::Task<Answer> BaseController::confirm(QString title, QString text, QString confirmText) {
+    return ask(Question{.kind = Question::Kind::Confirm,
+                        .title = std::move(title),
+                        .text = std::move(text),
+                        .confirmText = std::move(confirmText)});
+}
+
+QCoro::Task<Answer> BaseController::askUnsaved() {
+    return ask(Question{.kind = Question::Kind::UnsavedChanges,
+                        .title = vantora::tr(QStringLiteral("shifoubaocungenggai")),
+                        .text = {},
+                        .confirmText = {}});
+}
+
+QCoro::Task<std::optional<QString>> BaseController::prompt(Prompt prompt) {
+    return promptUser(m_feedback, std::move(prompt));
+}
+
+bool BaseController::mayLeave() {
+    if (!hasUnsavedChanges())
+        return true;
+    launch(askBeforeLeaving());
+    return false;
+}
+
+QCoro::Task<void> BaseController::askBeforeLeaving() {
+    auto asking = alive(askUnsaved());
+    const Answer answer = co_await asking;
+    if (answer == Answer::Confirmed)
+        saveAndLeave();
+    else if (answer == Answer::Declined)
+        discardAndLeave();
+}
+
 void BaseController::startLoading() {
     if (m_feedback)
         m_feedback->startLoading();
@@ -124,14 +195,10 @@ QCoro::Task<void> BaseController::runJob(QPointer<BaseController> self, QCoro::T
     if (!self)
         co_return;
     if (error && !isControllerGone(error)) {
-        const QString text = failureText(error);
-        qCDebug(lcCore) << self->metaObject()->className() << "job failed:" << text;
+        qCDebug(lcCore) << self->metaObject()->className() << "job failed:" << failureText(error);
+        self->showFailure(error);
         const FailureForUser forUser = failureForUser(error);
-        if (forUser.found)
-            self->showError(forUser.text);
-        else
-            self->toast(text);
-        Q_EMIT self->failed(forUser.found ? forUser.text : text);
+        Q_EMIT self->failed(forUser.found ? forUser.text : failureText(error));
     }
     self->jobEnded();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/core/Asking.h"
+#include "common/core/DatabaseSource.h"
+#include "common/core/JobFlag.h"
 #include "common/core/UserFeedback.h"
 
 #include <QCoro/QCoroTask>
@@ -9,8 +12,11 @@
 
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <type_traits>
+#include <utility>
 
 namespace vantora {
 
@@ -30,6 +36,22 @@ struct FailureForUser {
 };
 FailureForUser failureForUser(std::exception_ptr error);
 
+// Shows the loading indicator until it is released or destroyed. The indicator is the app's:
+// it goes also when the controller that showed it has gone by then.
+class LoadingHold {
+public:
+    explicit LoadingHold(UserFeedback* feedback);
+    LoadingHold(LoadingHold&& other) noexcept
+        : m_feedback(std::exchange(other.m_feedback, nullptr)) {}
+    LoadingHold& operator=(LoadingHold&&) = delete;
+    LoadingHold(const LoadingHold&) = delete;
+    ~LoadingHold() { release(); }
+    void release();
+
+private:
+    UserFeedback* m_feedback;
+};
+
 // Base of every screen controller. It owns what all screens need:
 // - jobs tied to the controller's life: `launch()` runs a task, counts it in `busy`, and turns a
 //   failure into one toast, or, when the failure has words for the user (a damaged, read-only
@@ -39,7 +61,15 @@ FailureForUser failureForUser(std::exception_ptr error);
 // - reads that wait: `launchReading()` runs a job again while its failure is transient (another
 //   program holds the file), telling the user that it waits, until it succeeds;
 // - the visible/resume/pause cycle: the view reports how much of it is on screen; exactly 1
-//   resumes the controller, exactly 0 pauses it, anything in between changes nothing.
+//   resumes the controller, exactly 0 pauses it, anything in between changes nothing;
+// - the current database (database()), asked for again by every job, so the screen follows a
+//   switch of data source; a job keeps the one it took for all its steps;
+// - a flag held while a job runs (JobFlag: "saving"), cleared however the job ends;
+// - questions as tasks: `co_await alive(confirm(...))`, `askUnsaved()`, `prompt(...)`; a
+//   question closed without a choice, or one whose page went away, ends Dismissed;
+// - toasts from text keys;
+// - the unsaved-changes guard: a screen with a form says whether something is unsaved and what
+//   "save" and "don't save" do; mayLeave() asks before its route goes (RouteEntry::guardLeaving).
 class BaseController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
@@ -54,6 +84,15 @@ public:
     // Where toasts and the loading indicator go (may be null: then nothing is shown).
     void setFeedback(UserFeedback* feedback) { m_feedback = feedback; }
     UserFeedback* feedback() const { return m_feedback; }
+    // Where the current database comes from (may be null: then database() fails).
+    void setDatabases(DatabaseSource* databases) { m_databases = databases; }
+
+    // The unsaved-changes guard. True when the screen may go now; with unsaved changes it asks
+    // first (save, don't save, or stay), returns false and, once answered, runs saveAndLeave()
+    // or discardAndLeave().
+    bool mayLeave();
+    // Something typed differs from what is stored.
+    virtual bool hasUnsavedChanges() const { return false; }
 
     // Subclasses extend these with their refresh work and call the base version.
     Q_INVOKABLE virtual void onResume();
@@ -96,11 +135,31 @@ protected:
         }
     }
 
+    // The current database (see the class comment); throws when there is none.
+    std::shared_ptr<AppDatabase> database() const;
+
+    // Questions (see Asking.h); await them through alive(). Without feedback they end Dismissed.
+    QCoro::Task<Answer> ask(Question question);
+    // Cancel or confirm; an empty `confirmText` is the usual "OK".
+    QCoro::Task<Answer> confirm(QString title, QString text = {}, QString confirmText = {});
+    // Save (Confirmed), don't save (Declined) or stay (Dismissed).
+    QCoro::Task<Answer> askUnsaved();
+    QCoro::Task<std::optional<QString>> prompt(Prompt prompt);
+
+    // The answers to the unsaved-changes question (see mayLeave).
+    virtual void saveAndLeave() {}
+    virtual void discardAndLeave() {}
+
     void toast(const QString& text, int seconds = 2);
+    // The texts of `keys` in the current language, joined without a separator.
+    void toastKeys(std::initializer_list<const char*> keys, int seconds = 2);
+    // What a failure shows: its words in a dialog that stays when it has them, else a toast.
+    void showFailure(std::exception_ptr error);
     // A failure the user has to read, in a dialog that stays (see UserFeedback::showError).
     void showError(const QString& text);
     void startLoading();
     void stopLoading();
+    [[nodiscard]] LoadingHold holdLoading() { return LoadingHold(m_feedback); }
 
 private:
     // One notice for all the reads of this controller that wait at the same time.
@@ -109,12 +168,14 @@ private:
         int waiting = 0;
         bool gaveUp = false;
     };
+    QCoro::Task<void> askBeforeLeaving();
     static QCoro::Task<void> runJob(QPointer<BaseController> self, QCoro::Task<void> task);
     static QCoro::Task<void> readUntilFree(QPointer<BaseController> self,
                                            std::function<QCoro::Task<void>()> make);
     void jobEnded();
 
     UserFeedback* m_feedback = nullptr;
+    DatabaseSource* m_databases = nullptr;
     std::shared_ptr<WaitNotice> m_wait = std::make_shared<WaitNotice>();
     int m_pending = 0;
     bool m_visible = false;

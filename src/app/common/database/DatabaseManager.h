@@ -3,6 +3,7 @@
 // Holder of the current database object and its file. Created once at start-up and put in the
 // service registry; controllers take database() when they need it.
 
+#include "common/core/DatabaseSource.h"
 #include "common/database/AppDatabase.h"
 
 #include <QObject>
@@ -12,7 +13,7 @@
 
 namespace vantora {
 
-class DatabaseManager : public QObject {
+class DatabaseManager : public QObject, public DatabaseSource {
     Q_OBJECT
 public:
     explicit DatabaseManager(QObject* parent = nullptr);
@@ -44,6 +45,7 @@ public:
 
     // The current database; throws DatabaseError("Database not initialized") before init().
     std::shared_ptr<AppDatabase> database() const;
+    std::shared_ptr<AppDatabase> currentDatabase() const override { return database(); }
     bool hasDatabase() const { return bool(m_database); }
     QString path() const { return m_path; }
 

@@ -4,7 +4,6 @@
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
-#include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockItemExt.h"
 #include "common/https/HttpGet.h"
@@ -18,38 +17,12 @@
 
 #include <QTimer>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace vantora {
 
 namespace {
 
 constexpr auto kDateSourceKey = "selectedDateSourceKey";
 constexpr int kDeletedList = 3;
-// From this many rows on, an old read is freed off the UI thread.
-constexpr qsizetype kRowsFreedElsewhere = 1000;
-
-// Freeing thousands of rows is work of its own: the database thread does it between its jobs,
-// and gives the freed memory back to the system. With the file closed they are freed here.
-QCoro::Task<void> freeOnDatabaseThread(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows) {
-    auto job = db->run([rows = std::move(rows)](DbConnection&) mutable {
-        // Rows the new read took over live on.
-        const auto freed = std::count_if(
-            rows.cbegin(), rows.cend(), [](const HomeRowPtr& row) { return row.use_count() == 1; });
-        rows = {};
-#ifdef __GLIBC__
-        if (freed >= kRowsFreedElsewhere)
-            malloc_trim(0);
-#endif
-    });
-    try {
-        co_await job;
-    } catch (...) {
-    }
-}
-
 QCoro::Task<HomeListLoad> awaitRead(QFuture<HomeListLoad> read) {
     co_return co_await read;
 }
@@ -61,6 +34,7 @@ HomestockController::HomestockController(HomestockServices services, QObject* pa
     , m_services(std::move(services))
     , m_items(new HomestockListModel(this)) {
     setFeedback(m_services.feedback);
+    setDatabases(m_services.databases);
     rebuildTitles();
     loadSavedChoices();
     m_items->setSortField(m_selectedSortIndex);
@@ -89,24 +63,6 @@ QVariantList HomestockController::operateItemIds() const {
     return out;
 }
 
-static QVariantList tagsToVariant(const QList<StockItemTag>& tags) {
-    QVariantList out;
-    for (const auto& t : tags)
-        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("name"), t.name}});
-    return out;
-}
-
-QVariantList HomestockController::tagsVariant() const {
-    return tagsToVariant(m_tags);
-}
-
-QVariantList HomestockController::selTagIds() const {
-    QVariantList out;
-    for (const auto& t : m_selTags)
-        out.append(t.id);
-    return out;
-}
-
 void HomestockController::setDrawerOpen(bool open) {
     if (m_drawerOpen == open)
         return;
@@ -114,16 +70,15 @@ void HomestockController::setDrawerOpen(bool open) {
     Q_EMIT drawerOpenChanged();
 }
 
-std::shared_ptr<AppDatabase> HomestockController::database() {
-    if (!m_db)
-        takeCurrentDatabase();
-    return m_db;
-}
-
-void HomestockController::takeCurrentDatabase() {
-    if (!m_services.databases)
-        throw DatabaseError(QStringLiteral("Database not initialized"));
-    m_db = m_services.databases->database();
+bool HomestockController::databaseShown() {
+    try {
+        database();
+        return true;
+    } catch (...) {
+        qCDebug(lcCore) << "stock list:" << failureText(std::current_exception());
+        showFailure(std::current_exception());
+        return false;
+    }
 }
 
 std::optional<StockItem> HomestockController::findStock(qint64 stockId) const {
@@ -167,11 +122,6 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     m_loaded = true;
     publish(true);
     retireRows(db, std::move(old));
-}
-
-void HomestockController::retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows) {
-    if (rows.size() >= kRowsFreedElsewhere)
-        QCoro::connect(freeOnDatabaseThread(std::move(db), std::move(rows)), this, [] {});
 }
 
 void HomestockController::getDatas() {
@@ -325,23 +275,6 @@ void HomestockController::runRowAction(qint64 stockId, const QString& key) {
         clickOpRestore(stockId);
 }
 
-void HomestockController::refreshItemTags(qint64 stockId) {
-    if (const auto s = findStock(stockId))
-        refreshItemTags(*s, StockItemExt::tagList(*s));
-}
-
-void HomestockController::refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags) {
-    m_sortedValid = false;
-    for (auto& row : m_dbItems) {
-        if (row->stock.id != stock.id)
-            continue;
-        StockItemExt::setTagList(row->stock, tags);
-        row = makeHomeRow(row->stock, tags);
-        publish(true);
-        return;
-    }
-}
-
 void HomestockController::clickCellWith(qint64 stockId, bool toggle, bool range) {
     const int to = m_items->indexOfId(stockId);
     if (to < 0)
@@ -481,19 +414,19 @@ void HomestockController::clickMessage() {
 }
 
 QCoro::Task<void> HomestockController::firstRefresh() {
-    m_firstLoadRunning = true;
+    std::optional<JobFlag::Hold> first = m_firstLoad.tryHold();
     try {
         co_await getDatasTask();
     } catch (const ControllerGone&) {
         throw; // nothing of this list is left to touch
     } catch (...) {
-        m_firstLoadRunning = false;
+        first.reset();
         // A page that showed up meanwhile still gets its own read.
         if (std::exchange(m_resumeWaited, false))
             getDatas();
         throw;
     }
-    m_firstLoadRunning = false;
+    first.reset();
     m_resumeWaited = false;
     QTimer::singleShot(m_firstRefreshDelayMs, this, [this] { dbSyncSerData(false); });
 }
@@ -516,12 +449,8 @@ void HomestockController::onInit() {
         Q_EMIT famousTextChanged();
     });
     m_services.events->on(QLatin1String(kEventBusDbChanged), this, [this](const QString&) {
-        try {
-            takeCurrentDatabase();
-        } catch (const DatabaseError& e) {
-            showError(e.userText());
+        if (!databaseShown())
             return;
-        }
         m_selectedDateSource = cachedText(kDateSourceKey);
         Q_EMIT selectedDateSourceChanged();
         getDatas();
@@ -529,13 +458,8 @@ void HomestockController::onInit() {
 }
 
 void HomestockController::onResume() {
-    try {
-        takeCurrentDatabase();
-    } catch (const DatabaseError& e) {
-        qCDebug(lcCore) << "stock list:" << e.message();
-        showError(e.userText());
+    if (!databaseShown())
         return;
-    }
     const QString source = cachedText(kDateSourceKey);
     if (source != m_selectedDateSource) {
         m_selectedDateSource = source;
@@ -546,7 +470,7 @@ void HomestockController::onResume() {
         setCondition(m_selConditionIndex);
     BaseController::onResume();
     // At start the page shows up while the first read is still under way: that read serves both.
-    if (m_firstLoadRunning)
+    if (m_firstLoad.isSet())
         m_resumeWaited = true;
     else
         getDatas();

@@ -6,7 +6,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
@@ -220,9 +219,10 @@ private:
     QCoro::Task<void> afterTagChanged(qint64 tagId);
     QString cachedText(const char* key) const;
 
-    std::shared_ptr<AppDatabase> database();
+    // Frees an old read's rows; a large one off the UI thread (HomestockMemory.cpp).
     void retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows);
-    void takeCurrentDatabase();
+    // Whether a current database is there; when not, the user is told why.
+    bool databaseShown();
     void rebuildTitles();
     void publish(bool contentChanged);
     void syncSelection();
@@ -234,7 +234,6 @@ private:
     void loadSavedChoices();
 
     HomestockServices m_services;
-    std::shared_ptr<AppDatabase> m_db;
     HomestockListModel* m_items;
     QList<HomeRowPtr> m_dbItems;
     // m_dbItems in the order of the sort chosen when it was made.
@@ -269,7 +268,7 @@ private:
     bool m_loaded = false;
     // The first read, started by onInit, is still running: the first onResume waits for it
     // instead of reading the same rows again.
-    bool m_firstLoadRunning = false;
+    JobFlag m_firstLoad;
     bool m_resumeWaited = false;
 };
 

@@ -28,7 +28,7 @@ QCoro::Task<void> HomestockController::dbSyncSerDataTask(bool showLoading) {
         stocks.append(SharedStock(row, &row->stock));
     if (stocks.isEmpty()) {
         if (showLoading)
-            toast(vantora::tr(QStringLiteral("noData")));
+            toastKeys({"noData"});
         co_return;
     }
     auto db = database();

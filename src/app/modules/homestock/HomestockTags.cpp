@@ -1,11 +1,50 @@
-// The stock list's part in the tag manager: the tag edits, and following them in the chosen tags.
+// The stock list's tags: the tag edits of the tag manager, following them in the chosen tags,
+// and a stock's new tags after the tag assignment screen.
 #include "modules/homestock/HomestockController.h"
 
 #include "common/database/AppDatabase.h"
 #include "common/database/StockTagOperations.h"
+#include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
 
 namespace vantora {
+
+namespace {
+QVariantList tagsToVariant(const QList<StockItemTag>& tags) {
+    QVariantList out;
+    for (const auto& t : tags)
+        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("name"), t.name}});
+    return out;
+}
+} // namespace
+
+QVariantList HomestockController::tagsVariant() const {
+    return tagsToVariant(m_tags);
+}
+
+QVariantList HomestockController::selTagIds() const {
+    QVariantList out;
+    for (const auto& t : m_selTags)
+        out.append(t.id);
+    return out;
+}
+
+void HomestockController::refreshItemTags(qint64 stockId) {
+    if (const auto s = findStock(stockId))
+        refreshItemTags(*s, StockItemExt::tagList(*s));
+}
+
+void HomestockController::refreshItemTags(const StockItem& stock, const QList<StockItemTag>& tags) {
+    m_sortedValid = false;
+    for (auto& row : m_dbItems) {
+        if (row->stock.id != stock.id)
+            continue;
+        StockItemExt::setTagList(row->stock, tags);
+        row = makeHomeRow(row->stock, tags);
+        publish(true);
+        return;
+    }
+}
 
 QCoro::Task<void> HomestockController::reloadTags() {
     auto db = database();

@@ -3,7 +3,6 @@
 
 #include "common/core/Clock.h"
 #include "common/database/AppDatabase.h"
-#include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockItemExt.h"
 #include "common/https/LxApi.h"
@@ -11,37 +10,29 @@
 #include "common/plan/ConditionRules.h"
 #include "common/plan/MeetMessageHelper.h"
 #include "common/plan/StockConditions.h"
-#include "common/web/StockLinkUtils.h"
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>
-
-#include <QPointer>
-#include <QScopeGuard>
 
 namespace vantora {
 
 using namespace stockedit;
 
-const QStringList& StockeditController::inputNames() {
-    static const QStringList names{
-        QStringLiteral("pPriceBuy"),      QStringLiteral("pPriceSale"),
-        QStringLiteral("pPriceRemark"),   QStringLiteral("pMarketCapBuy"),
-        QStringLiteral("pMarketCapSale"), QStringLiteral("pMarketRemark"),
-        QStringLiteral("pPeTtmBuy"),      QStringLiteral("pPeTtmSale"),
-        QStringLiteral("pPeTtmRemark"),   QStringLiteral("rAllRemark"),
-        QStringLiteral("rEventRemark"),   QStringLiteral("rBuyPrice"),
-        QStringLiteral("rHoldShares")};
-    return names;
-}
-
 StockeditController::StockeditController(StockeditServices services, QObject* parent)
     : BaseController(parent)
-    , m_services(std::move(services)) {
+    , m_services(std::move(services))
+    , m_form(new StockeditForm(this))
+    , m_saving([this] {
+        Q_EMIT savingChanged();
+        if (!m_saving.isSet())
+            Q_EMIT saveFinished();
+    }) {
     setFeedback(m_services.feedback);
-    for (const QString& name : inputNames())
-        m_inputs.insert(name, QString());
-    m_baseline = m_inputs;
+    setDatabases(m_services.databases);
+    connect(m_form, &StockeditForm::changed, this, [this] {
+        updateFigures();
+        emitDirtyIfChanged();
+    });
     m_suggestionTimer.setSingleShot(true);
     m_suggestionTimer.setInterval(200);
     connect(&m_suggestionTimer, &QTimer::timeout, this, [this] { updateSuggestions(); });
@@ -49,15 +40,6 @@ StockeditController::StockeditController(StockeditServices services, QObject* pa
 }
 
 StockeditController::~StockeditController() = default;
-
-std::shared_ptr<AppDatabase> StockeditController::database() {
-    if (!m_db) {
-        if (!m_services.databases || !m_services.databases->database())
-            throw DatabaseError(QStringLiteral("Database not initialized"));
-        m_db = m_services.databases->database();
-    }
-    return m_db;
-}
 
 // ---- opening and resuming -----------------------------------------------------------------------
 
@@ -98,155 +80,6 @@ QCoro::Task<void> StockeditController::refreshTagsTask() {
         takeStoredRecord(*row, false);
 }
 
-// ---- code entry and suggestions -----------------------------------------------------------------
-
-void StockeditController::setCodeText(const QString& text) {
-    if (text == m_codeText)
-        return;
-    m_codeText = text;
-    Q_EMIT codeTextChanged();
-    m_suggestionTimer.start();
-}
-
-void StockeditController::setCodeFocused(bool focused) {
-    m_codeFocused = focused;
-    if (focused)
-        updateSuggestions();
-    else
-        closeSuggestions();
-}
-
-QVariantList StockeditController::suggestions() const {
-    QVariantList out;
-    for (const auto& [code, text] : m_suggestions)
-        out.append(QVariantMap{{QStringLiteral("code"), code}, {QStringLiteral("text"), text}});
-    return out;
-}
-
-void StockeditController::setSuggestions(QList<std::pair<QString, QString>> list, bool open) {
-    open = open && !list.isEmpty();
-    if (list == m_suggestions && open == m_suggestionsOpen)
-        return;
-    m_suggestions = std::move(list);
-    m_suggestionsOpen = open;
-    Q_EMIT suggestionsChanged();
-}
-
-void StockeditController::updateSuggestions() {
-    if (m_skipNextSuggestion) {
-        m_skipNextSuggestion = false;
-        closeSuggestions();
-        return;
-    }
-    const QString text = m_codeText.trimmed();
-    if (text.isEmpty() || !m_codeFocused || m_stored) {
-        setSuggestions({}, false);
-        return;
-    }
-    setSuggestions(m_services.searchNames ? m_services.searchNames(text)
-                                          : QList<std::pair<QString, QString>>{},
-                   true);
-}
-
-void StockeditController::closeSuggestions() {
-    if (!m_suggestionsOpen)
-        return;
-    m_suggestionsOpen = false;
-    Q_EMIT suggestionsChanged();
-}
-
-void StockeditController::selectSearchSuggestion(int index) {
-    if (index < 0 || index >= m_suggestions.size())
-        return;
-    const QString code = m_suggestions.at(index).first;
-    m_skipNextSuggestion = true;
-    setCodeText(code);
-    setSuggestions({}, false);
-    search();
-}
-
-void StockeditController::clearStockNum() {
-    setCodeText(QString());
-    setSuggestions({}, false);
-}
-
-// ---- quote --------------------------------------------------------------------------------------
-
-void StockeditController::search() {
-    closeSuggestions();
-    const QString code = m_codeText.trimmed();
-    if (code.isEmpty()) {
-        toast(vantora::tr(QStringLiteral("shurugupiaotishi")));
-        return;
-    }
-    Q_EMIT requestClearFocus();
-    launch(searchTask(code));
-}
-
-QCoro::Task<void> StockeditController::searchTask(QString code) {
-    const int run = ++m_searchRun;
-    if (!m_services.quotes)
-        co_return;
-    startLoading();
-    auto stop = qScopeGuard([self = QPointer<StockeditController>(this)] {
-        if (self)
-            self->stopLoading();
-    });
-    auto request = m_services.quotes->requestStockData({code});
-    const std::optional<QList<StockTxModel>> quotes = co_await alive(std::move(request));
-    stop.dismiss();
-    stopLoading();
-    if (run != m_searchRun)
-        co_return; // a newer search decides
-    const StockTxModel found = quotes && !quotes->isEmpty() ? quotes->first() : StockTxModel{};
-
-    if (m_stored && m_storedRecord) {
-        // A stored stock keeps its last quote when the service fails or finds nothing: the row
-        // is there, and the plan typed on it must stay savable.
-        if (!found.found())
-            co_return;
-        setQuote(found);
-        StockItemsCompanion basics;
-        basics.id = m_storedRecord->id;
-        basics.code = found.codeText();
-        basics.marketType = found.marketTypeText();
-        basics.name = found.nameText();
-        basics.currentPrice = found.currentPrice;
-        basics.totalMarketCap = found.totalMarketCap;
-        basics.peRatioTtm = found.peRatioTtm;
-        auto write = database()->addStockOnConflictUpdateWithNoUpdateTime(basics);
-        co_await alive(std::move(write));
-        showWritesBeside();
-        co_return;
-    }
-
-    // Not stored: what was typed in the form stays as it is, whatever the service said.
-    setQuote(found);
-    if (!found.found())
-        co_return;
-    auto lookup = database()->getStockItemWithTagsByCode(found.codeText());
-    const std::optional<StockItem> row = co_await alive(std::move(lookup));
-    if (row && !m_stored && m_quote.codeText() == row->code)
-        takeStoredRecord(*row, true);
-}
-
-void StockeditController::setQuote(const StockTxModel& quote) {
-    m_quote = quote;
-    Q_EMIT quoteChanged();
-    updateFigures();
-    emitDirtyIfChanged();
-}
-
-QVariantMap StockeditController::card() const {
-    return {
-        {QStringLiteral("code"), cardValueText(m_quote.code)},
-        {QStringLiteral("price"), cardValueText(m_quote.currentPrice)},
-        {QStringLiteral("marketCap"), cardValueText(m_quote.totalMarketCap)},
-        {QStringLiteral("peTtm"), cardValueText(m_quote.peRatioTtm)},
-        {QStringLiteral("pbRatio"), cardValueText(m_quote.pbRatio)},
-    };
-}
-
 // ---- stored record and form ---------------------------------------------------------------------
 
 void StockeditController::takeStoredRecord(const StockItem& row, bool fill) {
@@ -262,31 +95,30 @@ void StockeditController::takeStoredRecord(const StockItem& row, bool fill) {
 }
 
 void StockeditController::fillForm() {
+    StockeditForm::Values values;
     if (!m_storedRecord) {
-        for (const QString& name : inputNames())
-            m_inputs.insert(name, QString());
         setAlias(QString());
     } else {
         const StockItem& row = *m_storedRecord;
         setCodeText(row.code);
         m_skipNextSuggestion = false;
         m_suggestionTimer.stop();
-        const auto put = [this](const char* name, const std::optional<QString>& v) {
-            m_inputs.insert(QLatin1String(name), v.value_or(QString()));
+        const auto text = [](const std::optional<QString>& v) { return v.value_or(QString()); };
+        values = StockeditForm::Values{
+            .pPriceBuy = text(row.pPriceBuy),
+            .pPriceSale = text(row.pPriceSale),
+            .pPriceRemark = text(row.pPriceRemark),
+            .pMarketCapBuy = text(row.pMarketCapBuy),
+            .pMarketCapSale = text(row.pMarketCapSale),
+            .pMarketRemark = text(row.pMarketRemark),
+            .pPeTtmBuy = text(row.pPeTtmBuy),
+            .pPeTtmSale = text(row.pPeTtmSale),
+            .pPeTtmRemark = text(row.pPeTtmRemark),
+            .rAllRemark = text(row.rAllRemark),
+            .rEventRemark = text(row.rEventRemark),
+            .rBuyPrice = text(row.rBuyPrice),
+            .rHoldShares = text(row.rHoldShares),
         };
-        put("pPriceBuy", row.pPriceBuy);
-        put("pPriceSale", row.pPriceSale);
-        put("pPriceRemark", row.pPriceRemark);
-        put("pMarketCapBuy", row.pMarketCapBuy);
-        put("pMarketCapSale", row.pMarketCapSale);
-        put("pMarketRemark", row.pMarketRemark);
-        put("pPeTtmBuy", row.pPeTtmBuy);
-        put("pPeTtmSale", row.pPeTtmSale);
-        put("pPeTtmRemark", row.pPeTtmRemark);
-        put("rAllRemark", row.rAllRemark);
-        put("rEventRemark", row.rEventRemark);
-        put("rBuyPrice", row.rBuyPrice);
-        put("rHoldShares", row.rHoldShares);
         if (m_quote.codeText().isEmpty()) {
             StockTxModel q;
             q.marketType = row.marketType;
@@ -300,30 +132,28 @@ void StockeditController::fillForm() {
             Q_EMIT quoteChanged();
         }
     }
-    m_baseline = m_inputs;
-    Q_EMIT inputsChanged();
-    updateFigures();
+    // The baseline first: filling is no change of the user's.
+    m_baseline = values;
+    if (m_form->values() == values)
+        updateFigures();
+    else
+        m_form->setValues(values);
 }
 
 void StockeditController::setInput(const QString& name, const QString& text) {
-    if (!m_inputs.contains(name) || m_inputs.value(name).toString() == text)
-        return;
-    m_inputs.insert(name, text);
-    Q_EMIT inputsChanged();
-    updateFigures();
-    emitDirtyIfChanged();
+    m_form->setValue(name, text);
 }
 
 PlanInputTexts StockeditController::planInputs() const {
     return PlanInputTexts{
-        .priceBuy = input(QStringLiteral("pPriceBuy")),
-        .priceSale = input(QStringLiteral("pPriceSale")),
-        .marketCapBuy = input(QStringLiteral("pMarketCapBuy")),
-        .marketCapSale = input(QStringLiteral("pMarketCapSale")),
-        .peTtmBuy = input(QStringLiteral("pPeTtmBuy")),
-        .peTtmSale = input(QStringLiteral("pPeTtmSale")),
-        .costPrice = input(QStringLiteral("rBuyPrice")),
-        .holdShares = input(QStringLiteral("rHoldShares")),
+        .priceBuy = m_form->pPriceBuy(),
+        .priceSale = m_form->pPriceSale(),
+        .marketCapBuy = m_form->pMarketCapBuy(),
+        .marketCapSale = m_form->pMarketCapSale(),
+        .peTtmBuy = m_form->pPeTtmBuy(),
+        .peTtmSale = m_form->pPeTtmSale(),
+        .costPrice = m_form->rBuyPrice(),
+        .holdShares = m_form->rHoldShares(),
     };
 }
 
@@ -398,7 +228,7 @@ void StockeditController::setAlias(const QString& alias) {
 }
 
 bool StockeditController::dirty() const {
-    return m_inputs != m_baseline || (!m_stored && quoteFound());
+    return m_form->values() != m_baseline || (!m_stored && quoteFound());
 }
 
 void StockeditController::emitDirtyIfChanged() {
@@ -410,7 +240,7 @@ void StockeditController::emitDirtyIfChanged() {
 }
 
 void StockeditController::markClean() {
-    m_baseline = m_inputs;
+    m_baseline = m_form->values();
     emitDirtyIfChanged();
 }
 
@@ -426,19 +256,21 @@ StockItemsCompanion StockeditController::rowValues(const QDateTime& meetAt,
     row.peRatioTtm = m_quote.peRatioTtm;
     row.totalMarketCap = m_quote.totalMarketCap;
     row.alias = textOrNull(m_alias);
-    row.pPriceBuy = std::optional<QString>(input(QStringLiteral("pPriceBuy")));
-    row.pPriceSale = std::optional<QString>(input(QStringLiteral("pPriceSale")));
-    row.pPriceRemark = std::optional<QString>(input(QStringLiteral("pPriceRemark")));
-    row.pMarketCapBuy = std::optional<QString>(input(QStringLiteral("pMarketCapBuy")));
-    row.pMarketCapSale = std::optional<QString>(input(QStringLiteral("pMarketCapSale")));
-    row.pMarketRemark = std::optional<QString>(input(QStringLiteral("pMarketRemark")));
-    row.pPeTtmBuy = std::optional<QString>(input(QStringLiteral("pPeTtmBuy")));
-    row.pPeTtmSale = std::optional<QString>(input(QStringLiteral("pPeTtmSale")));
-    row.pPeTtmRemark = std::optional<QString>(input(QStringLiteral("pPeTtmRemark")));
-    row.rAllRemark = std::optional<QString>(input(QStringLiteral("rAllRemark")));
-    row.rEventRemark = std::optional<QString>(input(QStringLiteral("rEventRemark")));
-    row.rBuyPrice = std::optional<QString>(input(QStringLiteral("rBuyPrice")));
-    row.rHoldShares = std::optional<QString>(input(QStringLiteral("rHoldShares")));
+    // Every input is stored as typed, an empty one as empty text.
+    const StockeditForm::Values& in = m_form->values();
+    row.pPriceBuy = std::optional<QString>(in.pPriceBuy);
+    row.pPriceSale = std::optional<QString>(in.pPriceSale);
+    row.pPriceRemark = std::optional<QString>(in.pPriceRemark);
+    row.pMarketCapBuy = std::optional<QString>(in.pMarketCapBuy);
+    row.pMarketCapSale = std::optional<QString>(in.pMarketCapSale);
+    row.pMarketRemark = std::optional<QString>(in.pMarketRemark);
+    row.pPeTtmBuy = std::optional<QString>(in.pPeTtmBuy);
+    row.pPeTtmSale = std::optional<QString>(in.pPeTtmSale);
+    row.pPeTtmRemark = std::optional<QString>(in.pPeTtmRemark);
+    row.rAllRemark = std::optional<QString>(in.rAllRemark);
+    row.rEventRemark = std::optional<QString>(in.rEventRemark);
+    row.rBuyPrice = std::optional<QString>(in.rBuyPrice);
+    row.rHoldShares = std::optional<QString>(in.rHoldShares);
     row.cMeetUpdateAt = meetAt;
     row.cNearUpdateAt = nearAt;
     const ConditionFlags flags = StockTxModelExt::flags(m_quote);
@@ -455,25 +287,17 @@ void StockeditController::save(bool isBack) {
 
 QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     if (m_quote.codeText().isEmpty()) {
-        toast(vantora::tr(QStringLiteral("shurugupiaotishi")));
+        toastKeys({"shurugupiaotishi"});
         co_return;
     }
     // One save at a time: a second click while the first runs would insert the code twice.
-    if (m_saving)
+    auto saving = m_saving.tryHold();
+    if (!saving)
         co_return;
-    m_saving = true;
-    Q_EMIT savingChanged();
-    auto done = qScopeGuard([self = QPointer<StockeditController>(this)] {
-        if (!self)
-            return;
-        self->m_saving = false;
-        Q_EMIT self->savingChanged();
-        Q_EMIT self->saveFinished();
-    });
 
     auto db = database();
     updateFigures();
-    const QVariantMap savedInputs = m_inputs;
+    const StockeditForm::Values savedInputs = m_form->values();
     const StockTxModel quote = m_quote;
     const ConditionFlags flags = StockTxModelExt::flags(quote);
     const QDateTime now = clock::now();
@@ -491,7 +315,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     const bool held = m_figures.sharesPositive;
     const int holdStatus = m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0;
     const auto point = [&](const char* name) {
-        return std::optional<QString>(savedInputs.value(QLatin1String(name)).toString());
+        return std::optional<QString>(StockeditForm::valueOf(savedInputs, QLatin1String(name)));
     };
     struct Dimension {
         const char* buy;
@@ -534,11 +358,11 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     }
     m_baseline = savedInputs;
     emitDirtyIfChanged();
-    toast(tr2("baochun", "success"));
+    toastKeys({"baochun", "success"});
     if (!isBack)
         showWritesBeside();
     if (isBack) {
-        m_baseline = m_inputs;
+        m_baseline = m_form->values();
         leaveScreen();
         co_return;
     }
@@ -569,30 +393,11 @@ void StockeditController::leaveScreen() {
         m_services.navigator->back();
 }
 
-bool StockeditController::mayLeave() {
-    if (m_leaving || !dirty())
-        return true;
-    // The question takes the keys itself and, answered with "cancel", gives them back to the
-    // input they came from.
-    if (!m_services.askUnsaved)
-        return true;
-    QPointer<StockeditController> self(this);
-    m_services.askUnsaved(
-        [self] {
-            if (self)
-                self->save(true);
-        },
-        [self] {
-            if (!self)
-                return;
-            self->m_baseline = self->m_inputs;
-            // Once the question has closed: a back while it is open would only close it.
-            QTimer::singleShot(0, self, [self] {
-                if (self)
-                    self->leaveScreen();
-            });
-        });
-    return false;
+void StockeditController::discardAndLeave() {
+    // The answer arrives once the question has closed: a back while it is open would only
+    // close it.
+    m_baseline = m_form->values();
+    leaveScreen();
 }
 
 void StockeditController::clickBack() {

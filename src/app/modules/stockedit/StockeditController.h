@@ -4,6 +4,7 @@
 #include "common/database/Records.h"
 #include "model/StockTxModel.h"
 #include "modules/stockedit/StockeditFigures.h"
+#include "modules/stockedit/StockeditForm.h"
 
 #include <QCoro/QCoroTask>
 
@@ -21,6 +22,7 @@ class AppDatabase;
 class DatabaseManager;
 class LxApi;
 class Navigator;
+class RichTextClipboard;
 class StockeditExtLinks;
 class StockeditTrades;
 
@@ -29,19 +31,14 @@ struct StockeditServices {
     DatabaseManager* databases = nullptr; // the current database
     LxApi* quotes = nullptr;              // the live quote
     Navigator* navigator = nullptr;       // leaving, the note screen, other stocks
-    UserFeedback* feedback = nullptr;     // toasts and the loading indicator
+    UserFeedback* feedback = nullptr;     // toasts, questions and the loading indicator
     // Directory suggestions for a typed code: (code, display text) pairs.
     std::function<QList<std::pair<QString, QString>>(const QString&)> searchNames;
     // The "filter alerts by holding" setting.
     std::function<bool()> holdFilter;
-    // Asks the user; `onConfirm` runs on the confirm button only.
-    std::function<void(const QString& title, const QString& content, const QString& confirmText,
-                       std::function<void()> onConfirm)>
-        confirm;
-    // Asks what to do with unsaved changes: save them, or drop them (a third answer stays).
-    std::function<void(std::function<void()> onSave, std::function<void()> onDiscard)> askUnsaved;
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
+    RichTextClipboard* clipboard = nullptr; // the code copied from the card
 };
 
 // The stock editor ("/stockedit"): code entry with directory suggestions, the live quote, the plan
@@ -78,8 +75,8 @@ class StockeditController : public BaseController {
     Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged)
     Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged)
     // --- form ----------------------------------------------------------------------------------
-    // The 13 plan and record inputs by column name (pPriceBuy, ..., rHoldShares).
-    Q_PROPERTY(QVariantMap inputs READ inputs NOTIFY inputsChanged)
+    // The 13 plan and record inputs (pPriceBuy, ..., rHoldShares), as typed.
+    Q_PROPERTY(vantora::StockeditForm* form READ form CONSTANT)
     // The figures of StockeditFigures by field name, plus their texts (priceYieldText, ...).
     Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged)
     // The plan's condition summary (letters B and S mark buy and sell).
@@ -91,9 +88,6 @@ class StockeditController : public BaseController {
     Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
-    // The input names, in form order.
-    static const QStringList& inputNames();
-
     explicit StockeditController(StockeditServices services, QObject* parent = nullptr);
     ~StockeditController() override;
 
@@ -134,14 +128,15 @@ public:
     QString tagNames() const;
     QString alias() const { return m_alias; }
 
-    QVariantMap inputs() const { return m_inputs; }
-    QString input(const QString& name) const { return m_inputs.value(name).toString(); }
-    Q_INVOKABLE void setInput(const QString& name, const QString& text);
+    StockeditForm* form() const { return m_form; }
+    // The input `name` of the form (see StockeditForm).
+    QString input(const QString& name) const { return m_form->value(name); }
+    void setInput(const QString& name, const QString& text);
     const StockeditFigures& figures() const { return m_figures; }
     QVariantMap figuresMap() const;
     QString conditionInfo() const;
     bool dirty() const;
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_saving.isSet(); }
 
     // --- operations ----------------------------------------------------------------------------
     Q_INVOKABLE void search();
@@ -149,9 +144,10 @@ public:
     Q_INVOKABLE void clearStockNum();
     Q_INVOKABLE void selectSearchSuggestion(int index);
     Q_INVOKABLE void closeSuggestions();
+    // Asks for the alias (a prompt of the kit) and saves it.
     Q_INVOKABLE void showAliasDialog();
-    // The alias dialog's "Sure": false (and a toast) when the text is too long; the dialog stays.
-    Q_INVOKABLE bool submitAlias(const QString& text);
+    // Saves `text` as the alias: false (and a toast) when it is too long.
+    bool submitAlias(const QString& text);
     Q_INVOKABLE void clickHoldStatus(int value);
     Q_INVOKABLE void clickOpBuy();
     Q_INVOKABLE void clickOpCollect();
@@ -159,6 +155,8 @@ public:
     Q_INVOKABLE void clickOpRestore();
     Q_INVOKABLE void refreshTags();
     Q_INVOKABLE void cancelUIoP() { Q_EMIT requestClearFocus(); }
+    // Puts the quote's code on the clipboard.
+    Q_INVOKABLE void copyCode();
 
     // --- trades, note and links (their sections are views of their own) -----------------------
     Q_INVOKABLE void showAddTradeDialog();
@@ -167,9 +165,9 @@ public:
     Q_INVOKABLE void handleLinkTap(const QString& target);
 
     // --- leaving -------------------------------------------------------------------------------
-    // The user's back command: true when the screen may go now; with unsaved changes it asks
-    // first (save, drop them, or stay) and returns false.
-    bool mayLeave();
+    // The user's back command asks first when something typed is unsaved (mayLeave, the kit's
+    // guard): save and leave, drop it and leave, or stay.
+    bool hasUnsavedChanges() const override { return !m_leaving && dirty(); }
     // The back action of the view (app bar, Escape): asks like mayLeave, then leaves.
     Q_INVOKABLE void clickBack();
 
@@ -195,7 +193,6 @@ Q_SIGNALS:
     void quoteChanged();
     void storedChanged();
     void aliasChanged();
-    void inputsChanged();
     void figuresChanged();
     void dirtyChanged();
     void savingChanged();
@@ -208,16 +205,22 @@ Q_SIGNALS:
     // Requests to the view.
     void requestCodeFocus();
     void requestClearFocus();
-    void aliasDialogRequested(const QString& alias);
     // The trade dialog for a new trade with these defaults (empty map: none).
     void tradeDialogRequested(const QVariantMap& defaults);
 
+protected:
+    void saveAndLeave() override { save(true); }
+    void discardAndLeave() override;
+
 private:
-    std::shared_ptr<AppDatabase> database();
     // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text
     // key of the operation), and after the save runs it again from the start.
     void requireStored(const QString& titleKey, std::function<void()> operation);
     QCoro::Task<void> saveThenRetry(QString titleKey, std::function<void()> operation);
+    QCoro::Task<void> openTappedLink(QString target);
+    QCoro::Task<void> askAliasTask();
+    // Whether the alias fits; a toast says why not.
+    bool aliasFits(const QString& text);
     void updateSuggestions();
     void setSuggestions(QList<std::pair<QString, QString>> list, bool open);
     void setQuote(const StockTxModel& quote);
@@ -235,7 +238,6 @@ private:
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
 
     StockeditServices m_services;
-    std::shared_ptr<AppDatabase> m_db;
     QString m_codeText;
     bool m_codeFocused = false;
     bool m_skipNextSuggestion = false;
@@ -246,12 +248,13 @@ private:
     std::optional<StockItem> m_storedRecord;
     bool m_stored = false;
     QString m_alias;
-    QVariantMap m_inputs;
+    StockeditForm* m_form;
     // The inputs as last filled from or saved to the database.
-    QVariantMap m_baseline;
+    StockeditForm::Values m_baseline;
     bool m_lastDirty = false;
     StockeditFigures m_figures;
-    bool m_saving = false;
+    // Set while a save runs; saveFinished follows its end.
+    JobFlag m_saving;
     bool m_firstResume = true;
     bool m_leaving = false;
     int m_searchRun = 0;

@@ -90,7 +90,7 @@ QCoro::Task<void> StockeditExtLinks::openExtLinkTask(QString id) {
     Q_EMIT requestClearFocus();
     const QString code = m_code.trimmed();
     if (code.isEmpty()) {
-        toast(vantora::tr(QStringLiteral("shurugupiaotishi")));
+        toastKeys({"shurugupiaotishi"});
         co_return;
     }
     const std::optional<StockExtLink> link = StockExtLinks::byId(id);
@@ -100,10 +100,10 @@ QCoro::Task<void> StockeditExtLinks::openExtLinkTask(QString id) {
     const ExtLinkResource resource = co_await alive(std::move(building));
     switch (resource.status) {
     case ExtLinkResource::Status::LoadFailed:
-        toast(vantora::tr(QStringLiteral("jiazashibai")));
+        toastKeys({"jiazashibai"});
         co_return;
     case ExtLinkResource::Status::Unsupported:
-        toast(vantora::tr(QStringLiteral("zanshibuzhichi")));
+        toastKeys({"zanshibuzhichi"});
         co_return;
     case ExtLinkResource::Status::Ready:
         break;
@@ -115,7 +115,7 @@ QCoro::Task<void> StockeditExtLinks::openExtLinkTask(QString id) {
     // A page that was built but could not be shown (no browser, no room for the file) must not
     // look like a button that does nothing.
     if (!opened)
-        toast(vantora::tr(QStringLiteral("jiazashibai")));
+        toastKeys({"jiazashibai"});
 }
 
 void StockeditExtLinks::showExtLinkPicker() {

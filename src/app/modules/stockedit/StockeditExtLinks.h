@@ -6,7 +6,6 @@
 #include "common/web/WebPageArgs.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantList>
 
@@ -78,7 +77,8 @@ private:
     QStringList m_selected;
     QString m_code;
     QString m_storedCode;
-    QPointer<ExtLinkPickerModel> m_picker;
+    // A child of this object, replaced (and the old one deleted) when the picker opens again.
+    ExtLinkPickerModel* m_picker = nullptr;
 };
 
 } // namespace vantora

@@ -1,19 +1,17 @@
 // The editor's operations on a stored stock: the save-first rule, the alias, the holding,
 // collect and hold-status toggles, delete and restore, and the way to trades, the note and the
-// stocks a note links to.
+// stocks a note links to, and copying the code.
 #include "modules/stockedit/StockeditController.h"
 #include "modules/stockedit/StockeditTexts.h"
 
 #include "common/database/AppDatabase.h"
-#include "common/database/DatabaseError.h"
 #include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/web/StockLinkUtils.h"
+#include "common/web/LinkTapOpener.h"
+#include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>
-
-#include <QPointer>
 
 namespace vantora {
 
@@ -25,19 +23,17 @@ void StockeditController::requireStored(const QString& titleKey, std::function<v
         return;
     }
     Q_EMIT requestClearFocus();
-    if (!m_services.confirm)
-        return;
-    QPointer<StockeditController> self(this);
-    m_services.confirm(vantora::tr(titleKey), vantora::tr(QStringLiteral("cicaozuoxubaocun")),
-                       vantora::tr(QStringLiteral("baocunbingcaozu")), [self, titleKey, operation] {
-                           if (self)
-                               self->launch(self->saveThenRetry(titleKey, operation));
-                       });
+    launch(saveThenRetry(titleKey, std::move(operation)));
 }
 
 QCoro::Task<void> StockeditController::saveThenRetry(QString titleKey,
                                                      std::function<void()> operation) {
-    if (m_saving) {
+    auto asking =
+        alive(confirm(vantora::tr(titleKey), vantora::tr(QStringLiteral("cicaozuoxubaocun")),
+                      vantora::tr(QStringLiteral("baocunbingcaozu"))));
+    if (co_await asking != Answer::Confirmed)
+        co_return;
+    if (m_saving.isSet()) {
         // The save already running stores the stock; wait for it rather than start another.
         co_await qCoro(this, &StockeditController::saveFinished);
     } else {
@@ -50,18 +46,35 @@ QCoro::Task<void> StockeditController::saveThenRetry(QString titleKey,
 void StockeditController::showAliasDialog() {
     requireStored(QStringLiteral("bianjibieming"), [this] {
         Q_EMIT requestClearFocus();
-        Q_EMIT aliasDialogRequested(m_alias);
+        launch(askAliasTask());
     });
 }
 
+bool StockeditController::aliasFits(const QString& text) {
+    if (text.trimmed().toUcs4().size() <= kMaxAliasLength)
+        return true;
+    toastKeys({"biemingbuchaoguo10zi"});
+    return false;
+}
+
 bool StockeditController::submitAlias(const QString& text) {
-    const QString alias = text.trimmed();
-    if (alias.toUcs4().size() > kMaxAliasLength) {
-        toast(vantora::tr(QStringLiteral("biemingbuchaoguo10zi")));
+    if (!aliasFits(text))
         return false;
-    }
-    launch(saveAliasTask(alias));
+    launch(saveAliasTask(text.trimmed()));
     return true;
+}
+
+QCoro::Task<void> StockeditController::askAliasTask() {
+    auto asking = alive(prompt(Prompt{
+        .title = vantora::tr(QStringLiteral("bianjibieming")),
+        .hint = vantora::tr(QStringLiteral("biemingbuchaoguo10zi")),
+        .text = m_alias,
+        .maxLength = kMaxAliasLength,
+        .accept = [this](const QString& text) { return aliasFits(text); },
+    }));
+    const std::optional<QString> typed = co_await asking;
+    if (typed)
+        co_await saveAliasTask(typed->trimmed());
 }
 
 QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
@@ -76,7 +89,7 @@ QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
     const std::optional<StockItem> row = co_await alive(std::move(read));
     if (row)
         takeStoredRecord(*row, false);
-    toast(tr2("baochun", "success"));
+    toastKeys({"baochun", "success"});
 }
 
 void StockeditController::clickOpBuy() {
@@ -133,12 +146,12 @@ void StockeditController::clickOpDelete() {
     // The write is issued at once and runs to the end after the screen has gone.
     if (row.opDelete) {
         launch(deleteForGoodTask(row));
-        toast(tr2("delete", "success"));
+        toastKeys({"delete", "success"});
     } else {
         launch(toggleTask(QStringLiteral("opDelete"), 1));
-        toast(vantora::tr(QStringLiteral("yidaoshanchuliebiao")));
+        toastKeys({"yidaoshanchuliebiao"});
     }
-    m_baseline = m_inputs;
+    m_baseline = m_form->values();
     leaveScreen();
 }
 
@@ -173,9 +186,9 @@ void StockeditController::saveHoldingToTrade() {
         Q_EMIT requestClearFocus();
         Q_EMIT tradeDialogRequested({
             {QStringLiteral("tradeType"), 0},
-            {QStringLiteral("openPrice"), input(QStringLiteral("rBuyPrice")).trimmed()},
-            {QStringLiteral("openShares"), input(QStringLiteral("rHoldShares")).trimmed()},
-            {QStringLiteral("remark"), input(QStringLiteral("rAllRemark")).trimmed()},
+            {QStringLiteral("openPrice"), m_form->rBuyPrice().trimmed()},
+            {QStringLiteral("openShares"), m_form->rHoldShares().trimmed()},
+            {QStringLiteral("remark"), m_form->rAllRemark().trimmed()},
         });
     });
 }
@@ -192,41 +205,37 @@ void StockeditController::clickPushNote() {
     });
 }
 
+void StockeditController::copyCode() {
+    const QString code = quoteCode();
+    if (m_services.clipboard && !code.isEmpty())
+        m_services.clipboard->setHtml(code.toHtmlEscaped(), code);
+}
+
 void StockeditController::handleLinkTap(const QString& target) {
-    const QString lower = target.trimmed().toLower();
-    if (lower.startsWith(QLatin1String("http://")) || lower.startsWith(QLatin1String("https://"))) {
+    if (LinkTapOpener::isWebLink(target))
         Q_EMIT requestClearFocus();
-        if (m_services.openWebLink)
-            m_services.openWebLink(target.trimmed());
-        return;
+    launch(openTappedLink(target));
+}
+
+QCoro::Task<void> StockeditController::openTappedLink(QString target) {
+    const LinkTapOpener opener(m_services.openWebLink);
+    auto opening =
+        alive(opener.open(target, LinkTapOpener::isWebLink(target) ? nullptr : database()));
+    const LinkTapOpener::Result tapped = co_await opening;
+    if (tapped.kind == LinkTapOpener::Result::Kind::NotStored) {
+        toast(QStringLiteral("未找到该股票记录"));
+        co_return;
     }
-    const std::optional<QString> code = StockLinkUtils::parseStockCodeFromLink(target.trimmed());
-    if (!code || code->isEmpty())
-        return;
-    auto open = [](QPointer<StockeditController> self, QString code) -> QCoro::Task<void> {
-        auto db = self->database();
-        auto lower = db->getStockItemWithTagsByCode(code.toLower());
-        std::optional<StockItem> row = co_await self->alive(std::move(lower));
-        if (!row && code.toLower() != code) {
-            auto exact = db->getStockItemWithTagsByCode(code);
-            row = co_await self->alive(std::move(exact));
-        }
-        if (!row) {
-            self->toast(QStringLiteral("未找到该股票记录"));
-            co_return;
-        }
-        Navigator* nav = self->m_services.navigator;
-        if (!nav)
-            co_return;
-        const QVariant argument = QVariant::fromValue(*row);
-        // This editor is the top route: it gives way to the linked stock (asking first when
-        // something typed is unsaved).
-        if (nav->toNamed(QStringLiteral("/stockedit"), argument))
-            co_return;
-        if (nav->top() && nav->top()->name() == QLatin1String("/stockedit") && nav->backCommand())
-            nav->toNamed(QStringLiteral("/stockedit"), argument);
-    };
-    launch(open(QPointer<StockeditController>(this), *code));
+    Navigator* nav = m_services.navigator;
+    if (tapped.kind != LinkTapOpener::Result::Kind::Stock || !nav)
+        co_return;
+    const QVariant argument = QVariant::fromValue(*tapped.stock);
+    // This editor is the top route: it gives way to the linked stock (asking first when
+    // something typed is unsaved).
+    if (nav->toNamed(QStringLiteral("/stockedit"), argument))
+        co_return;
+    if (nav->top() && nav->top()->name() == QLatin1String("/stockedit") && nav->backCommand())
+        nav->toNamed(QStringLiteral("/stockedit"), argument);
 }
 
 } // namespace vantora

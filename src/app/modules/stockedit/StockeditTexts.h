@@ -16,9 +16,4 @@ inline std::optional<QString> textOrNull(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-// Two texts joined without a separator ("保存" + "成功").
-inline QString tr2(const char* a, const char* b) {
-    return vantora::tr(QLatin1String(a)) + vantora::tr(QLatin1String(b));
-}
-
 } // namespace vantora::stockedit

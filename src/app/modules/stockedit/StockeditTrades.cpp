@@ -3,14 +3,11 @@
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
-#include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockTradeExt.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/widget/StockTradeForm.h"
 #include "utils/hud/LxHud.h"
-
-#include <QPointer>
 
 namespace vantora {
 
@@ -21,27 +18,13 @@ bool knownFilter(const QString& f) {
            f == QLatin1String("history");
 }
 
-std::shared_ptr<AppDatabase> databaseOf(DatabaseManager* databases) {
-    if (!databases)
-        throw DatabaseError(QStringLiteral("Database not initialized"));
-    return databases->database();
-}
-
 } // namespace
 
 StockeditTradesServices stockeditTradesServices() {
-    LxHud* hud = services().get<LxHud>();
     return StockeditTradesServices{
         .databases = services().get<DatabaseManager>(),
         .cache = LxCache::getInstance(),
-        .feedback = hud,
-        .confirm =
-            [hud = QPointer<LxHud>(hud)](const QString& title, std::function<void()> onConfirm) {
-                if (hud)
-                    hud->showConfirmDialog(QString(), std::move(onConfirm), title,
-                                           vantora::tr(QStringLiteral("quxiao")),
-                                           vantora::tr(QStringLiteral("queding")));
-            },
+        .feedback = services().get<LxHud>(),
     };
 }
 
@@ -51,8 +34,10 @@ StockeditTrades::StockeditTrades(StockeditTradesServices services, QObject* pare
     , m_all(new StockTradeListModel(this))
     , m_incomplete(new StockTradeListModel(this))
     , m_completed(new StockTradeListModel(this))
-    , m_filtered(new StockTradeListModel(this)) {
+    , m_filtered(new StockTradeListModel(this))
+    , m_saving([this] { Q_EMIT savingChanged(); }) {
     setFeedback(m_services.feedback);
+    setDatabases(m_services.databases);
 }
 
 StockeditTrades::~StockeditTrades() = default;
@@ -75,7 +60,7 @@ QCoro::Task<void> StockeditTrades::loadTrades() {
         applyTrades({});
         co_return;
     }
-    auto task = databaseOf(m_services.databases)->getStockTradesByStockId(m_stockId);
+    auto task = database()->getStockTradesByStockId(m_stockId);
     QList<StockTrade> trades = co_await alive(std::move(task));
     if (serial != m_loadSerial)
         co_return;
@@ -147,28 +132,20 @@ QVariantMap StockeditTrades::tradeMap(qint64 tradeId) const {
     return i < 0 ? QVariantMap() : stockTradeToMap(m_trades[i]);
 }
 
-void StockeditTrades::setSaving(bool saving) {
-    if (saving == m_saving)
-        return;
-    m_saving = saving;
-    Q_EMIT savingChanged();
-}
-
 void StockeditTrades::save(const QVariantMap& companion, qint64 editedId) {
     // A second press of "Sure" while the first is stored would store the trade twice.
-    if (m_saving)
+    if (m_saving.isSet())
         return;
     launch(saveTask(stockTradesCompanionFromMap(companion), editedId));
 }
 
 QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint64 editedId) {
-    if (m_saving)
+    if (m_saving.isSet())
         co_return;
     const bool hasOpenPrice = companion.openPrice.present() && companion.openPrice.value() &&
                               !companion.openPrice.value()->isEmpty();
     if (!hasOpenPrice) {
-        toast(vantora::tr(QStringLiteral("qingshuru")) + vantora::tr(QStringLiteral("kaicang")) +
-              vantora::tr(QStringLiteral("jiage")));
+        toastKeys({"qingshuru", "kaicang", "jiage"});
         co_return;
     }
     // A new trade belongs to the stored stock; without one there is nothing to add it to.
@@ -177,17 +154,10 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
         co_return;
     }
 
-    setSaving(true);
     // Cleared also when the write fails; never touched once this object is gone.
-    struct Done {
-        QPointer<StockeditTrades> self;
-        ~Done() {
-            if (self)
-                self->setSaving(false);
-        }
-    } done{this};
+    auto saving = m_saving.tryHold();
 
-    auto db = databaseOf(m_services.databases);
+    auto db = database();
     if (editedId > 0) {
         companion.id = editedId;
         if (!companion.stockId.present() || companion.stockId.value() <= 0)
@@ -200,9 +170,9 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
         auto task = db->addStockTrade(companion);
         co_await alive(std::move(task));
     }
-    setSaving(false);
+    saving->release();
     Q_EMIT saved();
-    toast(vantora::tr(QStringLiteral("success")));
+    toastKeys({"success"});
     co_await alive(loadTrades());
 }
 
@@ -210,20 +180,17 @@ void StockeditTrades::deleteTrade(qint64 tradeId) {
     const qsizetype i = indexOfId(m_trades, tradeId);
     if (i < 0)
         return;
-    const StockTrade trade = m_trades[i];
-    QPointer<StockeditTrades> self(this);
-    auto run = [self, trade] {
-        if (self)
-            self->launch(self->deleteTask(trade));
-    };
-    if (m_services.confirm)
-        m_services.confirm(vantora::tr(QStringLiteral("querengdelete")), run);
-    else
-        run();
+    launch(askThenDelete(m_trades[i]));
+}
+
+QCoro::Task<void> StockeditTrades::askThenDelete(StockTrade trade) {
+    auto asking = alive(confirm(vantora::tr(QStringLiteral("querengdelete"))));
+    if (co_await asking == Answer::Confirmed)
+        co_await deleteTask(std::move(trade));
 }
 
 QCoro::Task<void> StockeditTrades::deleteTask(StockTrade trade) {
-    auto task = databaseOf(m_services.databases)->deleteStockTrade(trade);
+    auto task = database()->deleteStockTrade(trade);
     co_await alive(std::move(task));
     co_await alive(loadTrades());
 }

@@ -9,8 +9,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
-
 namespace vantora {
 
 class DatabaseManager;
@@ -20,12 +18,10 @@ class LxCache;
 struct StockeditTradesServices {
     DatabaseManager* databases = nullptr; // the current database
     LxCache* cache = nullptr;             // the sheet's filter
-    UserFeedback* feedback = nullptr;     // toasts
-    // Asks the user `title` in a dialog; `onConfirm` runs when they confirm.
-    std::function<void(const QString& title, std::function<void()> onConfirm)> confirm;
+    UserFeedback* feedback = nullptr;     // toasts and questions
 };
 
-// The services from the app's registry; confirmations go to the hud's dialogs.
+// The services from the app's registry.
 StockeditTradesServices stockeditTradesServices();
 
 // The trades of the stock open in the editor: all of them, the incomplete ones (shown in the
@@ -81,7 +77,7 @@ public:
     // The stored trade as a map for the dialog; empty when it is not among the trades.
     Q_INVOKABLE QVariantMap tradeMap(qint64 tradeId) const;
 
-    bool saving() const { return m_saving; }
+    bool saving() const { return m_saving.isSet(); }
     // Stores what the dialog handed over: a new trade of the stock when `editedId` is 0, else
     // the edited one. Without an open price nothing is stored and the user is told; otherwise
     // saved() follows the write, then "success" and a reload. A save while one runs is ignored.
@@ -90,6 +86,7 @@ public:
     // Asks, then deletes the trade and reloads.
     Q_INVOKABLE void deleteTrade(qint64 tradeId);
     QCoro::Task<void> deleteTask(StockTrade trade);
+    QCoro::Task<void> askThenDelete(StockTrade trade);
 
 Q_SIGNALS:
     void stockIdChanged();
@@ -103,7 +100,6 @@ Q_SIGNALS:
     void loaded();
 
 private:
-    void setSaving(bool saving);
     void deriveFiltered();
 
     StockeditTradesServices m_services;
@@ -117,7 +113,7 @@ private:
     StockTradeListModel* m_completed;
     StockTradeListModel* m_filtered;
     QString m_filter = QStringLiteral("trade");
-    bool m_saving = false;
+    JobFlag m_saving;
     // Only the newest read is taken: an older one that ends later is dropped.
     quint64 m_loadSerial = 0;
 };

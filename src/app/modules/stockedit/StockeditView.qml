@@ -17,7 +17,7 @@ Item {
     readonly property real unit: appStyle.u(1, appStyle.scale)
     readonly property bool stored: controller !== null && controller.stored
     readonly property var figures: controller ? controller.figures : ({})
-    readonly property var inputs: controller ? controller.inputs : ({})
+    readonly property QtObject form: controller ? controller.form : null
     readonly property var card: controller ? controller.card : ({})
 
     focus: true
@@ -31,7 +31,6 @@ Item {
         target: page.controller
         function onRequestCodeFocus() { if (searchField.visible) searchField.focusInput() }
         function onRequestClearFocus() { page.forceActiveFocus() }
-        function onAliasDialogRequested(alias) { aliasDialog.openWith(alias) }
         function onTradeDialogRequested(defaults) { tradesSection.openDialog(defaults, null) }
     }
 
@@ -357,7 +356,7 @@ Item {
                     MenuItem {
                         objectName: "menu_copyCode"
                         text: texts.t("fuzhidaima", texts.lang)
-                        onTriggered: clipboardHelper.copyText(page.controller.quoteCode)
+                        onTriggered: page.controller.copyCode()
                     }
                     MenuItem {
                         objectName: "menu_alias"
@@ -599,85 +598,6 @@ Item {
         }
     }
 
-    // ---- alias dialog -------------------------------------------------------------------------
-    Popup {
-        id: aliasDialog
-        objectName: "aliasDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(320 * page.unit, page.width - 32 * page.unit)
-        modal: true
-        focus: true
-        closePolicy: Popup.CloseOnEscape
-        padding: 16 * page.unit
-        background: Rectangle {
-            radius: 16 * page.unit
-            color: appStyle.surfaceContainerHigh
-        }
-
-        function openWith(alias) {
-            aliasField.text = alias
-            open()
-            aliasField.forceActiveFocus()
-            aliasField.selectAll()
-        }
-        function sure() {
-            if (page.controller.submitAlias(aliasField.text))
-                close()
-        }
-
-        contentItem: Column {
-            spacing: 12 * page.unit
-            Accessible.role: Accessible.Dialog
-            Accessible.name: texts.t("bianjibieming", texts.lang)
-            Text {
-                text: texts.t("bianjibieming", texts.lang)
-                color: appStyle.onSurface
-                font.bold: true
-                font.pixelSize: 17 * page.unit
-            }
-            TextField {
-                id: aliasField
-                objectName: "aliasField"
-                width: parent.width
-                maximumLength: 10
-                selectByMouse: true
-                placeholderText: texts.t("biemingbuchaoguo10zi", texts.lang)
-                color: appStyle.onSurface
-                Accessible.name: texts.t("bieming", texts.lang)
-                Keys.onReturnPressed: aliasDialog.sure()
-                Keys.onEnterPressed: aliasDialog.sure()
-            }
-            Row {
-                anchors.right: parent.right
-                spacing: 8 * page.unit
-                DialogButton {
-                    objectName: "aliasCancel"
-                    text: texts.t("quxiao", texts.lang)
-                    onClicked: aliasDialog.close()
-                }
-                DialogButton {
-                    objectName: "aliasSure"
-                    text: texts.t("queding", texts.lang)
-                    highlighted: true
-                    onClicked: aliasDialog.sure()
-                }
-            }
-        }
-    }
-
-    // Copies text to the clipboard through a hidden field (QML has no clipboard of its own).
-    TextEdit {
-        id: clipboardHelper
-        visible: false
-        function copyText(value) {
-            text = value
-            selectAll()
-            copy()
-            text = ""
-        }
-    }
-
     // ---- pieces -------------------------------------------------------------------------------
     component SectionTitle: Row {
         property alias text: titleText.text
@@ -733,7 +653,7 @@ Item {
         property string inputKey
         property string label
         objectName: "input_" + inputKey
-        text: page.inputs[inputKey] || ""
+        text: page.form ? page.form[inputKey] : ""
         selectByMouse: true
         font.pixelSize: 14 * page.unit
         color: appStyle.onSurface
@@ -745,7 +665,7 @@ Item {
         rightPadding: 8 * page.unit
         verticalAlignment: TextInput.AlignVCenter
         Accessible.name: label
-        onTextEdited: page.controller.setInput(inputKey, text)
+        onTextEdited: page.form[inputKey] = text
         background: Rectangle {
             radius: 6 * page.unit
             color: appStyle.surfaceContainerLow
@@ -797,14 +717,14 @@ Item {
             selectByMouse: true
             font.pixelSize: 14 * page.unit
             color: appStyle.onSurface
-            text: page.inputs[area.inputKey] || ""
+            text: page.form ? page.form[area.inputKey] : ""
             Accessible.name: area.label
             // Tab moves on to the next control instead of typing a tab.
             KeyNavigation.priority: KeyNavigation.BeforeItem
             Keys.onTabPressed: (event) => { nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason) }
             Keys.onBacktabPressed: (event) => { nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason) }
-            onTextChanged: if (page.controller && text !== (page.inputs[area.inputKey] || ""))
-                               page.controller.setInput(area.inputKey, text)
+            onTextChanged: if (page.form && text !== page.form[area.inputKey])
+                               page.form[area.inputKey] = text
             background: Rectangle {
                 radius: 6 * page.unit
                 color: appStyle.surfaceContainerLow

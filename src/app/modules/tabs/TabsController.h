@@ -4,7 +4,6 @@
 #include "modules/tabs/DoublePressBack.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantMap>
 
 namespace vantora {
@@ -58,12 +57,13 @@ private:
     void setIsOperate(bool on);
     ListPageController* shownList() { return listController(m_currentIndex); }
 
-    QPointer<RouteEntry> m_route;
-    QPointer<Navigator> m_navigator;
+    // The route owns this controller and the navigator outlives its routes.
+    RouteEntry* m_route;
+    Navigator* m_navigator;
     int m_currentIndex = 0;
     bool m_isOperate = false;
     bool m_ready = false;
-    QList<QPointer<ListPageController>> m_followed;
+    QList<ListPageController*> m_followed; // controllers of the same route
     DoublePressBack m_back;
 };
 

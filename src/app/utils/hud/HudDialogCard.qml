@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
@@ -13,6 +14,10 @@ Rectangle {
     property string title
     property string content
     property var buttons: []
+    // A prompt's entry (hint, initialText, maxLength), or null: then one line of text stands
+    // above the buttons and the OK button hands the text in.
+    property var prompt: null
+    readonly property bool asksText: prompt !== null
 
     readonly property real unit: appStyle.u(1, appStyle.scale)
     readonly property real pad: 24 * unit
@@ -35,6 +40,17 @@ Rectangle {
         return n > 0 ? buttonRepeater.itemAt(((i % n) + n) % n) : null
     }
 
+    // Once the dialog has taken the keys: the field gets them.
+    Timer {
+        running: card.asksText
+        interval: 0
+        onTriggered: {
+            promptField.text = card.prompt.initialText
+            promptField.forceActiveFocus()
+            promptField.selectAll()
+        }
+    }
+
     // Taps on the card must not reach the backdrop.
     MouseArea { anchors.fill: parent }
 
@@ -46,6 +62,7 @@ Rectangle {
         spacing: 0
 
         PlainText {
+            id: titleText
             objectName: "dialogTitle"
             width: parent.width
             visible: card.title !== ""
@@ -66,6 +83,26 @@ Rectangle {
             font.pixelSize: 15 * card.unit
             lineHeight: 1.2
             bottomPadding: 14 * card.unit
+        }
+        TextField {
+            id: promptField
+            objectName: "promptField"
+            width: parent.width
+            visible: card.asksText
+            maximumLength: card.asksText && card.prompt.maxLength > 0 ? card.prompt.maxLength
+                                                                      : 32767
+            selectByMouse: true
+            placeholderText: card.asksText ? card.prompt.hint : ""
+            color: titleText.color
+            Accessible.name: card.title !== "" ? card.title : placeholderText
+            KeyNavigation.tab: card.buttonAt(0)
+            Keys.onReturnPressed: card.buttonAt(1).clicked()
+            Keys.onEnterPressed: card.buttonAt(1).clicked()
+        }
+        Item {
+            width: 1
+            height: 14 * card.unit
+            visible: card.asksText
         }
 
         // One row when the buttons fit, else stacked, always flush right.
@@ -96,7 +133,10 @@ Rectangle {
                     text: modelData
                     KeyNavigation.tab: card.buttonAt(index + 1)
                     KeyNavigation.backtab: card.buttonAt(index - 1)
-                    onClicked: lxHud.tapButton(card.dialogId, index)
+                    // A prompt's OK hands the text in; every other button is tapped.
+                    onClicked: card.asksText && index === 1
+                               ? lxHud.saveBottomInput(card.dialogId, promptField.text)
+                               : lxHud.tapButton(card.dialogId, index)
                 }
             }
         }

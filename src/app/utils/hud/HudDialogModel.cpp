@@ -41,6 +41,8 @@ QVariant HudDialogModel::data(const QModelIndex& index, int role) const {
         return d.options.animationMs;
     case ClosingRole:
         return d.closing;
+    case MaxLengthRole:
+        return d.maxLength;
     default:
         return {};
     }
@@ -62,6 +64,7 @@ QHash<int, QByteArray> HudDialogModel::roleNames() const {
         {BackdropColorRole, "backdropColor"},
         {AnimationMsRole, "animationMs"},
         {ClosingRole, "closing"},
+        {MaxLengthRole, "maxLength"},
     };
 }
 

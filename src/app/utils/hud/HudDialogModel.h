@@ -23,12 +23,13 @@ struct HudDialogOptions {
 // One open dialog. What QML draws is exposed through the model roles; the actions stay in C++.
 struct HudDialog {
     int id = 0;
-    QString kind; // "confirm", "three", "know", "error", "wait", "input", "custom"
+    QString kind; // "confirm", "three", "know", "error", "wait", "input", "prompt", "custom"
     QString title;
     QString content;
     QStringList buttons;
-    QString hint;                      // bottom input panel
-    QString text;                      // bottom input panel: initial text
+    QString hint;                      // bottom input panel, prompt
+    QString text;                      // bottom input panel, prompt: initial text
+    int maxLength = 0;                 // prompt: characters the field takes (0: no limit)
     QUrl source;                       // caller-made dialog loaded from a file
     QPointer<QQmlComponent> component; // caller-made dialog from an inline component
     QVariantMap properties;            // initial properties of a caller-made dialog
@@ -60,6 +61,7 @@ public:
         BackdropColorRole,
         AnimationMsRole,
         ClosingRole,
+        MaxLengthRole,
     };
     Q_ENUM(Role)
 

@@ -157,6 +157,49 @@ int LxHud::showWaitNotice(const QString& text, std::function<void()> onGiveUp) {
     return openDialog(std::move(d));
 }
 
+void LxHud::ask(const Question& question, std::function<void(Answer)> answered) {
+    // A dialog closed without a tap drops its actions: then `answered` goes uncalled and the
+    // question ends Dismissed (see Asking.h).
+    const auto answer = [answered](Answer a) { return [answered, a] { answered(a); }; };
+    if (question.kind == Question::Kind::UnsavedChanges) {
+        showThreeBtnDialog(vantora::tr(QStringLiteral("baochun")), answer(Answer::Confirmed),
+                           answer(Answer::Declined), answer(Answer::Dismissed),
+                           vantora::tr(QStringLiteral("bu")) +
+                               vantora::tr(QStringLiteral("baochun")),
+                           vantora::tr(QStringLiteral("quxiao")), question.title);
+        return;
+    }
+    HudDialog d;
+    d.kind = QStringLiteral("confirm");
+    d.title = question.title;
+    d.content = question.text;
+    d.buttons = {vantora::tr(QStringLiteral("quxiao")), question.confirmText.isEmpty()
+                                                            ? vantora::tr(QStringLiteral("queding"))
+                                                            : question.confirmText};
+    d.actions = {answer(Answer::Dismissed), answer(Answer::Confirmed)};
+    openDialog(std::move(d));
+}
+
+void LxHud::prompt(const Prompt& prompt, std::function<void(std::optional<QString>)> answered) {
+    HudDialog d;
+    d.kind = QStringLiteral("prompt");
+    d.title = prompt.title;
+    d.hint = prompt.hint;
+    d.text = prompt.text;
+    d.maxLength = prompt.maxLength;
+    d.buttons = {vantora::tr(QStringLiteral("quxiao")), vantora::tr(QStringLiteral("queding"))};
+    d.actions = {[answered] { answered(std::nullopt); }, nullptr};
+    const int id = openDialog(std::move(d));
+    // OK hands the text in through saveBottomInput: taken, the prompt closes with it.
+    m_dialogs->find(id)->onSave = [this, id, answered,
+                                   accept = prompt.accept](const QString& text) {
+        if (accept && !accept(text))
+            return;
+        close(id);
+        answered(text);
+    };
+}
+
 void LxHud::showKnowDialog(std::function<void()> onKnow) {
     HudDialog d;
     d.kind = QStringLiteral("know");

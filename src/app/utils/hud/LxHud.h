@@ -47,6 +47,12 @@ public:
     // A wait in a dialog whose button gives up waiting; closeNotice() takes it away.
     int showWaitNotice(const QString& text, std::function<void()> onGiveUp) override;
     void closeNotice(int id) override { close(id); }
+    // A confirm dialog (cancel, confirm) or the unsaved-changes one (save, don't save, cancel).
+    void ask(const Question& question, std::function<void(Answer)> answered) override;
+    // A dialog with a title, one line of text and cancel / OK; OK with a text the prompt's check
+    // refuses keeps it open.
+    void prompt(const Prompt& prompt,
+                std::function<void(std::optional<QString>)> answered) override;
     Q_INVOKABLE void showToastSerTXError();
     void showLoading(std::optional<int> durationSeconds = std::nullopt);
     Q_INVOKABLE void dismiss();

@@ -34,6 +34,7 @@ Item {
             required property color backdropColor
             required property int animationMs
             required property bool closing
+            required property int maxLength
 
             readonly property bool centred: (alignment & Qt.AlignVCenter) !== 0
                                             || (alignment & (Qt.AlignTop | Qt.AlignBottom)) === 0
@@ -124,6 +125,9 @@ Item {
                                                               entry.properties))
                 }
                 onLoaded: {
+                    // A prompt's card learns its hint, text and limit.
+                    if (entry.kind === "prompt")
+                        item["prompt"] = entry
                     if (entry.kind !== "custom" || !entry.component)
                         return
                     const props = Object.assign({ dialogId: entry.dialogId }, entry.properties)
