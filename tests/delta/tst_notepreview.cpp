@@ -8,6 +8,7 @@
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 
+#include "LoopbackServer.h"
 #include "QuickItems.h"
 
 #include <QFile>
@@ -21,8 +22,6 @@
 #include <QQuickTextDocument>
 #include <QQuickView>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -34,6 +33,7 @@
 using namespace vantora;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::LoopbackServer;
 
 namespace {
 
@@ -52,39 +52,16 @@ QString savedChart(const QTemporaryDir& dir) {
     return picture.save(file) ? file : QString();
 }
 
-// Serves one PNG at /chart.png and "not found" for anything else.
-class ImageServer : public QTcpServer {
-public:
-    explicit ImageServer(QByteArray png)
-        : m_png(std::move(png)) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_request += socket->readAll();
-                    if (!m_request.contains("\r\n\r\n"))
-                        return;
-                    const bool found = m_request.startsWith("GET /chart.png ");
-                    m_request.clear();
-                    const QByteArray body = found ? m_png : QByteArray("not found");
-                    socket->write((found ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
-                                         : "HTTP/1.1 404 Not Found\r\n") +
-                                  QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path);
-    }
-
-private:
-    QByteArray m_png;
-    QByteArray m_request;
-};
+// Serves the PNG at /chart.png and "not found" for anything else.
+std::unique_ptr<LoopbackServer> imageServer(QByteArray png) {
+    auto server = std::make_unique<LoopbackServer>([png](const QByteArray& target) {
+        return target == "/chart.png"
+                   ? LoopbackServer::Answer::ok(png, "image/png")
+                   : LoopbackServer::Answer{LoopbackServer::Answer::Reply, 404, "not found", {}};
+    });
+    server->setCloseAfterReply(true);
+    return server;
+}
 
 } // namespace
 
@@ -279,8 +256,8 @@ void TestNotePreview::images() {
     QVERIFY(!file.isEmpty());
     QFile png(file);
     QVERIFY(png.open(QIODevice::ReadOnly));
-    ImageServer server(png.readAll());
-    QVERIFY(server.isListening());
+    const std::unique_ptr<LoopbackServer> server = imageServer(png.readAll());
+    QVERIFY(server->isListening());
     QFile big(dir.filePath("big.png"));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(NotePreviewDocument::kMaxImageBytes + 1));
@@ -289,8 +266,8 @@ void TestNotePreview::images() {
     const QMap<QString, bool> expected = {
         {file, true},
         {"file://" + file, true},
-        {server.url("chart.png"), true},
-        {server.url("gone.png"), false},
+        {server->url("chart.png"), true},
+        {server->url("gone.png"), false},
         {dir.filePath("missing.png"), false},
         {big.fileName(), false},
         {"assets/images/none.png", false},
