@@ -2,9 +2,9 @@
 // mouse and keyboard, text that is not a note shown as "No data", images from files, the app's
 // resources and a loopback web server, a 1 MB note read in the background.
 
+#include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
-#include "common/widget/NotePreviewDocument.h"
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 

@@ -1,8 +1,8 @@
-#include "common/widget/NotePreviewDocument.h"
+#include "common/delta/NotePreviewDocument.h"
 
 #include "common/delta/DeltaCodec.h"
-#include "common/widget/NoteImageSources.h"
-#include "common/widget/NotePreviewPictures.h"
+#include "common/delta/NoteImageSources.h"
+#include "common/delta/NotePreviewPictures.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
