@@ -11,6 +11,7 @@
 #include "LoopbackServer.h"
 #include "QuickItems.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -117,6 +118,8 @@ private Q_SLOTS:
     void noPreview_data();
     void noPreview();
     void images();
+    void webImagesAreBounded_data();
+    void webImagesAreBounded();
     void largeNoteInBackground();
     void largeNoteLocalImagesInPlace();
 };
@@ -300,6 +303,34 @@ void TestNotePreview::images() {
     QVERIFY(stamp.width() > 4 * stamp.height());
     QVERIFY(
         !doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
+}
+
+void TestNotePreview::webImagesAreBounded_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addRow("endless reply (size)") << int(LoopbackServer::Answer::Endless);
+    QTest::addRow("trickling reply (time)") << int(LoopbackServer::Answer::Trickle);
+    QTest::addRow("no reply (time)") << int(LoopbackServer::Answer::Hang);
+}
+
+// A web image that never ends, comes in a byte at a time or never comes is given up within its
+// bounds: the placeholder stays, and the preview waits no longer than the time allowed.
+void TestNotePreview::webImagesAreBounded() {
+    QFETCH(int, answer);
+    LoopbackServer server([answer](const QByteArray&) {
+        return LoopbackServer::Answer{LoopbackServer::Answer::Mode(answer), 200, {}};
+    });
+    constexpr int kTimeoutMs = 600;
+    notes()->setImageTimeoutMs(kTimeoutMs);
+    const QJsonArray ops = {QJsonObject{{"insert", QJsonObject{{"image", server.url("slow.png")}}}},
+                            QJsonObject{{"insert", "\n"}}};
+
+    QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(setNote(QJsonDocument(ops).toJson()));
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+    QCOMPARE(settled.first().at(1).toBool(), false);
+    QVERIFY2(clock.elapsed() < kTimeoutMs + 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 // A 1 MB note is read on a worker and its start shown, then "…": the window keeps handling events
