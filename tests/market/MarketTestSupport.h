@@ -11,12 +11,15 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <source_location>
 
 using testsupport::LoopbackServer;
 
 // The task's value; absent when it failed or did not finish within `timeoutMs`.
-template <typename T> std::optional<T> waitForTask(QCoro::Task<T> task, int timeoutMs = 10000) {
-    return testsupport::runValue(std::move(task), nullptr, timeoutMs);
+template <typename T>
+std::optional<T> waitForTask(QCoro::Task<T> task, int timeoutMs = 10000,
+                             std::source_location at = std::source_location::current()) {
+    return testsupport::runValue(std::move(task), nullptr, timeoutMs, at);
 }
 
 // A file of tests/data/market.
