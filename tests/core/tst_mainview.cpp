@@ -46,7 +46,7 @@ class TestMainView : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        // Every outside host is a closed loopback port: never the internet.
+        // The harness points every outside host at a closed loopback port: never the internet.
         QVERIFY(m_app.create({1440, 900}));
 
         // The overlay's host is not part of the first picture: no frame yet, no host; a toast

@@ -39,6 +39,11 @@ QString RealApp::databasePath() const {
 
 bool RealApp::seed(const std::function<QCoro::Task<void>(vantora::AppDatabase& db)>& fill,
                    QString* error) {
+    if (!m_folders.isValid()) {
+        if (error)
+            *error = QStringLiteral("no private folder");
+        return false;
+    }
     vantora::AppDatabase db(databasePath());
     auto run = [&]() -> QCoro::Task<void> {
         co_await fill(db);
@@ -56,6 +61,8 @@ void RealApp::setDirectoryHost(const QString& url) {
 }
 
 QQuickView* RealApp::create(QSize size) {
+    if (!m_folders.isValid())
+        return nullptr;
     m_view = std::make_unique<QQuickView>();
     m_view->resize(size);
     vantora::startApp(m_view.get());
@@ -75,8 +82,7 @@ bool RealApp::show(bool activate) {
 }
 
 bool RealApp::start(QSize size, bool activate) {
-    create(size);
-    return show(activate);
+    return create(size) && show(activate);
 }
 
 void RealApp::stop() {

@@ -47,7 +47,8 @@ public:
     void setQuoteHost(const QString& url);
     void setDirectoryHost(const QString& url);
 
-    // The window at this size, the application started in it, not shown yet.
+    // The window at this size, the application started in it, not shown yet (null without a
+    // private folder).
     QQuickView* create(QSize size = {460, 860});
     // Shows the window of create() and waits until it is exposed and, when asked, active.
     bool show(bool activate = true);
