@@ -4,9 +4,9 @@
 //
 //   build/<dir>/bench/delta/bench_notepreview
 
+#include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
-#include "common/widget/NotePreviewDocument.h"
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 

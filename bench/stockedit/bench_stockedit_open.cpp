@@ -27,7 +27,7 @@
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
-#include "common/widget/NotePreviewDocument.h"
+#include "common/delta/NotePreviewDocument.h"
 #include "main/AppEntry.h"
 #include "modules/stockedit/StockeditTrades.h"
 #include "routes/Navigator.h"

@@ -1,19 +1,16 @@
 // The real main view on a fresh data folder: which column a pushed page lands in on a wide and
 // on a narrow window, what a resize keeps, and that the zoom keys change the text and only they.
 #include "QuickItems.h"
+#include "RealApp.h"
 
 #include "common/core/GlobalService.h"
-#include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/styles/AppStyle.h"
-#include "main/AppEntry.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantora;
@@ -23,11 +20,11 @@ using testsupport::findItem;
 class TestMainView : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QQuickView> m_view;
+    testsupport::RealApp m_app;
 
-    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
-    static Navigator* nav() { return services().get<Navigator>(); }
+    QQuickView* view() const { return m_app.view(); }
+    QQuickItem* item(const QString& name) const { return m_app.item(name); }
+    static Navigator* nav() { return testsupport::RealApp::navigator(); }
     static AppStyle* style() { return services().get<AppStyle>(); }
 
     QQuickItem* pageStack() const { return item(QStringLiteral("pageStack")); }
@@ -43,25 +40,14 @@ class TestMainView : public QObject {
     }
 
     void resize(int width, int height) {
-        m_view->resize(width, height);
-        QTRY_COMPARE(m_view->rootObject()->width(), qreal(width));
+        view()->resize(width, height);
+        QTRY_COMPARE(view()->rootObject()->width(), qreal(width));
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
-        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
-        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
-        // Never the internet: every outside host points at a closed loopback port.
-        qputenv("VANTORA_QUOTE_HOST", "http://127.0.0.1:9");
-        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
-        QDir().mkpath(m_dir.filePath("data"));
-
-        m_view = std::make_unique<QQuickView>();
-        m_view->resize(1440, 900);
-        startApp(m_view.get());
+        // The harness points every outside host at a closed loopback port: never the internet.
+        QVERIFY(m_app.create({1440, 900}));
 
         // The overlay's host is not part of the first picture: no frame yet, no host; a toast
         // asked for before the first frame builds it at once and shows.
@@ -74,8 +60,7 @@ private Q_SLOTS:
         QVERIFY(overlay->property("item").value<QQuickItem*>());
         hud->dismiss();
 
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_app.show(false));
         // After the first frame the host stays, with nothing to show.
         QTRY_VERIFY(overlay->property("item").value<QQuickItem*>());
         QTRY_VERIFY(!hud->toastVisible());
@@ -84,11 +69,7 @@ private Q_SLOTS:
         QVERIFY(style());
     }
 
-    void cleanupTestCase() {
-        m_view.reset();
-        if (auto* cache = LxCache::getInstance())
-            cache->flush();
-    }
+    void cleanupTestCase() { m_app.stop(); }
 
     // Wide: the frame stays at list width on the left, pages open to its right and back empties
     // the column again.
@@ -112,9 +93,9 @@ private Q_SLOTS:
 
         // A press on the frame that opens a page shows it instead of the open one.
         const QPoint inFrame(int(Navigator::kColumnWidth / 2), 300);
-        QTest::mousePress(m_view.get(), Qt::LeftButton, {}, inFrame);
+        QTest::mousePress(view(), Qt::LeftButton, {}, inFrame);
         QVERIFY(nav()->toNamed(QStringLiteral("/tradelist")));
-        QTest::mouseRelease(m_view.get(), Qt::LeftButton, {}, inFrame);
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, inFrame);
         QCOMPARE(nav()->depth(), 2);
         QTRY_VERIFY(settled());
         QCOMPARE(shownEntry(), nav()->top());
@@ -166,18 +147,18 @@ private Q_SLOTS:
             QCOMPARE(style()->scale(), scale);
         }
 
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
-        QTest::keyClick(m_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+        view()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+        QTest::keyClick(view(), Qt::Key_Equal, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 1.1);
         QCOMPARE(style()->scale(), scale * 1.1);
         QCOMPARE(services().get<GlobalService>()->zoom(), 1.1);
-        QTest::keyClick(m_view.get(), Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(view(), Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 1.25);
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(m_view.get(), Qt::Key_Minus, Qt::ControlModifier);
+            QTest::keyClick(view(), Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 0.9);
-        QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier);
+        QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 1.0);
         QCOMPARE(style()->scale(), scale);
     }

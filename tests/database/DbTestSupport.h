@@ -15,17 +15,21 @@
 
 #include <exception>
 #include <optional>
+#include <source_location>
 #include <stdexcept>
 
 namespace dbtest {
 
 // The task's value; its failure is rethrown (waiting is the shared test helper's).
-template <typename T> T await(QCoro::Task<T> task, int timeoutMs = 20000) {
-    return testsupport::awaitTask(std::move(task), timeoutMs);
+template <typename T>
+T await(QCoro::Task<T> task, int timeoutMs = 20000,
+        std::source_location at = std::source_location::current()) {
+    return testsupport::awaitTask(std::move(task), timeoutMs, at);
 }
 
-inline void await(QCoro::Task<void> task, int timeoutMs = 20000) {
-    testsupport::awaitTask(std::move(task), timeoutMs);
+inline void await(QCoro::Task<void> task, int timeoutMs = 20000,
+                  std::source_location at = std::source_location::current()) {
+    testsupport::awaitTask(std::move(task), timeoutMs, at);
 }
 
 // The DatabaseError message of a failing task, or "" when it did not fail that way.

@@ -1,9 +1,9 @@
 // Screenshots of the editor's notes section (a note with colours, links, a list, an image, a time
 // stamp; then no note) in both themes and both languages: notesection_shots <output dir>.
 
+#include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
-#include "common/widget/NotePreviewDocument.h"
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 

@@ -2,14 +2,16 @@
 // mouse and keyboard, text that is not a note shown as "No data", images from files, the app's
 // resources and a loopback web server, a 1 MB note read in the background.
 
+#include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
-#include "common/widget/NotePreviewDocument.h"
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 
+#include "LoopbackServer.h"
 #include "QuickItems.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -21,8 +23,6 @@
 #include <QQuickTextDocument>
 #include <QQuickView>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -34,6 +34,7 @@
 using namespace vantora;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::LoopbackServer;
 
 namespace {
 
@@ -52,39 +53,16 @@ QString savedChart(const QTemporaryDir& dir) {
     return picture.save(file) ? file : QString();
 }
 
-// Serves one PNG at /chart.png and "not found" for anything else.
-class ImageServer : public QTcpServer {
-public:
-    explicit ImageServer(QByteArray png)
-        : m_png(std::move(png)) {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    m_request += socket->readAll();
-                    if (!m_request.contains("\r\n\r\n"))
-                        return;
-                    const bool found = m_request.startsWith("GET /chart.png ");
-                    m_request.clear();
-                    const QByteArray body = found ? m_png : QByteArray("not found");
-                    socket->write((found ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n"
-                                         : "HTTP/1.1 404 Not Found\r\n") +
-                                  QByteArray("Content-Length: ") + QByteArray::number(body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    QString url(const QString& path) const {
-        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(path);
-    }
-
-private:
-    QByteArray m_png;
-    QByteArray m_request;
-};
+// Serves the PNG at /chart.png and "not found" for anything else.
+std::unique_ptr<LoopbackServer> imageServer(QByteArray png) {
+    auto server = std::make_unique<LoopbackServer>([png](const QByteArray& target) {
+        return target == "/chart.png"
+                   ? LoopbackServer::Answer::ok(png, "image/png")
+                   : LoopbackServer::Answer{LoopbackServer::Answer::Reply, 404, "not found", {}};
+    });
+    server->setCloseAfterReply(true);
+    return server;
+}
 
 } // namespace
 
@@ -140,6 +118,8 @@ private Q_SLOTS:
     void noPreview_data();
     void noPreview();
     void images();
+    void webImagesAreBounded_data();
+    void webImagesAreBounded();
     void largeNoteInBackground();
     void largeNoteLocalImagesInPlace();
 };
@@ -279,8 +259,8 @@ void TestNotePreview::images() {
     QVERIFY(!file.isEmpty());
     QFile png(file);
     QVERIFY(png.open(QIODevice::ReadOnly));
-    ImageServer server(png.readAll());
-    QVERIFY(server.isListening());
+    const std::unique_ptr<LoopbackServer> server = imageServer(png.readAll());
+    QVERIFY(server->isListening());
     QFile big(dir.filePath("big.png"));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(NotePreviewDocument::kMaxImageBytes + 1));
@@ -289,8 +269,8 @@ void TestNotePreview::images() {
     const QMap<QString, bool> expected = {
         {file, true},
         {"file://" + file, true},
-        {server.url("chart.png"), true},
-        {server.url("gone.png"), false},
+        {server->url("chart.png"), true},
+        {server->url("gone.png"), false},
         {dir.filePath("missing.png"), false},
         {big.fileName(), false},
         {"assets/images/none.png", false},
@@ -323,6 +303,34 @@ void TestNotePreview::images() {
     QVERIFY(stamp.width() > 4 * stamp.height());
     QVERIFY(
         !doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
+}
+
+void TestNotePreview::webImagesAreBounded_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addRow("endless reply (size)") << int(LoopbackServer::Answer::Endless);
+    QTest::addRow("trickling reply (time)") << int(LoopbackServer::Answer::Trickle);
+    QTest::addRow("no reply (time)") << int(LoopbackServer::Answer::Hang);
+}
+
+// A web image that never ends, comes in a byte at a time or never comes is given up within its
+// bounds: the placeholder stays, and the preview waits no longer than the time allowed.
+void TestNotePreview::webImagesAreBounded() {
+    QFETCH(int, answer);
+    LoopbackServer server([answer](const QByteArray&) {
+        return LoopbackServer::Answer{LoopbackServer::Answer::Mode(answer), 200, {}};
+    });
+    constexpr int kTimeoutMs = 600;
+    notes()->setImageTimeoutMs(kTimeoutMs);
+    const QJsonArray ops = {QJsonObject{{"insert", QJsonObject{{"image", server.url("slow.png")}}}},
+                            QJsonObject{{"insert", "\n"}}};
+
+    QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(setNote(QJsonDocument(ops).toJson()));
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 20000);
+    QCOMPARE(settled.first().at(1).toBool(), false);
+    QVERIFY2(clock.elapsed() < kTimeoutMs + 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 // A 1 MB note is read on a worker and its start shown, then "…": the window keeps handling events

@@ -7,6 +7,7 @@
 // languages and themes) into that folder.
 #include "../market/MarketTestSupport.h"
 #include "QuickItems.h"
+#include "RealApp.h"
 
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
@@ -14,7 +15,6 @@
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/services/StockNameService.h"
-#include "main/AppEntry.h"
 #include "modules/homestock/HomestockController.h"
 #include "modules/homestock/HomestockListModel.h"
 #include "platform/NativeServices.h"
@@ -31,8 +31,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -40,14 +38,14 @@
 using namespace vantora;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::RealApp;
 
 class TestStockeditView : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    RealApp m_app;
     std::unique_ptr<LoopbackServer> m_quotes;
     QHash<QString, QByteArray> m_records;
-    std::unique_ptr<QQuickView> m_view;
     std::shared_ptr<AppDatabase> m_seed;
     // Plain text on the system clipboard, as the host's clipboard service writes it.
     struct Clipboard : RichTextClipboard {
@@ -61,14 +59,15 @@ class TestStockeditView : public QObject {
         void setImage(const QImage&) override {}
     } m_clipboard;
 
-    static Navigator* nav() { return services().get<Navigator>(); }
-    static LxHud* hud() { return LxHud::to(); }
-    static QObject* editor() { return nav()->find(QStringLiteral("StockeditController")); }
+    QQuickView* view() const { return m_app.view(); }
+    static Navigator* nav() { return RealApp::navigator(); }
+    static LxHud* hud() { return RealApp::hud(); }
+    static QObject* editor() { return RealApp::controller(QStringLiteral("StockeditController")); }
     // The item named `name` inside the editor page on top.
     QQuickItem* item(const QString& name) const {
         // The newest editor page is the last one found in the tree.
         QQuickItem* page =
-            testsupport::lastVisibleItem(m_view->contentItem(), QStringLiteral("stockeditView"));
+            testsupport::lastVisibleItem(view()->contentItem(), QStringLiteral("stockeditView"));
         return page ? findItem(page, name) : nullptr;
     }
     QQuickItem* field() const { return item(QStringLiteral("codeField")); }
@@ -80,18 +79,18 @@ class TestStockeditView : public QObject {
     }
     int marked() const { return searchBox()->property("markedIndex").toInt(); }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(view(), k, mods); }
     void type(const QString& text) {
         for (const QChar c : text) {
             const Qt::Key k = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, m_view.get(), k, QString(c), {});
-            QTest::sendKeyEvent(QTest::Release, m_view.get(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Press, view(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, view(), k, QString(c), {});
             QTest::qWait(20);
         }
     }
     void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
         QVERIFY(target);
-        QTest::mouseClick(m_view.get(), button, {}, centreOf(target));
+        QTest::mouseClick(view(), button, {}, centreOf(target));
     }
     QList<StockItem> rows() {
         return testsupport::awaitTask(
@@ -110,7 +109,7 @@ class TestStockeditView : public QObject {
                 return nav()->depth() == 1;
             }(),
             10000);
-        m_view->requestActivate();
+        view()->requestActivate();
     }
     // Opens a new editor and waits for its code field to take the keys.
     void openNew() {
@@ -133,72 +132,54 @@ class TestStockeditView : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
-        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
-        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
-        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
-        QDir().mkpath(m_dir.filePath("data"));
-
         m_records = fixtureRecords(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
         m_records.insert(
             fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
         m_quotes = std::make_unique<LoopbackServer>(
             [this](const QByteArray& target) { return quoteServiceAnswer(target, m_records); });
-        qputenv("VANTORA_QUOTE_HOST", m_quotes->baseUrl().toUtf8());
+        m_app.setQuoteHost(m_quotes->baseUrl());
 
         // One stored stock with a plan, a holding and an alias.
-        {
-            AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
-            auto seed = [&]() -> QCoro::Task<void> {
-                StockItemsCompanion row = stockItemsInsert("sh", QStringLiteral("贵州茅台"),
-                                                           QStringLiteral("sh600519"), {});
-                row.currentPrice = QStringLiteral("1309.88");
-                row.peRatioTtm = QStringLiteral("20.11");
-                row.totalMarketCap = QStringLiteral("16374.57");
-                row.pbRatio = QStringLiteral("6.52");
-                row.alias = QStringLiteral("茅台");
-                row.opBuy = true;
-                row.rHoldStatus = 1;
-                row.pPriceBuy = QStringLiteral("1200");
-                row.pPriceSale = QStringLiteral("1800");
-                row.pPriceRemark = QStringLiteral("<b>not bold</b>");
-                row.rBuyPrice = QStringLiteral("1100");
-                row.rHoldShares = QStringLiteral("200");
-                row.rAllRemark = QStringLiteral("长期持有");
-                // A note written in a real Quill editor, and two trades.
-                QFile note(QStringLiteral(VANTORA_TEST_DATA "/web/quill/mixed-formats.json"));
-                if (note.open(QIODevice::ReadOnly))
-                    row.rNote = QString::fromUtf8(note.readAll());
-                const qint64 id = co_await db.addStock(row);
-                co_await db.addStockTrade(
-                    stockTradesInsert(id, 0,
-                                      {.remark = QStringLiteral("首次建仓"),
-                                       .tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
-                                       .openPrice = QStringLiteral("1100"),
-                                       .openShares = QStringLiteral("200")}));
-                co_await db.addStockTrade(
-                    stockTradesInsert(id, 1,
-                                      {.tradeDate = QDateTime(QDate(2026, 9, 14), QTime(14, 30)),
-                                       .openPrice = QStringLiteral("1100"),
-                                       .openShares = QStringLiteral("100"),
-                                       .closePrice = QStringLiteral("1420"),
-                                       .closeShares = QStringLiteral("100")}));
-                co_await db.close();
-            };
-            QCoro::waitFor(seed());
-        }
-
-        m_view = std::make_unique<QQuickView>();
-        m_view->resize(460, 860);
-        startApp(m_view.get());
+        auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
+            StockItemsCompanion row =
+                stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {});
+            row.currentPrice = QStringLiteral("1309.88");
+            row.peRatioTtm = QStringLiteral("20.11");
+            row.totalMarketCap = QStringLiteral("16374.57");
+            row.pbRatio = QStringLiteral("6.52");
+            row.alias = QStringLiteral("茅台");
+            row.opBuy = true;
+            row.rHoldStatus = 1;
+            row.pPriceBuy = QStringLiteral("1200");
+            row.pPriceSale = QStringLiteral("1800");
+            row.pPriceRemark = QStringLiteral("<b>not bold</b>");
+            row.rBuyPrice = QStringLiteral("1100");
+            row.rHoldShares = QStringLiteral("200");
+            row.rAllRemark = QStringLiteral("长期持有");
+            // A note written in a real Quill editor, and two trades.
+            QFile note(QStringLiteral(VANTORA_TEST_DATA "/web/quill/mixed-formats.json"));
+            if (note.open(QIODevice::ReadOnly))
+                row.rNote = QString::fromUtf8(note.readAll());
+            const qint64 id = co_await db.addStock(row);
+            co_await db.addStockTrade(
+                stockTradesInsert(id, 0,
+                                  {.remark = QStringLiteral("首次建仓"),
+                                   .tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
+                                   .openPrice = QStringLiteral("1100"),
+                                   .openShares = QStringLiteral("200")}));
+            co_await db.addStockTrade(
+                stockTradesInsert(id, 1,
+                                  {.tradeDate = QDateTime(QDate(2026, 9, 14), QTime(14, 30)),
+                                   .openPrice = QStringLiteral("1100"),
+                                   .openShares = QStringLiteral("100"),
+                                   .closePrice = QStringLiteral("1420"),
+                                   .closeShares = QStringLiteral("100")}));
+        };
+        QString error;
+        QVERIFY2(m_app.seed(seed, &error), qPrintable(error));
+        QVERIFY(m_app.start({460, 860}));
         // The host's clipboard service: the card's code is copied through it.
         services().put<RichTextClipboard>(&m_clipboard);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         QTRY_VERIFY_WITH_TIMEOUT(nav() && nav()->depth() == 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!hud()->loadingVisible(), 10000);
 
@@ -212,9 +193,8 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        m_view.reset();
+        m_app.stop();
         services().remove<RichTextClipboard>();
-        LxCache::getInstance()->flush();
     }
 
     // Typing shows suggestions without taking the keys from the field; arrows move the mark,
@@ -293,7 +273,7 @@ private Q_SLOTS:
             }
         QCOMPARE(found, 1);
         // Saved: Escape leaves without a question.
-        m_view->contentItem()->forceActiveFocus();
+        view()->contentItem()->forceActiveFocus();
         item(QStringLiteral("stockeditView"))->forceActiveFocus();
         key(Qt::Key_Escape);
         QTRY_COMPARE(nav()->depth(), 1);
@@ -304,7 +284,7 @@ private Q_SLOTS:
     // back to the list, as on a narrow window: it reads again and shows what was saved.
     void wideListFollowsTheEditor() {
         backToList();
-        m_view->resize(1280, 800);
+        view()->resize(1280, 800);
         QTRY_VERIFY(nav()->twoColumn());
         auto* list = nav()->find<HomestockController>();
         QVERIFY(list);
@@ -319,7 +299,7 @@ private Q_SLOTS:
         key(Qt::Key_Escape);
         QTRY_COMPARE(nav()->depth(), 1);
         QTRY_COMPARE(list->items()->count(), before + 1);
-        m_view->resize(460, 860);
+        view()->resize(460, 860);
         QTRY_VERIFY(!nav()->twoColumn());
     }
 
@@ -374,7 +354,7 @@ private Q_SLOTS:
         click(item(QStringLiteral("aliasButton")));
         QTRY_COMPARE(hud()->topDialogKind(), QStringLiteral("prompt"));
         QQuickItem* aliasField = nullptr;
-        QTRY_VERIFY((aliasField = findItem(m_view->contentItem(), QStringLiteral("promptField"))) &&
+        QTRY_VERIFY((aliasField = findItem(view()->contentItem(), QStringLiteral("promptField"))) &&
                     aliasField->hasActiveFocus());
         type("abcdefghijkl"); // the field takes ten
         QCOMPARE(aliasField->property("text").toString(), QStringLiteral("abcdefghij"));
@@ -387,8 +367,8 @@ private Q_SLOTS:
         click(item(QStringLiteral("aliasButton")));
         QTRY_COMPARE(hud()->topDialogKind(), QStringLiteral("prompt"));
         QTRY_VERIFY(
-            findItem(m_view->contentItem(), QStringLiteral("promptField")) &&
-            findItem(m_view->contentItem(), QStringLiteral("promptField"))->hasActiveFocus());
+            findItem(view()->contentItem(), QStringLiteral("promptField")) &&
+            findItem(view()->contentItem(), QStringLiteral("promptField"))->hasActiveFocus());
         key(Qt::Key_Escape);
         QTRY_COMPARE(hud()->dialogCount(), 0);
         QCOMPARE(nav()->depth(), 2);
@@ -483,7 +463,7 @@ private Q_SLOTS:
                 for (QQuickItem* c : i->childItems())
                     walk(c);
             };
-            walk(m_view->contentItem());
+            walk(view()->contentItem());
             return found;
         }()));
         click(name);
@@ -501,7 +481,7 @@ private Q_SLOTS:
         key(Qt::Key_Space);
         QTRY_COMPARE(hud()->dialogCount(), 1);
         QQuickItem* dialog = nullptr;
-        QTRY_VERIFY((dialog = findItem(m_view->contentItem(), QStringLiteral("stockTradeDialog"))));
+        QTRY_VERIFY((dialog = findItem(view()->contentItem(), QStringLiteral("stockTradeDialog"))));
         QQuickItem* price = findItem(dialog, QStringLiteral("openPriceInput"));
         QVERIFY(price);
         QTRY_VERIFY(price->property("field").value<QQuickItem*>()->hasActiveFocus());
@@ -515,7 +495,7 @@ private Q_SLOTS:
         key(Qt::Key_A, Qt::ControlModifier);
         type("300");
         key(Qt::Key_Return);
-        QTRY_VERIFY(!findItem(m_view->contentItem(), QStringLiteral("stockTradeDialog")));
+        QTRY_VERIFY(!findItem(view()->contentItem(), QStringLiteral("stockTradeDialog")));
 
         // Stored once, and its card is in the editor's trades.
         qint64 id = 0;
@@ -559,7 +539,7 @@ private Q_SLOTS:
                 type("600");
                 QTRY_VERIFY(popupShown());
                 QTest::qWait(300);
-                m_view->grabWindow().save(out + "/new_typing_" + suffix + ".png");
+                view()->grabWindow().save(out + "/new_typing_" + suffix + ".png");
                 key(Qt::Key_Escape);
                 click(item(QStringLiteral("clearCodeButton")));
                 QTRY_COMPARE(field()->property("text").toString(), QString());
@@ -569,16 +549,16 @@ private Q_SLOTS:
                 key(Qt::Key_Return);
                 QTRY_VERIFY(editor()->property("quoteFound").toBool());
                 QTest::qWait(300);
-                m_view->grabWindow().save(out + "/new_found_" + suffix + ".png");
+                view()->grabWindow().save(out + "/new_found_" + suffix + ".png");
                 backToList();
                 QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
                 QTRY_VERIFY(item(QStringLiteral("stockCard")));
                 QTest::qWait(400);
-                m_view->grabWindow().save(out + "/stored_" + suffix + ".png");
+                view()->grabWindow().save(out + "/stored_" + suffix + ".png");
                 // Further down: its trades and the note preview, reached with Tab.
                 item(QStringLiteral("tradesAddButton"))->forceActiveFocus(Qt::TabFocusReason);
                 QTest::qWait(600);
-                m_view->grabWindow().save(out + "/stored_trades_" + suffix + ".png");
+                view()->grabWindow().save(out + "/stored_trades_" + suffix + ".png");
             }
         }
         // How long a stored stock's editor takes to its first frame, printed for the notes
@@ -590,7 +570,7 @@ private Q_SLOTS:
             QTest::qWait(300);
             QElapsedTimer clock;
             bool framed = false;
-            auto c = connect(m_view.get(), &QQuickWindow::frameSwapped, this, [&] {
+            auto c = connect(view(), &QQuickWindow::frameSwapped, this, [&] {
                 if (!framed && item(QStringLiteral("stockCard")) &&
                     item(QStringLiteral("stockCard"))->isVisible()) {
                     framed = true;
@@ -608,7 +588,7 @@ private Q_SLOTS:
 
         // A wide window: the editor opens in the right column beside the list.
         backToList();
-        m_view->resize(1280, 800);
+        view()->resize(1280, 800);
         QTRY_VERIFY(nav()->twoColumn());
         QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
         QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
@@ -616,9 +596,9 @@ private Q_SLOTS:
         QVERIFY(item(QStringLiteral("stockeditView"))->mapToScene(QPointF(0, 0)).x() >=
                 Navigator::kColumnWidth - 1);
         QTest::qWait(400);
-        m_view->grabWindow().save(out + "/stored_wide_zh_light.png");
+        view()->grabWindow().save(out + "/stored_wide_zh_light.png");
         backToList();
-        m_view->resize(460, 860);
+        view()->resize(460, 860);
     }
 };
 

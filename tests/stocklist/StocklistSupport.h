@@ -28,6 +28,7 @@
 
 #include <exception>
 #include <memory>
+#include <source_location>
 
 namespace stocklisttest {
 
@@ -37,9 +38,10 @@ using testsupport::runTask;
 using testsupport::waitUntil;
 
 // The task's value; a failure ends the test program with its reason.
-template <typename T> T runValue(QCoro::Task<T> task) {
+template <typename T>
+T runValue(QCoro::Task<T> task, std::source_location at = std::source_location::current()) {
     QString error;
-    std::optional<T> out = testsupport::runValue(std::move(task), &error);
+    std::optional<T> out = testsupport::runValue(std::move(task), &error, 15000, at);
     if (!out)
         qFatal("task failed: %s", qPrintable(error));
     return std::move(*out);

@@ -3,19 +3,19 @@
 // fields written as markup, links that arrive again and again while quotes load, and data files
 // that cannot be read, written, or are held by another program.
 #include "FileChecks.h"
+#include "LoopbackServer.h"
 #include "QuickItems.h"
+#include "RealApp.h"
 #include "TaskWait.h"
 
 #include "common/core/BaseController.h"
 #include "common/core/EventBus.h"
-#include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/database/DbConnection.h"
 #include "common/langs/TranslationLibrary.h"
-#include "main/AppEntry.h"
 #include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
@@ -28,15 +28,13 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vantora;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::LoopbackServer;
+using testsupport::RealApp;
 using Kind = DatabaseError::Kind;
 
 Q_DECLARE_METATYPE(DatabaseError::Kind)
@@ -45,61 +43,6 @@ using testsupport::digest;
 using testsupport::FilePermissionsApply;
 
 namespace {
-
-// A loopback server for quotes and anything else: counts quote requests and requests for any
-// other path (an image a text wrongly drew would come here), and while `stall` is set holds the
-// quote requests until release().
-class Server : public QObject {
-public:
-    Server() {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    const QByteArray head = s->readAll();
-                    if (!head.contains("\r\n\r\n"))
-                        return;
-                    const QByteArray path = head.split(' ').value(1);
-                    if (path.endsWith(".png")) {
-                        others.append(path);
-                        s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
-                                 "Connection: close\r\n\r\n");
-                        s->disconnectFromHost();
-                        return;
-                    }
-                    ++quoteRequests;
-                    if (stall)
-                        m_held.append(s);
-                    else
-                        answer(s);
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    void release() {
-        stall = false;
-        for (const QPointer<QTcpSocket>& s : std::exchange(m_held, {}))
-            if (s)
-                answer(s);
-    }
-
-    QByteArray reply;
-    int quoteRequests = 0;
-    QByteArrayList others;
-    bool stall = false;
-
-private:
-    void answer(QTcpSocket* s) {
-        s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=GBK\r\nConnection: close\r\n"
-                 "Content-Length: " +
-                 QByteArray::number(reply.size()) + "\r\n\r\n" + reply);
-        s->disconnectFromHost();
-    }
-    QTcpServer m_server;
-    QList<QPointer<QTcpSocket>> m_held;
-};
 
 // One quote line for an A-share code with this name and price.
 QByteArray quoteLine(const QString& code, const QString& name, const QString& price) {
@@ -141,22 +84,31 @@ void textItems(QQuickItem* root, QList<QQuickItem*>* out) {
 class TestStocklistHostile : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<Server> m_server;
+    RealApp m_app;
+    // Quotes and anything else: requests for images (one a text wrongly drew would come here)
+    // are refused and noted in `m_others`; while `m_stall` is set quote requests are held until
+    // release().
+    std::unique_ptr<LoopbackServer> m_server;
+    QByteArray m_reply;
+    QByteArrayList m_others;
+    bool m_stall = false;
     Links m_links;
-    std::unique_ptr<QQuickView> m_view;
 
-    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
+    QQuickView* view() const { return m_app.view(); }
+    QQuickItem* item(const QString& name) const { return m_app.item(name); }
+    int quoteRequests() const { return int(m_server->targets().size() - m_others.size()); }
     QQuickItem* list() const { return item(QStringLiteral("stockList")); }
     int rowCount() const { return list() ? list()->property("count").toInt() : -1; }
-    static Navigator* nav() { return services().get<Navigator>(); }
-    static QObject* stockController() { return nav()->find(QStringLiteral("HomestockController")); }
-    static LxHud* hud() { return LxHud::to(); }
+    static Navigator* nav() { return RealApp::navigator(); }
+    static QObject* stockController() {
+        return RealApp::controller(QStringLiteral("HomestockController"));
+    }
+    static LxHud* hud() { return RealApp::hud(); }
 
     // The shown text items whose text is exactly `text`.
     QList<QQuickItem*> textsShowing(const QString& text) const {
         QList<QQuickItem*> all, out;
-        textItems(m_view->contentItem(), &all);
+        textItems(view()->contentItem(), &all);
         for (QQuickItem* t : all)
             if (t->isVisible() && t->property("text").toString() == text)
                 out.append(t);
@@ -185,29 +137,28 @@ class TestStocklistHostile : public QObject {
         const QChar q = qstrcmp(name, "reply") == 0 ? u'\'' : u'"';
         return QStringLiteral("<img src=%1%2/%3.png%1>")
             .arg(q)
-            .arg(m_server->url(), QLatin1String(name));
+            .arg(m_server->baseUrl(), QLatin1String(name));
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
-        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
-        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
-        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
-        QDir().mkpath(m_dir.filePath("data"));
-        m_server = std::make_unique<Server>();
-        qputenv("VANTORA_QUOTE_HOST", m_server->url().toUtf8());
+        m_server = std::make_unique<LoopbackServer>([this](const QByteArray& target) {
+            if (target.endsWith(".png")) {
+                m_others.append(target);
+                return LoopbackServer::Answer{LoopbackServer::Answer::Reply, 404, {}, {}};
+            }
+            return m_stall ? LoopbackServer::Answer::hang()
+                           : LoopbackServer::Answer::ok(m_reply, "text/plain; charset=GBK");
+        });
+        m_server->setCloseAfterReply(true);
+        m_app.setQuoteHost(m_server->baseUrl());
         // A held file is tried again quickly here; the user's patience is not under test.
         setLockWait({.busyTimeoutMs = 50, .attempts = 2});
         BaseController::setReadRetryIntervalMs(100);
 
         // Markup in everything a data file or a quote reply can fill in.
-        m_server->reply =
-            quoteLine(QStringLiteral("sh600001"), image("reply"), QStringLiteral("9.5"));
-        AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
-        auto seed = [&]() -> QCoro::Task<void> {
+        m_reply = quoteLine(QStringLiteral("sh600001"), image("reply"), QStringLiteral("9.5"));
+        auto seed = [this](AppDatabase& db) -> QCoro::Task<void> {
             co_await db.addStock(stockItemsInsert("sh", image("name"), QStringLiteral("sh600000")));
             co_await db.addStock(
                 stockItemsInsert("sh", QStringLiteral("old name"), QStringLiteral("sh600001")));
@@ -218,24 +169,18 @@ private Q_SLOTS:
                 stockItemTagsInsert(image("tag") + QStringLiteral(" <u>t</u>")));
             auto tags = co_await db.getStockItemTags();
             co_await db.updateStockTagsByStockItemId(aliased, tags);
-            co_await db.close();
         };
-        QVERIFY(testsupport::runTask(seed()));
+        QVERIFY(m_app.seed(seed));
 
         services().put<DeepLinkSource>(&m_links);
-        m_view = std::make_unique<QQuickView>();
-        m_view->resize(460, 860);
-        startApp(m_view.get());
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(m_app.start({460, 860}, false));
         QTRY_VERIFY_WITH_TIMEOUT(list() && rowCount() == 3, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_server->quoteRequests >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(quoteRequests() >= 1, 10000);
     }
 
     void cleanupTestCase() {
-        m_view.reset();
+        m_app.stop();
         services().remove<DeepLinkSource>();
-        LxCache::getInstance()->flush();
     }
 
     // Whatever a data file or the quote server wrote is drawn as those very characters: the
@@ -255,7 +200,7 @@ private Q_SLOTS:
         QList<QQuickItem*> texts;
         QVERIFY(QTest::qWaitFor([&] { return !(texts = textsShowing(shown)).isEmpty(); }, 10000));
         QTest::qWait(200); // room for a fetch that must not come
-        QCOMPARE(m_server->others, QByteArrayList());
+        QCOMPARE(m_others, QByteArrayList());
         for (QQuickItem* t : texts) {
             const QFontMetricsF metrics(t->property("font").value<QFont>());
             QVERIFY2(qAbs(t->implicitWidth() - metrics.horizontalAdvance(shown)) < 2,
@@ -266,14 +211,14 @@ private Q_SLOTS:
     // Links to the tab frame arriving while quotes load each make the list anew; the refresh
     // already under way is joined, never sent again, and its quotes reach the newest list.
     void tabLinksDoNotRestartTheRefresh() {
-        m_server->reply =
+        m_reply =
             quoteLine(QStringLiteral("sh600001"), QStringLiteral("joined"), QStringLiteral("10.5"));
-        m_server->stall = true;
-        const int before = m_server->quoteRequests;
+        m_stall = true;
+        const int before = quoteRequests();
         QPointer<QObject> controller = stockController();
         m_links.open(QStringLiteral("vantora://open#/tabs"));
         QTRY_VERIFY_WITH_TIMEOUT(stockController() && stockController() != controller, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_server->quoteRequests, before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(quoteRequests(), before + 1, 10000);
         for (int i = 0; i < 4; ++i) {
             controller = stockController();
             m_links.open(QStringLiteral("vantora://open#/tabs"));
@@ -282,10 +227,11 @@ private Q_SLOTS:
             // Past the moment a new list starts its first refresh.
             QTest::qWait(800);
         }
-        QCOMPARE(m_server->quoteRequests, before + 1);
+        QCOMPARE(quoteRequests(), before + 1);
+        m_stall = false;
         m_server->release();
         QTRY_VERIFY_WITH_TIMEOUT(!textsShowing(QStringLiteral("joined")).isEmpty(), 10000);
-        QCOMPARE(m_server->quoteRequests, before + 1);
+        QCOMPARE(quoteRequests(), before + 1);
     }
 
     // A data file that cannot be used is explained in the user's language, in a dialog that
@@ -303,7 +249,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         QFETCH(Kind, kind);
         QFETCH(bool, write);
-        const QString path = m_dir.filePath(file);
+        const QString path = m_app.filePath(file);
         if (kind == Kind::NotADatabase) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -341,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs(QStringLiteral("error")), QStringList{message});
         QQuickItem* ok = item(QStringLiteral("dialogButton0"));
         QVERIFY(ok);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(ok));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(ok));
         QTRY_COMPARE(hud()->dialogCount(), 0);
         QCOMPARE(digest(path), before);
     }
@@ -349,7 +295,7 @@ private Q_SLOTS:
     // A file another program holds: the user is told the list waits for it, and the rows come,
     // and the notice goes, as soon as the other program lets go.
     void lockedFileLoadsWhenReleased() {
-        const QString path = m_dir.filePath(QStringLiteral("locked.db"));
+        const QString path = m_app.filePath(QStringLiteral("locked.db"));
         makeDatabase(path, 4, QStringLiteral("held"));
         SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
         other.exec("BEGIN EXCLUSIVE");

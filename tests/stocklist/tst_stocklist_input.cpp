@@ -1,13 +1,12 @@
 // The stock list as a desktop user meets it, through the real application (real App, Main.qml,
 // controllers and a seeded data file) and real key and mouse events on its window: typing in the
 // search, Escape, the first row under the header, keyboard moves and a stalled quote server.
+#include "LoopbackServer.h"
 #include "QuickItems.h"
+#include "RealApp.h"
 
-#include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
-#include "main/AppEntry.h"
 #include "modules/tabs/DoublePressBack.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
@@ -15,10 +14,6 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
@@ -26,46 +21,10 @@
 using namespace vantora;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::LoopbackServer;
+using testsupport::RealApp;
 
 namespace {
-
-// A loopback quote server that answers with a recorded reply, or, while `stall` is set, takes
-// the request and never answers.
-class QuoteServer : public QObject {
-public:
-    explicit QuoteServer(QByteArray body)
-        : m_body(std::move(body)) {
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = m_server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    if (!s->readAll().contains("\r\n\r\n"))
-                        return;
-                    ++requests;
-                    if (stall) {
-                        ++hanging;
-                        connect(s, &QTcpSocket::disconnected, this, [this] { --hanging; });
-                        return;
-                    }
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=GBK\r\n"
-                             "Connection: close\r\nContent-Length: " +
-                             QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-        m_server.listen(QHostAddress::LocalHost);
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    int requests = 0;
-    // Requests taken while stalled whose connection is still open.
-    int hanging = 0;
-    bool stall = false;
-
-private:
-    QTcpServer m_server;
-    QByteArray m_body;
-};
 
 constexpr int kRows = 40;
 
@@ -74,21 +33,27 @@ constexpr int kRows = 40;
 class TestStocklistInput : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QuoteServer> m_quotes;
-    std::unique_ptr<QQuickView> m_view;
+    RealApp m_app;
+    // Answers with a recorded reply, or, while `m_stall` is set, takes the request and never
+    // answers.
+    std::unique_ptr<LoopbackServer> m_quotes;
+    QByteArray m_reply;
+    bool m_stall = false;
     int m_closed = 0;
 
-    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
+    QQuickView* view() const { return m_app.view(); }
+    QQuickItem* item(const QString& name) const { return m_app.item(name); }
     QQuickItem* list() const { return item(QStringLiteral("stockList")); }
     QQuickItem* search() const { return item(QStringLiteral("searchField")); }
     QQuickItem* header() const { return list()->property("headerItem").value<QQuickItem*>(); }
     QQuickItem* currentRow() const { return list()->property("currentItem").value<QQuickItem*>(); }
     int rowCount() const { return list()->property("count").toInt(); }
-    static Navigator* nav() { return services().get<Navigator>(); }
-    static QObject* stockController() { return nav()->find(QStringLiteral("HomestockController")); }
-    static QObject* tabs() { return nav()->find(QStringLiteral("TabsController")); }
-    static LxHud* hud() { return LxHud::to(); }
+    static Navigator* nav() { return RealApp::navigator(); }
+    static QObject* stockController() {
+        return RealApp::controller(QStringLiteral("HomestockController"));
+    }
+    static QObject* tabs() { return RealApp::controller(QStringLiteral("TabsController")); }
+    static LxHud* hud() { return RealApp::hud(); }
 
     QQuickItem* rowKeys() const { return item(QStringLiteral("rowKeys")); }
     // Tab from the search field until the keys work on the rows; the number of presses.
@@ -103,13 +68,13 @@ class TestStocklistInput : public QObject {
         return rowKeys()->hasActiveFocus() ? tabs : -1;
     }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(view(), k, mods); }
     // Types one key at a time and lets the list redraw in between, as a person types.
     void type(const QString& text) {
         for (const QChar c : text) {
             const Qt::Key k = c.isDigit() ? Qt::Key(Qt::Key_0 + c.digitValue()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, m_view.get(), k, QString(c), {});
-            QTest::sendKeyEvent(QTest::Release, m_view.get(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Press, view(), k, QString(c), {});
+            QTest::sendKeyEvent(QTest::Release, view(), k, QString(c), {});
             QTest::qWait(40);
         }
     }
@@ -134,57 +99,46 @@ class TestStocklistInput : public QObject {
         QMetaObject::invokeMethod(stockController(), "clickSearchClose");
         QTRY_COMPARE(search()->property("text").toString(), QString());
         QTRY_COMPARE(rowCount(), kRows);
-        m_view->requestActivate();
+        view()->requestActivate();
         item(QStringLiteral("stockPage"))->forceActiveFocus();
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
-        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
-        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
-        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
-        QDir().mkpath(m_dir.filePath("data"));
-
         QFile reply(
             QStringLiteral(VANTORA_TEST_DATA "/market/reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
         QVERIFY(reply.open(QIODevice::ReadOnly));
-        m_quotes = std::make_unique<QuoteServer>(reply.readAll());
-        qputenv("VANTORA_QUOTE_HOST", m_quotes->url().toUtf8());
+        m_reply = reply.readAll();
+        m_quotes = std::make_unique<LoopbackServer>([this](const QByteArray&) {
+            return m_stall ? LoopbackServer::Answer::hang()
+                           : LoopbackServer::Answer::ok(m_reply, "text/plain; charset=GBK");
+        });
+        m_quotes->setCloseAfterReply(true);
+        m_app.setQuoteHost(m_quotes->baseUrl());
 
         // Enough rows to scroll; one of them is the stock the search looks for.
-        AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
-        auto seed = [&]() -> QCoro::Task<void> {
+        auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
             co_await db.addStock(
                 stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {}));
             for (int i = 1; i < kRows; ++i)
                 co_await db.addStock(stockItemsInsert(
                     "sz", QStringLiteral("股票%1").arg(i),
                     QStringLiteral("sz%1").arg(300000 + i, 6, 10, QLatin1Char('0')), {}));
-            co_await db.close();
         };
-        QCoro::waitFor(seed());
+        QString error;
+        QVERIFY2(m_app.seed(seed, &error), qPrintable(error));
         setCloseApplicationHook([this] { ++m_closed; });
 
-        m_view = std::make_unique<QQuickView>();
-        m_view->resize(460, 860);
-        startApp(m_view.get());
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QVERIFY(m_app.start({460, 860}));
         QTRY_VERIFY_WITH_TIMEOUT(list() && rowCount() == kRows, 10000);
         // The first refresh has come and gone.
-        QTRY_VERIFY_WITH_TIMEOUT(m_quotes->requests >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_quotes->targets().size() >= 1, 10000);
         QTRY_VERIFY(!hud()->loadingVisible());
     }
 
     void cleanupTestCase() {
-        m_view.reset();
+        m_app.stop();
         setCloseApplicationHook({});
-        LxCache::getInstance()->flush();
     }
 
     // The first row starts fully under the header, and comes back there when the tab is
@@ -196,7 +150,7 @@ private Q_SLOTS:
         list()->setProperty("contentY", 900);
         QTRY_VERIFY(firstRowTop() < headerBottom() || firstRowTop() > 1e8);
         QQuickItem* tab = item(QStringLiteral("tab0"));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(tab));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(tab));
         QTRY_VERIFY(firstRowTop() < 1e9);
         QTRY_VERIFY(firstRowTop() >= headerBottom() - 0.5);
         QTRY_VERIFY(!list()->property("moving").toBool());
@@ -228,8 +182,8 @@ private Q_SLOTS:
         QVERIFY(search()->hasActiveFocus());
         if (!more.isEmpty()) {
             // Away from the field, then back into it with the mouse.
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item("title")));
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(search()));
+            QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(item("title")));
+            QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(search()));
             QTRY_VERIFY(search()->hasActiveFocus());
             key(Qt::Key_End);
             type(more);
@@ -279,7 +233,7 @@ private Q_SLOTS:
         key(Qt::Key_Escape);
         key(Qt::Key_Escape);
         QTest::qWait(50);
-        QVERIFY(m_view->isVisible());
+        QVERIFY(view()->isVisible());
         QCOMPARE(m_closed, 0);
         QVERIFY(hud()->toastText() != vantora::tr(QStringLiteral("ercihoutui")) ||
                 !hud()->toastVisible());
@@ -398,16 +352,16 @@ private Q_SLOTS:
     void stalledServerNeverFreezes() {
         QFETCH(bool, byButton);
         backToBareList();
-        m_quotes->stall = true;
+        m_stall = true;
         key(Qt::Key_F5);
         QTRY_VERIFY(hud()->loadingVisible());
         // F5 asked the server, or joined the refresh an earlier F5 left hanging.
-        QTRY_VERIFY(m_quotes->hanging > 0);
+        QTRY_VERIFY(m_quotes->hanging() > 0);
         if (byButton) {
             QQuickItem* cancel = item(QStringLiteral("loadingCancel"));
             QVERIFY(cancel);
             QTRY_VERIFY(cancel->isVisible());
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(cancel));
+            QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(cancel));
         } else {
             key(Qt::Key_Escape);
         }
@@ -416,25 +370,25 @@ private Q_SLOTS:
 
         // Navigation goes on while the request still hangs.
         QTRY_VERIFY(!item(QStringLiteral("loading"))->isVisible());
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("tab1"))));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("tab1"))));
         QTRY_COMPARE(tabs()->property("currentIndex").toInt(), 1);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("tab0"))));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(item(QStringLiteral("tab0"))));
         QTRY_COMPARE(tabs()->property("currentIndex").toInt(), 0);
         QCOMPARE(rowCount(), kRows);
-        m_quotes->stall = false;
+        m_stall = false;
     }
 
     // Last: the double-back rule, now on Ctrl+Q and the window's close button only.
     void quitKeyAndCloseButtonFollowTheDoubleBackRule() {
         backToBareList();
-        m_view->close(); // the window manager's close
+        view()->close(); // the window manager's close
         QTRY_VERIFY(hud()->toastVisible());
         QCOMPARE(hud()->toastText(), vantora::tr(QStringLiteral("ercihoutui")));
-        QVERIFY(m_view->isVisible());
+        QVERIFY(view()->isVisible());
         QCOMPARE(m_closed, 0);
         key(Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(m_closed, 1);
-        QTRY_VERIFY(!m_view->isVisible());
+        QTRY_VERIFY(!view()->isVisible());
     }
 };
 

@@ -2,21 +2,18 @@
 // (right-click, Menu key, Shift+F10, arrows, Enter, Escape), drop-downs that show their whole
 // titles, row texts that follow a change of language, and the empty states.
 #include "QuickItems.h"
+#include "RealApp.h"
 
 #include "common/core/GlobalService.h"
-#include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
-#include "main/AppEntry.h"
 #include "modules/homestock/HomestockListModel.h"
 #include "routes/Navigator.h"
 
 #include <QLocale>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -25,6 +22,7 @@
 using namespace vantora;
 using testsupport::centreOf;
 using testsupport::findItem;
+using testsupport::RealApp;
 
 namespace {
 
@@ -37,16 +35,18 @@ bool shown(QQuickItem* item) {
 class TestStocklistMenus : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QQuickView> m_view;
+    RealApp m_app;
 
-    QQuickItem* item(const QString& name) const { return findItem(m_view->contentItem(), name); }
-    static Navigator* nav() { return services().get<Navigator>(); }
-    static QObject* controller() { return nav()->find(QStringLiteral("HomestockController")); }
+    QQuickView* view() const { return m_app.view(); }
+    QQuickItem* item(const QString& name) const { return m_app.item(name); }
+    static Navigator* nav() { return RealApp::navigator(); }
+    static QObject* controller() {
+        return RealApp::controller(QStringLiteral("HomestockController"));
+    }
     static HomestockListModel* model() {
         return controller()->property("items").value<HomestockListModel*>();
     }
-    QObject* menu() const { return m_view->rootObject()->findChild<QObject*>("rowMenu"); }
+    QObject* menu() const { return view()->rootObject()->findChild<QObject*>("rowMenu"); }
     bool menuOpen() const { return menu()->property("visible").toBool(); }
     // Open and done with its opening transition.
     bool menuReady() const { return menu()->property("opened").toBool(); }
@@ -68,51 +68,30 @@ class TestStocklistMenus : public QObject {
                  QString::fromLatin1(locale).left(2));
     }
     void rightClick(QQuickItem* target) {
-        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, centreOf(target));
+        QTest::mouseClick(view(), Qt::RightButton, {}, centreOf(target));
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("VANTORA_DATA_DIR", m_dir.filePath("data").toUtf8());
-        qputenv("VANTORA_CONFIG_DIR", m_dir.filePath("config").toUtf8());
-        qputenv("XDG_CACHE_HOME", m_dir.filePath("cache").toUtf8());
-        qputenv("VANTORA_QUOTE_HOST", "http://127.0.0.1:9");
-        qputenv("VANTORA_DIRECTORY_HOST", "http://127.0.0.1:9");
-        QDir().mkpath(m_dir.filePath("data"));
-
         // Three stocks; the first has met its buy price.
-        AppDatabase db(m_dir.filePath("data/stock_database.sqlite"));
-        auto seed = [&]() -> QCoro::Task<void> {
+        auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
             co_await db.addStock(stockItemsInsert(
                 "sh", "贵州茅台", "sh600519",
                 {.currentPrice = QStringLiteral("1200.00"), .cPriceCondition = 4}));
             co_await db.addStock(stockItemsInsert("sz", "平安银行", "sz000001",
                                                   {.currentPrice = QStringLiteral("10.00")}));
             co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
-            co_await db.close();
         };
-        QCoro::waitFor(seed());
-
-        m_view = std::make_unique<QQuickView>();
-        m_view->resize(460, 860);
-        startApp(m_view.get());
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        m_view->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QString error;
+        QVERIFY2(m_app.seed(seed, &error), qPrintable(error));
+        QVERIFY(m_app.start({460, 860}));
         QTRY_VERIFY_WITH_TIMEOUT(list(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 3, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
         setLanguage("zh_CN");
     }
 
-    void cleanupTestCase() {
-        m_view.reset();
-        if (auto* cache = LxCache::getInstance())
-            cache->flush();
-    }
+    void cleanupTestCase() { m_app.stop(); }
 
     // A right-click opens the row's menu and nothing else: every action shows its icon and its
     // text, the menu stays inside the window even at its edge, and Escape closes it.
@@ -136,27 +115,27 @@ private Q_SLOTS:
             QVERIFY(!content->childItems()[0]->property("name").toString().isEmpty()); // the icon
             QCOMPARE(content->childItems()[1]->property("text").toString(), vantora::tr(tips[i]));
         }
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
         QTRY_VERIFY(!menuOpen());
         QCOMPARE(nav()->depth(), depth);
         // The keys go back to the page, not to nowhere.
-        QVERIFY(m_view->activeFocusItem() && m_view->activeFocusItem() != m_view->contentItem());
+        QVERIFY(view()->activeFocusItem() && view()->activeFocusItem() != view()->contentItem());
 
         // At the bottom right corner of the window the menu opens inwards.
-        const QPoint corner(m_view->width() - 3, int(first->mapToScene(QPointF(0, 0)).y()) + 5);
-        QTest::mouseClick(m_view.get(), Qt::RightButton, {}, corner);
+        const QPoint corner(view()->width() - 3, int(first->mapToScene(QPointF(0, 0)).y()) + 5);
+        QTest::mouseClick(view(), Qt::RightButton, {}, corner);
         QTRY_VERIFY(menuReady());
         auto* menuItem = menu()->property("contentItem").value<QQuickItem*>();
         QVERIFY(menuItem);
         const QRectF box(menuItem->mapToScene(QPointF(0, 0)),
                          QSizeF(menuItem->width(), menuItem->height()));
-        QVERIFY2(QRectF(0, 0, m_view->width(), m_view->height()).contains(box),
+        QVERIFY2(QRectF(0, 0, view()->width(), view()->height()).contains(box),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
                                 .arg(box.x())
                                 .arg(box.y())
                                 .arg(box.width())
                                 .arg(box.height())));
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
         QTRY_VERIFY(!menuOpen());
         QCOMPARE(nav()->depth(), depth);
     }
@@ -185,13 +164,13 @@ private Q_SLOTS:
         const qint64 id = target->property("stockId").toLongLong();
         QVERIFY(!flag(id, role));
 
-        QTest::keyClick(m_view.get(), Qt::Key(key), modifiers);
+        QTest::keyClick(view(), Qt::Key(key), modifiers);
         QTRY_VERIFY(menuReady());
         QCOMPARE(menu()->property("currentIndex").toInt(), 0);
         for (int i = 0; i < downs; ++i)
-            QTest::keyClick(m_view.get(), Qt::Key_Down);
+            QTest::keyClick(view(), Qt::Key_Down);
         QCOMPARE(menu()->property("currentIndex").toInt(), downs);
-        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClick(view(), Qt::Key_Return);
         QTRY_VERIFY(!menuOpen());
         QTRY_VERIFY_WITH_TIMEOUT(flag(id, role), 10000);
         QCOMPARE(nav()->currentRoute(), QStringLiteral("/tabs"));
@@ -216,16 +195,16 @@ private Q_SLOTS:
         rightClick(findItem(row(0), QStringLiteral("cellName")));
         QTRY_VERIFY(menuReady());
         QCOMPARE(darkBackground(menu()), dark);
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
         QTRY_VERIFY(!menuOpen());
 
         QQuickItem* box = item(QStringLiteral("orderChooser"));
         QVERIFY(box);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(box));
         auto* popup = box->property("popup").value<QObject*>();
         QTRY_VERIFY(popup->property("opened").toBool());
         QCOMPARE(darkBackground(popup), dark);
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QCOMPARE(box->property("currentIndex").toInt(), 0);
     }
@@ -233,17 +212,17 @@ private Q_SLOTS:
     // A drop-down opened with the mouse goes on with the keys: Down moves, Enter picks.
     void dropDownKeysAfterAClick() {
         QQuickItem* box = item(QStringLiteral("orderChooser"));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(box));
         auto* popup = box->property("popup").value<QObject*>();
         QTRY_VERIFY(popup->property("opened").toBool());
-        QTest::keyClick(m_view.get(), Qt::Key_Down);
-        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClick(view(), Qt::Key_Down);
+        QTest::keyClick(view(), Qt::Key_Return);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QTRY_COMPARE(controller()->property("selectedOrderIndex").toInt(), 1);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(box));
         QTRY_VERIFY(popup->property("opened").toBool());
-        QTest::keyClick(m_view.get(), Qt::Key_Up);
-        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClick(view(), Qt::Key_Up);
+        QTest::keyClick(view(), Qt::Key_Return);
         QTRY_COMPARE(controller()->property("selectedOrderIndex").toInt(), 0);
         QTRY_VERIFY(!popup->property("visible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
@@ -273,7 +252,7 @@ private Q_SLOTS:
             return out;
         };
         auto click = [&](int index, Qt::KeyboardModifiers mods) {
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, mods,
+            QTest::mouseClick(view(), Qt::LeftButton, mods,
                               centreOf(findItem(row(index), QStringLiteral("cellName"))));
         };
 
@@ -291,17 +270,17 @@ private Q_SLOTS:
         QTRY_COMPARE(selected(), expect({0, 1, 2}));
         QCOMPARE(nav()->depth(), depth);
 
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
         QTRY_VERIFY(!controller()->property("isOperate").toBool());
         QCOMPARE(selected(), QList<qint64>());
 
         // Space on the current row selects it, from the keyboard alone.
         item(QStringLiteral("rowKeys"))->forceActiveFocus();
-        QTest::keyClick(m_view.get(), Qt::Key_Home);
-        QTest::keyClick(m_view.get(), Qt::Key_Space);
+        QTest::keyClick(view(), Qt::Key_Home);
+        QTest::keyClick(view(), Qt::Key_Space);
         QTRY_VERIFY(controller()->property("isOperate").toBool());
         QCOMPARE(selected(), expect({0}));
-        QTest::keyClick(m_view.get(), Qt::Key_Escape);
+        QTest::keyClick(view(), Qt::Key_Escape);
         QTRY_VERIFY(!controller()->property("isOperate").toBool());
         QCOMPARE(nav()->depth(), depth);
     }
@@ -320,9 +299,9 @@ private Q_SLOTS:
         QFETCH(int, zoomSteps);
         setLanguage(locale.toLatin1().constData());
         for (int i = 0; i < zoomSteps; ++i)
-            QTest::keyClick(m_view.get(), Qt::Key_Equal, Qt::ControlModifier);
+            QTest::keyClick(view(), Qt::Key_Equal, Qt::ControlModifier);
         auto restoreZoom =
-            qScopeGuard([this] { QTest::keyClick(m_view.get(), Qt::Key_0, Qt::ControlModifier); });
+            qScopeGuard([this] { QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier); });
 
         for (const QString& name :
              {QStringLiteral("orderChooser"), QStringLiteral("sortChooser")}) {
@@ -333,18 +312,18 @@ private Q_SLOTS:
             const int chosen = box->property("currentIndex").toInt();
             for (int i = 0; i < titles.size(); ++i) {
                 QTRY_VERIFY(idle());
-                QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+                QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(box));
                 auto* popup = box->property("popup").value<QObject*>();
                 QTRY_VERIFY(popup->property("visible").toBool());
                 for (int j = 0; j < titles.size(); ++j) {
                     QQuickItem* entry =
-                        findItem(m_view->contentItem(), "entry_" + QString::number(j));
+                        findItem(view()->contentItem(), "entry_" + QString::number(j));
                     QVERIFY(entry);
                     auto* label = entry->property("contentItem").value<QQuickItem*>();
                     QVERIFY2(!label->property("truncated").toBool(), qPrintable(titles[j]));
                 }
-                QQuickItem* entry = findItem(m_view->contentItem(), "entry_" + QString::number(i));
-                QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(entry));
+                QQuickItem* entry = findItem(view()->contentItem(), "entry_" + QString::number(i));
+                QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(entry));
                 QTRY_VERIFY(!popup->property("visible").toBool());
                 QTRY_COMPARE(box->property("currentIndex").toInt(), i);
                 auto* shownTitle = box->property("contentItem").value<QQuickItem*>();
@@ -352,11 +331,11 @@ private Q_SLOTS:
                 QVERIFY2(!shownTitle->property("truncated").toBool(), qPrintable(titles[i]));
             }
             // Back to the list and sort the test started with.
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(box));
+            QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(box));
             QTRY_VERIFY(box->property("popup").value<QObject*>()->property("visible").toBool());
             QTest::mouseClick(
-                m_view.get(), Qt::LeftButton, {},
-                centreOf(findItem(m_view->contentItem(), "entry_" + QString::number(chosen))));
+                view(), Qt::LeftButton, {},
+                centreOf(findItem(view()->contentItem(), "entry_" + QString::number(chosen))));
             QTRY_COMPARE(box->property("currentIndex").toInt(), chosen);
         }
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
@@ -390,8 +369,8 @@ private Q_SLOTS:
     void emptyStates() {
         QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
         QQuickItem* search = item(QStringLiteral("searchField"));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(search));
-        QTest::keyClick(m_view.get(), Qt::Key_Q);
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(search));
+        QTest::keyClick(view(), Qt::Key_Q);
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 0, 5000);
         QQuickItem* empty = item(QStringLiteral("emptyView"));
         QTRY_VERIFY(shown(empty));
@@ -400,7 +379,7 @@ private Q_SLOTS:
         QQuickItem* clear = findItem(empty, QStringLiteral("emptyAction"));
         QVERIFY(shown(clear));
         QCOMPARE(clear->property("text").toString(), vantora::tr("clearFilters"));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(clear));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(clear));
         QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), 3, 5000);
         QCOMPARE(search->property("text").toString(), QString());
         QCOMPARE(controller()->property("searchKeyword").toString(), QString());
@@ -415,7 +394,7 @@ private Q_SLOTS:
             QTRY_VERIFY(menuReady());
             QQuickItem* remove = item(QStringLiteral("menu_delete"));
             QTRY_VERIFY(shown(remove));
-            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(remove));
+            QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(remove));
             QTRY_COMPARE_WITH_TIMEOUT(list()->property("count").toInt(), left - 1, 5000);
         }
         QTRY_VERIFY(shown(empty));

@@ -1,7 +1,8 @@
 #pragma once
 // A temporary folder for one test program, with the program's cache, settings and data inside
-// it: Qt's test paths, the XDG folders and the data folder point there, and the key-value cache
-// starts from it.
+// it: Qt's test paths, the XDG folders, the preference store and the data folder point there,
+// and the key-value cache starts from it (or, for a test that starts the whole program, is left
+// for the program to open).
 
 #include "common/core/LxCache.h"
 
@@ -13,13 +14,21 @@ namespace testsupport {
 
 class PrivateFolders {
 public:
-    PrivateFolders() {
+    enum class CacheStart { Now, ByProgram };
+
+    explicit PrivateFolders(CacheStart cache = CacheStart::Now) {
         QStandardPaths::setTestModeEnabled(true);
+        // In test mode Qt reads no XDG variables; they are for programs the test starts.
         qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (m_dir.path() + QStringLiteral("/config")).toUtf8());
+        // The preference store: without this it is the one file under ~/.qttest that every
+        // test program shares.
+        qputenv("VANTORA_CONFIG_DIR", (m_dir.path() + QStringLiteral("/config")).toUtf8());
         qputenv("VANTORA_DATA_DIR", (m_dir.path() + QStringLiteral("/data")).toUtf8());
-        vantora::LxCache::preInit();
+        if (cache == CacheStart::Now)
+            vantora::LxCache::preInit();
     }
+    bool isValid() const { return m_dir.isValid(); }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
 

@@ -1,4 +1,4 @@
-#include "common/widget/NotePreviewPictures.h"
+#include "common/delta/NotePreviewPictures.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "common/widget/NoteImageSources.h"
+#include "common/delta/NoteImageSources.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -61,6 +61,7 @@ public:
     // A large note's local images are read with it, for at most this long: built in with the
     // text, they cost no second layout of the whole note when they come in.
     static constexpr int kImageReadAheadMs = 200;
+    // A web image that has not come in whole by then is given up, however it trickles in.
     static constexpr int kImageTimeoutMs = 15000;
     static constexpr int kMaxImageSide = 2048;
 
@@ -89,6 +90,9 @@ public:
 
     // How long a large note's local images are read with it (tests on a busy machine give more).
     void setImageReadAheadMs(int ms) { m_imageReadAheadMs = ms; }
+
+    // How long a web image may take (tests give less).
+    void setImageTimeoutMs(int ms) { m_imageTimeoutMs = ms; }
 
     // A network access other than the QML engine's (tests, or no engine).
     void setNetworkAccessManager(QNetworkAccessManager* manager) { m_network = manager; }
@@ -135,6 +139,7 @@ private:
     QPointer<QQuickTextDocument> m_quickDocument;
     QPointer<QNetworkAccessManager> m_network;
     int m_imageReadAheadMs = kImageReadAheadMs;
+    int m_imageTimeoutMs = kImageTimeoutMs;
     QString m_deltaText;
     QString m_loadedText; // the text the document was last filled from
     bool m_filled = false;

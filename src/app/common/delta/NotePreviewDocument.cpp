@@ -1,8 +1,8 @@
-#include "common/widget/NotePreviewDocument.h"
+#include "common/delta/NotePreviewDocument.h"
 
 #include "common/delta/DeltaCodec.h"
-#include "common/widget/NoteImageSources.h"
-#include "common/widget/NotePreviewPictures.h"
+#include "common/delta/NoteImageSources.h"
+#include "common/delta/NotePreviewPictures.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
@@ -405,9 +405,14 @@ void NotePreviewDocument::loadFromWeb(const QString& source, const QUrl& url) {
         m_network = network;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(kImageTimeoutMs);
     QNetworkReply* reply = network->get(request);
     m_replies.append(reply);
+    // The time bound counts from the request: a transfer timeout alone restarts with every byte,
+    // so a server that sends one now and then would hold the image open for ever.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(m_imageTimeoutMs);
     const quint64 generation = m_generation;
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > kMaxImageBytes || total > kMaxImageBytes)

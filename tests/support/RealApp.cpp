@@ -1,0 +1,111 @@
+#include "RealApp.h"
+
+#include "QuickItems.h"
+#include "TaskWait.h"
+
+#include "common/core/LxCache.h"
+#include "common/core/ServiceRegistry.h"
+#include "common/database/AppDatabase.h"
+#include "main/AppEntry.h"
+#include "routes/Navigator.h"
+#include "utils/hud/LxHud.h"
+
+#include <QDir>
+#include <QQuickView>
+#include <QTest>
+
+namespace testsupport {
+
+namespace {
+
+// A loopback port nothing listens on: a request there fails at once, never leaves the machine.
+constexpr auto kClosedHost = "http://127.0.0.1:9";
+
+} // namespace
+
+RealApp::RealApp() {
+    QDir().mkpath(m_folders.filePath(QStringLiteral("data")));
+    qputenv("VANTORA_QUOTE_HOST", kClosedHost);
+    qputenv("VANTORA_DIRECTORY_HOST", kClosedHost);
+}
+
+RealApp::~RealApp() {
+    stop();
+}
+
+QString RealApp::databasePath() const {
+    return m_folders.filePath(QStringLiteral("data/stock_database.sqlite"));
+}
+
+bool RealApp::seed(const std::function<QCoro::Task<void>(vantora::AppDatabase& db)>& fill,
+                   QString* error) {
+    if (!m_folders.isValid()) {
+        if (error)
+            *error = QStringLiteral("no private folder");
+        return false;
+    }
+    vantora::AppDatabase db(databasePath());
+    auto run = [&]() -> QCoro::Task<void> {
+        co_await fill(db);
+        co_await db.close();
+    };
+    return runTask(run(), error);
+}
+
+void RealApp::setQuoteHost(const QString& url) {
+    qputenv("VANTORA_QUOTE_HOST", url.toUtf8());
+}
+
+void RealApp::setDirectoryHost(const QString& url) {
+    qputenv("VANTORA_DIRECTORY_HOST", url.toUtf8());
+}
+
+QQuickView* RealApp::create(QSize size) {
+    if (!m_folders.isValid())
+        return nullptr;
+    m_view = std::make_unique<QQuickView>();
+    m_view->resize(size);
+    vantora::startApp(m_view.get());
+    return m_view.get();
+}
+
+bool RealApp::show(bool activate) {
+    if (!m_view)
+        return false;
+    m_view->show();
+    if (!QTest::qWaitForWindowExposed(m_view.get()))
+        return false;
+    if (!activate)
+        return true;
+    m_view->requestActivate();
+    return QTest::qWaitForWindowActive(m_view.get());
+}
+
+bool RealApp::start(QSize size, bool activate) {
+    return create(size) && show(activate);
+}
+
+void RealApp::stop() {
+    m_view.reset();
+    if (auto* cache = vantora::LxCache::getInstance())
+        cache->flush();
+}
+
+QQuickItem* RealApp::item(const QString& name) const {
+    return m_view ? findItem(m_view->contentItem(), name) : nullptr;
+}
+
+vantora::Navigator* RealApp::navigator() {
+    return vantora::services().get<vantora::Navigator>();
+}
+
+vantora::LxHud* RealApp::hud() {
+    return vantora::LxHud::to();
+}
+
+QObject* RealApp::controller(const QString& key) {
+    vantora::Navigator* nav = navigator();
+    return nav ? nav->find(key) : nullptr;
+}
+
+} // namespace testsupport
