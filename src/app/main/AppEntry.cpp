@@ -22,11 +22,19 @@ namespace {
 
 constexpr int kFirstFrameDelayMs = 500;
 
+// The host's preference store when it gave one, else the default file.
+QSettings* openPreferences(QObject* parent) {
+    if (auto* store = services().get<PreferencesStore>())
+        if (QSettings* prefs = store->open(parent))
+            return prefs;
+    return defaultPreferenceStore(parent);
+}
+
 QCoro::Task<void> openCacheAndSettings() {
     // Both stores are small local files, read once before the first frame.
     services().put(LxCache::preInit());
     auto* settings = new GlobalService(QCoreApplication::instance());
-    settings->init();
+    settings->init(openPreferences(settings));
     services().put(settings);
     services().put(new EventBus(QCoreApplication::instance()));
     co_return;

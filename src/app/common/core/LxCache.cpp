@@ -226,7 +226,7 @@ void LxCache::init() {
             d->scheduleSave();
     }
     if (!d->prefs)
-        d->prefs = openPreferenceStore(this);
+        d->prefs = defaultPreferenceStore(this);
 }
 
 bool LxCache::isOpen() const {
