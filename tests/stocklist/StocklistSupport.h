@@ -14,6 +14,7 @@
 #include "common/https/LxApi.h"
 #include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
+#include "pages/AppContext.h"
 #include "utils/hud/LxHud.h"
 
 #include "PrivateFolders.h"
@@ -122,10 +123,25 @@ public:
         };
     }
 
+    // The app's services as the composition root hands them to the route table, from this
+    // environment.
+    AppContext appContext(Navigator* navigator = nullptr) {
+        AppContext app;
+        app.cache = LxCache::getInstance();
+        app.events = &events;
+        app.databases = &databases;
+        app.quotes = &quotes;
+        app.refresher = &refresher;
+        app.navigator = navigator;
+        app.hud = &hud;
+        return app;
+    }
+
     LxHud hud;
     DatabaseManager databases;
     EventBus events;
     LxApi quotes;
+    QuoteRefresher refresher{QuoteRefresher::Deps{.quotes = &quotes}};
     std::unique_ptr<LoopbackServer> server;
     QByteArray reply;
     // When set, answers each request instead of `reply`.

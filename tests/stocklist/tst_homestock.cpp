@@ -133,18 +133,21 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         addStock(*env->db, QStringLiteral("a"), {.updateAt = kT0.addDays(1)});
         addStock(*env->db, QStringLiteral("b"), {.updateAt = kT0.addDays(2)});
-        startEarlyHomeListRead(&env->databases, LxCache::getInstance());
+        HomeListEarlyRead early;
+        early.start(&env->databases, LxCache::getInstance());
         if (since == QLatin1String("database"))
             env->newDatabase();
         if (since == QLatin1String("write") || since == QLatin1String("database"))
             addStock(*env->db, QStringLiteral("c"), {.updateAt = kT0.addDays(3)});
         if (since == QLatin1String("sort"))
             LxCache::getInstance()->set(QStringLiteral("homestockSortAscendingKey"), true);
-        HomestockController c(env->listServices());
+        HomestockServices services = env->listServices();
+        services.earlyRead = &early;
+        HomestockController c(services);
         load(c);
         QCOMPARE(shownCodes(c), shown);
         // Handed out once at most.
-        QVERIFY(!takeEarlyHomeListRead(env->db, savedHomeListQuery(LxCache::getInstance())));
+        QVERIFY(!early.take(env->db, savedHomeListQuery(LxCache::getInstance())));
     }
 
     // A reload keeps the rows that did not change (the same objects) and tells the view only

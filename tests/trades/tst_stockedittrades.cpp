@@ -54,7 +54,7 @@ private Q_SLOTS:
     void init() {
         env->newDatabase();
         LxCache::getInstance()->remove(QLatin1String(StockeditTrades::kFilterKey));
-        trades = std::make_unique<StockeditTrades>(stockeditTradesServices());
+        trades = std::make_unique<StockeditTrades>(env->tradesServices());
         connect(trades.get(), &BaseController::failed, this,
                 [](const QString& m) { qWarning() << "job failed:" << m; });
     }
@@ -242,7 +242,7 @@ private Q_SLOTS:
         trades->setFilter(QStringLiteral("nonsense")); // ignored
         QCOMPARE(trades->filter(), QStringLiteral("history"));
         LxCache::getInstance()->flush();
-        StockeditTrades later(stockeditTradesServices());
+        StockeditTrades later(env->tradesServices());
         QCOMPARE(later.filter(), QStringLiteral("trade"));
         later.restoreFilter();
         QCOMPARE(later.filter(), QStringLiteral("history"));

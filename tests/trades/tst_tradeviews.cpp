@@ -73,7 +73,7 @@ private Q_SLOTS:
         env = std::make_unique<Environment>();
         env->newDatabase();
         clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); });
-        trades = std::make_unique<StockeditTrades>(stockeditTradesServices());
+        trades = std::make_unique<StockeditTrades>(env->tradesServices());
         trades->setCurrentPrice(QStringLiteral("12.5"));
         loneModel.setCurrentPrice(QStringLiteral("9"));
         loneModel.setTrades({StockTrade{.id = 1,

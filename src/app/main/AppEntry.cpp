@@ -7,6 +7,7 @@
 #include "common/core/LxCache.h"
 #include "common/core/ServiceRegistry.h"
 #include "main/MyApp.h"
+#include "pages/AppContext.h"
 #include "platform/NativeServices.h"
 
 #include <QCoreApplication>
@@ -30,13 +31,22 @@ QSettings* openPreferences(QObject* parent) {
     return defaultPreferenceStore(parent);
 }
 
-QCoro::Task<void> openCacheAndSettings() {
+// Owns the app's services record for as long as the window lives.
+class AppRoot : public QObject {
+public:
+    using QObject::QObject;
+    AppContext context;
+};
+
+QCoro::Task<void> openCacheAndSettings(AppContext* app) {
     // Both stores are small local files, read once before the first frame.
-    services().put(LxCache::preInit());
-    auto* settings = new GlobalService(QCoreApplication::instance());
-    settings->init(openPreferences(settings));
-    services().put(settings);
-    services().put(new EventBus(QCoreApplication::instance()));
+    app->cache = LxCache::preInit();
+    services().put(app->cache);
+    app->settings = new GlobalService(QCoreApplication::instance());
+    app->settings->init(openPreferences(app->settings));
+    services().put(app->settings);
+    app->events = new EventBus(QCoreApplication::instance());
+    services().put(app->events);
     co_return;
 }
 
@@ -63,21 +73,23 @@ QCoro::Task<void> afterFirstFrame(StartupHooks hooks) {
 } // namespace
 
 void startApp(QQuickView* view, EntryOptions options) {
-    const StartupHooks hooks = options.hooks ? *options.hooks : appStartupHooks();
+    // Every app-wide service is built here, by the steps below, into one record.
+    AppContext* app = &(new AppRoot(view))->context;
+    const StartupHooks hooks = options.hooks ? *options.hooks : appStartupHooks(*app);
     auto onFirstFrame = options.onFirstFrame;
 
     StartupSteps steps;
     steps.bringUpToolkit = [] { QQuickStyle::setStyle(QStringLiteral("Material")); };
     // A desktop window has no orientation to lock.
     steps.requestPortraitOrientation = {};
-    steps.openCacheAndSettings = &openCacheAndSettings;
+    steps.openCacheAndSettings = [app] { return openCacheAndSettings(app); };
     steps.createDatabaseManager = hooks.createDatabaseManager;
     steps.createLofService = hooks.createLofService;
     steps.startLoadingSayings = hooks.startLoadingSayings;
     steps.subscribeDeepLinks = [handle = hooks.handleDeepLink] { subscribeDeepLinks(handle); };
-    steps.showApp = [view] {
-        auto* app = new MyApp(view, GlobalService::to());
-        if (!app->build()) {
+    steps.showApp = [view, app] {
+        auto* myApp = new MyApp(view, app);
+        if (!myApp->build()) {
             qCCritical(lcCore) << "the first screen could not be loaded";
             QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
         }

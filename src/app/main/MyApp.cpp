@@ -6,6 +6,8 @@
 #include "common/langs/TranslationLibrary.h"
 #include "common/widget/NotePreviewDocument.h"
 #include "common/widget/TradeWidgets.h"
+#include "pages/AppContext.h"
+#include "pages/AppPages.h"
 #include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
 
@@ -19,12 +21,9 @@
 
 #include <memory>
 
-#if __has_include("utils/hud/HudQml.h") && __has_include("common/styles/AppStyle.h")
 #include "common/styles/AppStyle.h"
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
-#define VANTORA_HAS_OVERLAY 1
-#endif
 
 namespace vantora {
 
@@ -32,13 +31,15 @@ namespace {
 constexpr auto kOverlayHost = "utils/hud/OverlayHost.qml";
 }
 
-MyApp::MyApp(QQuickView* view, GlobalService* settings)
+MyApp::MyApp(QQuickView* view, AppContext* app)
     : QObject(view)
     , m_view(view)
-    , m_settings(settings)
+    , m_app(app)
+    , m_settings(app->settings)
     , m_navigator(new Navigator(this)) {
+    m_app->navigator = m_navigator;
     services().put(m_navigator);
-    registerAppRoutes(*m_navigator);
+    registerAppPages(*m_navigator, *m_app);
 }
 
 bool MyApp::build() {
@@ -53,20 +54,15 @@ bool MyApp::build() {
 
     // Toasts, dialogs and the loading indicator over every page, in the colours of the theme.
     QUrl overlay;
-#ifdef VANTORA_HAS_OVERLAY
-    auto* style = services().get<AppStyle>();
-    if (!style) {
-        style = new AppStyle(this);
-        // A desktop window: text follows the desktop's size and the user's zoom, not the window.
-        style->followDesktop();
-        style->followGlobalService(m_settings);
-        services().put(style);
-    }
-    auto* hud = services().get<LxHud>();
-    if (!hud) {
-        hud = new LxHud(this);
-        services().put(hud);
-    }
+    auto* style = new AppStyle(this);
+    // A desktop window: text follows the desktop's size and the user's zoom, not the window.
+    style->followDesktop();
+    style->followGlobalService(m_settings);
+    m_app->style = style;
+    services().put(style);
+    auto* hud = new LxHud(this);
+    m_app->hud = hud;
+    services().put(hud);
     registerHudQml(engine, hud, style);
     // Back closes the top dialog first; dialogs close with the route they were opened on.
     m_navigator->setDialogCloser([hud] {
@@ -84,10 +80,6 @@ bool MyApp::build() {
             [hud, routeKey](RouteEntry* entry) { hud->closeDialogsOfRoute(routeKey(entry)); });
     if (QFile::exists(QStringLiteral(":/qt/qml/Vantora/") + QLatin1String(kOverlayHost)))
         overlay = appViewUrl(QLatin1String(kOverlayHost));
-#else
-    context->setContextProperty(QStringLiteral("lxHud"), QVariant());
-    context->setContextProperty(QStringLiteral("appStyle"), QVariant());
-#endif
     context->setContextProperty(QStringLiteral("overlayHostUrl"), overlay);
 
     applyLanguage();

@@ -140,7 +140,8 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     const HomeListQuery query{m_selectedOrderIndex, m_selConditionIndex == 0,
                               m_selConditionIndex == 1, m_selectedSortIndex, m_sortAscending};
     // The first read may have started at start-up already, before this list existed.
-    auto early = m_dbItems.isEmpty() ? takeEarlyHomeListRead(db, query) : std::nullopt;
+    auto early = m_dbItems.isEmpty() && m_services.earlyRead ? m_services.earlyRead->take(db, query)
+                                                             : std::nullopt;
     QFuture<HomeListLoad> read =
         early ? std::move(*early) : db->submit([query, previous = m_dbItems](DbConnection& c) {
             return loadHomeList(c, query, previous);

@@ -18,6 +18,7 @@ namespace vantora {
 class AppDatabase;
 class DatabaseManager;
 class EventBus;
+class HomeListEarlyRead;
 class LxCache;
 class Navigator;
 class QuoteRefresher;
@@ -30,7 +31,8 @@ struct HomestockServices {
     Navigator* navigator = nullptr;       // pages the list opens
     UserFeedback* feedback = nullptr;     // toasts and the loading indicator
     std::shared_ptr<QuoteRefresher> refresher;
-    std::function<QString()> famousText; // the chosen saying
+    std::function<QString()> famousText;    // the chosen saying
+    HomeListEarlyRead* earlyRead = nullptr; // the first read started at start-up, if any
 };
 
 // The stock list: which list is shown, search, condition and tag filters, sort, quote refresh,

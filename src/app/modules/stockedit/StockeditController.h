@@ -34,6 +34,8 @@ struct StockeditServices {
     std::function<QList<std::pair<QString, QString>>(const QString&)> searchNames;
     // The "filter alerts by holding" setting.
     std::function<bool()> holdFilter;
+    // The "near a plan point" distance setting.
+    std::function<double()> nearBSPoint;
     // Asks the user; `onConfirm` runs on the confirm button only.
     std::function<void(const QString& title, const QString& content, const QString& confirmText,
                        std::function<void()> onConfirm)>

@@ -2,13 +2,11 @@
 
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockTradeExt.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/widget/StockTradeForm.h"
-#include "utils/hud/LxHud.h"
 
 #include <QPointer>
 
@@ -28,22 +26,6 @@ std::shared_ptr<AppDatabase> databaseOf(DatabaseManager* databases) {
 }
 
 } // namespace
-
-StockeditTradesServices stockeditTradesServices() {
-    LxHud* hud = services().get<LxHud>();
-    return StockeditTradesServices{
-        .databases = services().get<DatabaseManager>(),
-        .cache = LxCache::getInstance(),
-        .feedback = hud,
-        .confirm =
-            [hud = QPointer<LxHud>(hud)](const QString& title, std::function<void()> onConfirm) {
-                if (hud)
-                    hud->showConfirmDialog(QString(), std::move(onConfirm), title,
-                                           vantora::tr(QStringLiteral("quxiao")),
-                                           vantora::tr(QStringLiteral("queding")));
-            },
-    };
-}
 
 StockeditTrades::StockeditTrades(StockeditTradesServices services, QObject* parent)
     : BaseController(parent)

@@ -25,9 +25,6 @@ struct StockeditTradesServices {
     std::function<void(const QString& title, std::function<void()> onConfirm)> confirm;
 };
 
-// The services from the app's registry; confirmations go to the hud's dialogs.
-StockeditTradesServices stockeditTradesServices();
-
 // The trades of the stock open in the editor: all of them, the incomplete ones (shown in the
 // editor), the completed ones and those of the sheet's filter ("all", "trade" = incomplete,
 // "history" = completed), each a model of cards at the stock's current price. Saving and
