@@ -317,7 +317,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the application did not start\n");
         return 1;
     }
-    testsupport::waitUntil([] { return LxHud::to() && !LxHud::to()->loadingVisible(); }, 10000);
+    testsupport::waitUntil(
+        [] {
+            auto* hud = services().get<LxHud>();
+            return hud && !hud->loadingVisible();
+        },
+        10000);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

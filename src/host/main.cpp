@@ -226,7 +226,7 @@ int main(int argc, char* argv[]) {
                 });
                 return;
             }
-            auto* navigator = vantora::Navigator::to();
+            auto* navigator = vantora::services().get<vantora::Navigator>();
             const bool onFirstRoute =
                 navigator && navigator->currentRoute() == QLatin1String("/tabs");
             if (diagnostics.selfTest) {

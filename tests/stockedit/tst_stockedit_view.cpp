@@ -49,7 +49,7 @@ class TestStockeditView : public QObject {
     std::shared_ptr<AppDatabase> m_seed;
 
     static Navigator* nav() { return services().get<Navigator>(); }
-    static LxHud* hud() { return LxHud::to(); }
+    static LxHud* hud() { return services().get<LxHud>(); }
     static QObject* editor() { return nav()->find(QStringLiteral("StockeditController")); }
     // The item named `name` inside the editor page on top.
     QQuickItem* item(const QString& name) const {

@@ -151,7 +151,7 @@ class TestStocklistHostile : public QObject {
     int rowCount() const { return list() ? list()->property("count").toInt() : -1; }
     static Navigator* nav() { return services().get<Navigator>(); }
     static QObject* stockController() { return nav()->find(QStringLiteral("HomestockController")); }
-    static LxHud* hud() { return LxHud::to(); }
+    static LxHud* hud() { return services().get<LxHud>(); }
 
     // The shown text items whose text is exactly `text`.
     QList<QQuickItem*> textsShowing(const QString& text) const {

@@ -88,7 +88,7 @@ class TestStocklistInput : public QObject {
     static Navigator* nav() { return services().get<Navigator>(); }
     static QObject* stockController() { return nav()->find(QStringLiteral("HomestockController")); }
     static QObject* tabs() { return nav()->find(QStringLiteral("TabsController")); }
-    static LxHud* hud() { return LxHud::to(); }
+    static LxHud* hud() { return services().get<LxHud>(); }
 
     QQuickItem* rowKeys() const { return item(QStringLiteral("rowKeys")); }
     // Tab from the search field until the keys work on the rows; the number of presses.

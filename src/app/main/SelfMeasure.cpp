@@ -42,7 +42,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 }
 
 HomestockController* stockList() {
-    Navigator* navigator = Navigator::to();
+    Navigator* navigator = services().get<Navigator>();
     return navigator ? navigator->find<HomestockController>() : nullptr;
 }
 

@@ -103,6 +103,7 @@ void createQuoteRefresher(AppContext* app) {
             .now = {},
         },
         QCoreApplication::instance());
+    services().put(app->refresher);
 }
 
 QCoro::Task<void> refreshDirectory() {

@@ -1,6 +1,5 @@
 #include "common/core/GlobalService.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
 
 #include <QCoreApplication>
@@ -93,10 +92,6 @@ GlobalService::GlobalService(QObject* parent)
     // A theme that follows the system must redraw when the desktop switches between light and dark.
     if (auto* app = QCoreApplication::instance())
         app->installEventFilter(this);
-}
-
-GlobalService* GlobalService::to() {
-    return services().get<GlobalService>();
 }
 
 GlobalService* GlobalService::init(QSettings* prefs) {

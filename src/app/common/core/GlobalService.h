@@ -28,9 +28,6 @@ public:
 
     explicit GlobalService(QObject* parent = nullptr);
 
-    // The registered instance.
-    static GlobalService* to();
-
     // Reads every setting with its default from `prefs` (the platform's store, taken over), or
     // from the default file when none is given.
     GlobalService* init(QSettings* prefs = nullptr);
