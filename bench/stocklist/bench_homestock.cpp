@@ -107,13 +107,16 @@ QString makeTemplate(int count, bool indexed) {
     return path;
 }
 
+// The program's key-value box, opened in main().
+LxCache* g_cache = nullptr;
+
 // The list's services over one database; quotes from `api`.
 HomestockServices listServices(std::shared_ptr<AppDatabase> db, LxApi* api = nullptr) {
     static DatabaseManager databases;
     databases.useDatabase(std::move(db));
     return HomestockServices{
         .databases = &databases,
-        .cache = LxCache::getInstance(),
+        .cache = g_cache,
         .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = api}),
     };
 }
@@ -350,7 +353,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
     qputenv("VANTORA_DATA_DIR", (dir.path() + QStringLiteral("/data")).toUtf8());
-    LxCache::preInit();
+    LxCache cache;
+    cache.init();
+    g_cache = &cache;
     LxApi quotes;
     services().put<LxApi>(&quotes);
     clock::setNowForTesting([] { return kNow; });

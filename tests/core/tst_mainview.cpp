@@ -86,7 +86,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         m_view.reset();
-        if (auto* cache = LxCache::getInstance())
+        if (auto* cache = services().get<LxCache>())
             cache->flush();
     }
 

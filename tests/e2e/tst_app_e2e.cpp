@@ -132,7 +132,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         m_view.reset();
-        LxCache::getInstance()->flush();
+        services().get<LxCache>()->flush();
     }
 
     // Start-up draws the seeded rows; the first refresh brings the quotes of the reply.

@@ -188,17 +188,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!hud()->loadingVisible(), 10000);
 
         // The stock directory, as a refresh would have left it.
-        LxCache::getInstance()->set(QStringLiteral("all_ashare_stock_map"),
-                                    QVariantMap{{"600519", QStringLiteral("贵州茅台")},
-                                                {"600000", QStringLiteral("浦发银行")},
-                                                {"600036", QStringLiteral("招商银行")},
-                                                {"000001", QStringLiteral("平安银行")}});
+        services().get<LxCache>()->set(QStringLiteral("all_ashare_stock_map"),
+                                       QVariantMap{{"600519", QStringLiteral("贵州茅台")},
+                                                   {"600000", QStringLiteral("浦发银行")},
+                                                   {"600036", QStringLiteral("招商银行")},
+                                                   {"000001", QStringLiteral("平安银行")}});
         StockNameService::resetForTesting();
     }
 
     void cleanupTestCase() {
         m_view.reset();
-        LxCache::getInstance()->flush();
+        services().get<LxCache>()->flush();
     }
 
     // Typing shows suggestions without taking the keys from the field; arrows move the mark,

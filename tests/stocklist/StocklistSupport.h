@@ -103,6 +103,8 @@ public:
         return db;
     }
 
+    LxCache* cache() const { return m_dir.cache(); }
+
     // Pins "now".
     void setNow(const QDateTime& now) {
         m_now = std::make_shared<QDateTime>(now);
@@ -114,7 +116,7 @@ public:
     HomestockServices listServices(Navigator* navigator = nullptr) {
         return HomestockServices{
             .databases = &databases,
-            .cache = LxCache::getInstance(),
+            .cache = cache(),
             .events = &events,
             .navigator = navigator,
             .feedback = &hud,
@@ -127,7 +129,7 @@ public:
     // environment.
     AppContext appContext(Navigator* navigator = nullptr) {
         AppContext app;
-        app.cache = LxCache::getInstance();
+        app.cache = cache();
         app.events = &events;
         app.databases = &databases;
         app.quotes = &quotes;

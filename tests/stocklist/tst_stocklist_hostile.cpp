@@ -235,7 +235,7 @@ private Q_SLOTS:
     void cleanupTestCase() {
         m_view.reset();
         services().remove<DeepLinkSource>();
-        LxCache::getInstance()->flush();
+        services().get<LxCache>()->flush();
     }
 
     // Whatever a data file or the quote server wrote is drawn as those very characters: the

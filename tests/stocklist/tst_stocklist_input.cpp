@@ -184,7 +184,7 @@ private Q_SLOTS:
     void cleanupTestCase() {
         m_view.reset();
         setCloseApplicationHook({});
-        LxCache::getInstance()->flush();
+        services().get<LxCache>()->flush();
     }
 
     // The first row starts fully under the header, and comes back there when the tab is

@@ -51,7 +51,7 @@ private Q_SLOTS:
         app = env->appContext(nav);
         registerAppPages(*nav, app);
         nav->offAllNamed(QStringLiteral("/tabs"));
-        LxCache::getInstance()->remove(QStringLiteral("selectedDateSourceKey"));
+        env->cache()->remove(QStringLiteral("selectedDateSourceKey"));
     }
     void cleanup() {
         delete nav;
@@ -138,8 +138,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stack);
         QFETCH(QString, argument);
         if (sourceSelected)
-            LxCache::getInstance()->set(QStringLiteral("selectedDateSourceKey"),
-                                        QStringLiteral("mine"));
+            env->cache()->set(QStringLiteral("selectedDateSourceKey"), QStringLiteral("mine"));
         QSignalSpy toasts(&env->hud, &LxHud::toastShown);
 
         QVERIFY(runTask(AppPages::handleDeepLink(app, QUrl(uri))));

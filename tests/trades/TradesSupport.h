@@ -31,9 +31,11 @@ public:
     Environment() = default;
     ~Environment() { clock::setNowForTesting({}); }
 
+    LxCache* cache() const { return m_dir.cache(); }
+
     // What the editor's binding hands its trades section in the app, here from this environment.
     StockeditTradesServices tradesServices() {
-        return stockeditTradesServices(&databases, LxCache::getInstance(), &hud);
+        return stockeditTradesServices(&databases, cache(), &hud);
     }
 
     // A fresh database file with one stored stock (stockId).

@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sheetList->property("count").toInt(), incomplete);
         click(item(QStringLiteral("filter_history")));
         QTRY_COMPARE(sheetList->property("count").toInt(), 1);
-        QCOMPARE(LxCache::getInstance()->getString(QLatin1String(StockeditTrades::kFilterKey)),
+        QCOMPARE(env->cache()->getString(QLatin1String(StockeditTrades::kFilterKey)),
                  std::optional<QString>("history"));
         click(item(QStringLiteral("filter_all")));
         QTRY_COMPARE(sheetList->property("count").toInt(), incomplete + 1);

@@ -40,7 +40,8 @@ public:
 
 QCoro::Task<void> openCacheAndSettings(AppContext* app) {
     // Both stores are small local files, read once before the first frame.
-    app->cache = LxCache::preInit();
+    app->cache = new LxCache(QCoreApplication::instance());
+    app->cache->init(openPreferences(app->cache));
     services().put(app->cache);
     app->settings = new GlobalService(QCoreApplication::instance());
     app->settings->init(openPreferences(app->settings));

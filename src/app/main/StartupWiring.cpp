@@ -46,7 +46,7 @@ void tellWhatWasRestored(AppContext* app, DatabaseManager* manager, int triesLef
 
 QCoro::Task<void> createDatabaseManager(AppContext* app) {
     auto* manager = new DatabaseManager(QCoreApplication::instance());
-    manager->init();
+    manager->init(app->cache);
     if (manager->boxRestore().kind != DatabaseManager::BoxRestore::Kind::None)
         QTimer::singleShot(0, manager, [app, manager] { tellWhatWasRestored(app, manager); });
     // Screens take the current database from the manager each time they need it.
@@ -106,8 +106,8 @@ void createQuoteRefresher(AppContext* app) {
     services().put(app->refresher);
 }
 
-QCoro::Task<void> refreshDirectory() {
-    auto task = StockNameService::refreshStockMap();
+QCoro::Task<void> refreshDirectory(LxCache* cache) {
+    auto task = StockNameService::refreshStockMap(cache);
     co_await task;
 }
 } // namespace
@@ -132,9 +132,9 @@ StartupHooks appStartupHooks(AppContext& context) {
         AppPages::handleDeepLink(*app, deepLinkUrl(link, QCoreApplication::applicationDirPath()));
     };
     hooks.stockDirectory = StockDirectorySource{
-        .isEmpty = [] { return StockNameService::cachedStockMap().isEmpty(); },
-        .lastUpdateTime = [] { return StockNameService::lastUpdateTime(); },
-        .refreshStockMap = refreshDirectory,
+        .isEmpty = [app] { return StockNameService::cachedStockMap(app->cache).isEmpty(); },
+        .lastUpdateTime = [app] { return StockNameService::lastUpdateTime(app->cache); },
+        .refreshStockMap = [app] { return refreshDirectory(app->cache); },
     };
     return hooks;
 }

@@ -143,7 +143,8 @@ QCoro::Task<void> handleDeepLink(const AppContext& app, QUrl uri) {
         nav->offAllNamed(QString::fromLatin1(kFirstRoute), request.arguments);
         break;
     case Kind::ShareText: {
-        const std::optional<QString> code = StockNameService::detectStockCode(request.text);
+        const std::optional<QString> code = StockNameService::detectStockCode(
+            request.text, StockNameService::cachedStockMap(app.cache));
         if (!code) {
             toast(app, QStringLiteral("weishibiedaogupiao"));
             co_return;

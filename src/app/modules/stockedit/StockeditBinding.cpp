@@ -26,7 +26,10 @@ StockeditServices stockeditServices(const AppContext& app, Navigator* navigator)
         .quotes = app.quotes,
         .navigator = navigator,
         .feedback = hud,
-        .searchNames = [](const QString& text) { return StockNameService::search(text); },
+        .searchNames =
+            [cache = app.cache](const QString& text) {
+                return StockNameService::search(text, StockNameService::cachedStockMap(cache));
+            },
         .holdFilter = [settings] { return settings ? settings->msgHoldFilterEnabled() : true; },
         .nearBSPoint =
             [settings] { return settings ? settings->nearBSPoint() : kDefaultNearBSPoint; },
