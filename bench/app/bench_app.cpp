@@ -14,9 +14,9 @@
 // ratios, not the milliseconds.
 
 #include "common/core/Clock.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 
 #include "../support/QuoteServer.h"

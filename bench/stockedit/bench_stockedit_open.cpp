@@ -24,11 +24,11 @@
 #include "QuickItems.h"
 #include "TaskWait.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/widget/NotePreviewDocument.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "modules/stockedit/StockeditTrades.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"

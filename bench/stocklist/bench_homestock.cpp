@@ -8,10 +8,10 @@
 
 #include "common/core/Clock.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
 
@@ -118,6 +118,7 @@ HomestockServices listServices(std::shared_ptr<AppDatabase> db, LxApi* api = nul
         .databases = &databases,
         .cache = g_cache,
         .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = api}),
+        .texts = TextsBridge::instance(),
     };
 }
 
@@ -356,8 +357,6 @@ int main(int argc, char** argv) {
     LxCache cache;
     cache.init();
     g_cache = &cache;
-    LxApi quotes;
-    services().put<LxApi>(&quotes);
     clock::setNowForTesting([] { return kNow; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

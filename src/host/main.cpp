@@ -6,10 +6,10 @@
 
 #include "common/core/DataFolder.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "main/AppEntry.h"
+#include "main/NativeServiceRegistrar.h"
 #include "main/SelfMeasure.h"
-#include "platform/NativeServiceRegistrar.h"
+#include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 
 #include <QApplication>

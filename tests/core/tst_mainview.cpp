@@ -4,9 +4,9 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/styles/AppStyle.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 

@@ -5,9 +5,9 @@
 #include "TaskWait.h"
 
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 
 #include <QFile>

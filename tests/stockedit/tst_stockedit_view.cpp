@@ -10,11 +10,11 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/services/StockNameService.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 #include "modules/homestock/HomestockListModel.h"
 #include "routes/Navigator.h"

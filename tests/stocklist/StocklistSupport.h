@@ -8,10 +8,10 @@
 #include "common/core/Clock.h"
 #include "common/core/EventBus.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
 #include "pages/AppContext.h"
@@ -78,22 +78,12 @@ class Environment {
 
 public:
     Environment() {
-        services().put<LxHud>(&hud);
-        services().put<DatabaseManager>(&databases);
-        services().put<EventBus>(&events);
-        services().put<LxApi>(&quotes);
         server = std::make_unique<LoopbackServer>([this](const QByteArray& target) {
             return answer ? answer(target) : LoopbackServer::Answer::ok(reply);
         });
         LxApi::setHost(server->baseUrl());
     }
-    ~Environment() {
-        services().remove<LxHud>();
-        services().remove<DatabaseManager>();
-        services().remove<EventBus>();
-        services().remove<LxApi>();
-        clock::setNowForTesting({});
-    }
+    ~Environment() { clock::setNowForTesting({}); }
 
     // A fresh database file that the list controllers use from now on.
     std::shared_ptr<AppDatabase> newDatabase() {
@@ -122,6 +112,8 @@ public:
             .feedback = &hud,
             .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = &quotes}),
             .famousText = {},
+            .earlyRead = nullptr,
+            .texts = TextsBridge::instance(),
         };
     }
 
@@ -136,6 +128,7 @@ public:
         app.refresher = &refresher;
         app.navigator = navigator;
         app.hud = &hud;
+        app.texts = TextsBridge::instance();
         return app;
     }
 

@@ -4,10 +4,10 @@
 #include "QuickItems.h"
 
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "modules/tabs/DoublePressBack.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"

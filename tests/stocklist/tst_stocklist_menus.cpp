@@ -5,10 +5,10 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockListModel.h"
 #include "routes/Navigator.h"
 

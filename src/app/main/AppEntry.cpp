@@ -5,8 +5,9 @@
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
+#include "common/langs/TranslationLibrary.h"
 #include "main/MyApp.h"
+#include "main/ServiceRegistry.h"
 #include "pages/AppContext.h"
 #include "platform/NativeServices.h"
 
@@ -46,6 +47,7 @@ QCoro::Task<void> openCacheAndSettings(AppContext* app) {
     app->settings = new GlobalService(QCoreApplication::instance());
     app->settings->init(openPreferences(app->settings));
     services().put(app->settings);
+    app->texts = TextsBridge::instance();
     app->events = new EventBus(QCoreApplication::instance());
     services().put(app->events);
     co_return;

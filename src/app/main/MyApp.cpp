@@ -2,10 +2,10 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/widget/NotePreviewDocument.h"
 #include "common/widget/TradeWidgets.h"
+#include "main/ServiceRegistry.h"
 #include "pages/AppContext.h"
 #include "pages/AppPages.h"
 #include "pages/AppRoutes.h"

@@ -1,7 +1,7 @@
 #include "main/SelfMeasure.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/plan/QuoteRefresh.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 #include "routes/Navigator.h"
 

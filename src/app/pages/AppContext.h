@@ -16,6 +16,7 @@ class LxCache;
 class LxHud;
 class Navigator;
 class QuoteRefresher;
+class TextsBridge;
 
 // The app-wide services. The composition root (main/) builds each one once, in the order of the
 // start, and hands this to the route table; every screen's binding fills its controller's
@@ -34,6 +35,8 @@ struct AppContext {
     QuoteRefresher* refresher = nullptr;
     // The stock list's first read, started as soon as the database exists.
     std::shared_ptr<HomeListEarlyRead> earlyHomeList;
+    // Tells the screens that the language changed.
+    TextsBridge* texts = nullptr;
     Navigator* navigator = nullptr;
     AppStyle* style = nullptr;
     LxHud* hud = nullptr;

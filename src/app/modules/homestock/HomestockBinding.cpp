@@ -20,6 +20,7 @@ HomestockServices homestockServices(const AppContext& app, Navigator* navigator)
         .refresher = std::shared_ptr<QuoteRefresher>(app.refresher, [](QuoteRefresher*) {}),
         .famousText = [cache] { return chosenFamousText(cache); },
         .earlyRead = app.earlyHomeList.get(),
+        .texts = app.texts,
     };
 }
 

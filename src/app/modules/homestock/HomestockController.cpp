@@ -64,12 +64,14 @@ HomestockController::HomestockController(HomestockServices services, QObject* pa
     rebuildTitles();
     loadSavedChoices();
     m_items->setSortField(m_selectedSortIndex);
-    // The choosers and the chosen condition follow a change of language at once.
-    connect(TextsBridge::instance(), &TextsBridge::langChanged, this, [this] {
-        rebuildTitles();
-        if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
-            setCondition(m_selConditionIndex);
-    });
+    // The choosers, the chosen condition and the rows follow a change of language at once.
+    if (m_services.texts)
+        connect(m_services.texts, &TextsBridge::langChanged, this, [this] {
+            rebuildTitles();
+            if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
+                setCondition(m_selConditionIndex);
+            m_items->retranslate();
+        });
 }
 
 HomestockController::~HomestockController() = default;

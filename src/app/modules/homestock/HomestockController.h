@@ -19,6 +19,7 @@ class AppDatabase;
 class DatabaseManager;
 class EventBus;
 class HomeListEarlyRead;
+class TextsBridge;
 class LxCache;
 class Navigator;
 class QuoteRefresher;
@@ -33,6 +34,7 @@ struct HomestockServices {
     std::shared_ptr<QuoteRefresher> refresher;
     std::function<QString()> famousText;    // the chosen saying
     HomeListEarlyRead* earlyRead = nullptr; // the first read started at start-up, if any
+    TextsBridge* texts = nullptr;           // changes of language
 };
 
 // The stock list: which list is shown, search, condition and tag filters, sort, quote refresh,
