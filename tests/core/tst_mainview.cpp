@@ -181,6 +181,17 @@ private Q_SLOTS:
         QCOMPARE(style()->zoom(), 1.0);
         QCOMPARE(style()->scale(), scale);
     }
+
+    // Last: a link or timer after the window closed must not reach its navigator or hud.
+    void closedWindowLeavesNoObjectOfItBehind() {
+        QVERIFY(services().get<Navigator>());
+        QVERIFY(services().get<LxHud>());
+        m_view.reset();
+        QVERIFY(!services().get<Navigator>());
+        QVERIFY(!services().get<LxHud>());
+        QVERIFY(!services().get<AppStyle>());
+        QVERIFY(services().get<GlobalService>()); // the app's own services stay
+    }
 };
 
 QTEST_MAIN(TestMainView)

@@ -32,7 +32,8 @@ QSettings* openPreferences(QObject* parent) {
     return defaultPreferenceStore(parent);
 }
 
-// Owns the app's services record for as long as the window lives.
+// Owns the app's services record. It outlives the window: a late link or timer still finds it,
+// with the window's objects (navigator, style, hud) cleared once the window is gone.
 class AppRoot : public QObject {
 public:
     using QObject::QObject;
@@ -77,7 +78,7 @@ QCoro::Task<void> afterFirstFrame(StartupHooks hooks) {
 
 void startApp(QQuickView* view, EntryOptions options) {
     // Every app-wide service is built here, by the steps below, into one record.
-    AppContext* app = &(new AppRoot(view))->context;
+    AppContext* app = &(new AppRoot(QCoreApplication::instance()))->context;
     const StartupHooks hooks = options.hooks ? *options.hooks : appStartupHooks(*app);
     auto onFirstFrame = options.onFirstFrame;
 

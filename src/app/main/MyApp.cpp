@@ -42,6 +42,19 @@ MyApp::MyApp(QQuickView* view, AppContext* app)
     registerAppPages(*m_navigator, *m_app);
 }
 
+MyApp::~MyApp() {
+    // Runs before the children go: nothing reaches them through the services from here on.
+    if (m_app->hud && services().get<LxHud>() == m_app->hud)
+        services().remove<LxHud>();
+    if (m_app->style && services().get<AppStyle>() == m_app->style)
+        services().remove<AppStyle>();
+    if (services().get<Navigator>() == m_navigator)
+        services().remove<Navigator>();
+    m_app->hud = nullptr;
+    m_app->style = nullptr;
+    m_app->navigator = nullptr;
+}
+
 bool MyApp::build() {
     QQmlEngine* engine = m_view->engine();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

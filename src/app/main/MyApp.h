@@ -24,6 +24,8 @@ public:
     // Builds the navigator, the style and the hud into `app` (which outlives this object) and
     // puts the route table, with `app` for its bindings, into the navigator.
     MyApp(QQuickView* view, AppContext* app);
+    // Takes the navigator, the style and the hud back out of the app's services.
+    ~MyApp() override;
 
     // Loads the main view and shows the first route. False when the view could not be loaded.
     bool build();
