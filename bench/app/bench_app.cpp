@@ -14,10 +14,9 @@
 // ratios, not the milliseconds.
 
 #include "common/core/Clock.h"
-#include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 
 #include "../support/QuoteServer.h"
@@ -319,7 +318,6 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
     qputenv("VANTORA_DATA_DIR", (dir.path() + QStringLiteral("/own")).toUtf8());
-    LxCache::preInit();
     clock::setNowForTesting([] { return kNow; });
     // --make-data N DIR: only builds the data folder of N stocks in DIR (to run the program by
     // hand: VANTORA_DATA_DIR=DIR vantora --startup-time).

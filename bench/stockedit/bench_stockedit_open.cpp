@@ -24,11 +24,11 @@
 #include "QuickItems.h"
 #include "TaskWait.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/delta/NotePreviewDocument.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "modules/stockedit/StockeditTrades.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
@@ -317,7 +317,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the application did not start\n");
         return 1;
     }
-    testsupport::waitUntil([] { return LxHud::to() && !LxHud::to()->loadingVisible(); }, 10000);
+    testsupport::waitUntil(
+        [] {
+            auto* hud = services().get<LxHud>();
+            return hud && !hud->loadingVisible();
+        },
+        10000);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -8,10 +8,10 @@
 
 #include "common/core/Clock.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
 
@@ -107,14 +107,18 @@ QString makeTemplate(int count, bool indexed) {
     return path;
 }
 
+// The program's key-value box, opened in main().
+LxCache* g_cache = nullptr;
+
 // The list's services over one database; quotes from `api`.
 HomestockServices listServices(std::shared_ptr<AppDatabase> db, LxApi* api = nullptr) {
     static DatabaseManager databases;
     databases.useDatabase(std::move(db));
     return HomestockServices{
         .databases = &databases,
-        .cache = LxCache::getInstance(),
+        .cache = g_cache,
         .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = api}),
+        .texts = TextsBridge::instance(),
     };
 }
 
@@ -350,9 +354,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
     qputenv("VANTORA_DATA_DIR", (dir.path() + QStringLiteral("/data")).toUtf8());
-    LxCache::preInit();
-    LxApi quotes;
-    services().put<LxApi>(&quotes);
+    LxCache cache;
+    cache.init();
+    g_cache = &cache;
     clock::setNowForTesting([] { return kNow; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

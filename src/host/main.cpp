@@ -6,10 +6,10 @@
 
 #include "common/core/DataFolder.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "main/AppEntry.h"
+#include "main/NativeServiceRegistrar.h"
 #include "main/SelfMeasure.h"
-#include "platform/NativeServiceRegistrar.h"
+#include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 
 #include <QApplication>
@@ -226,7 +226,7 @@ int main(int argc, char* argv[]) {
                 });
                 return;
             }
-            auto* navigator = vantora::Navigator::to();
+            auto* navigator = vantora::services().get<vantora::Navigator>();
             const bool onFirstRoute =
                 navigator && navigator->currentRoute() == QLatin1String("/tabs");
             if (diagnostics.selfTest) {

@@ -106,14 +106,16 @@ private Q_SLOTS:
         quote.currentPrice = t("10");
         quote.peRatioTtm = t("20");
         quote.totalMarketCap = t("1000");
-        StockTxModelExt::setConditions(quote, none, t("1000"), t("19.5"), none, t("10"), none);
+        StockTxModelExt::setConditions(quote, none, t("1000"), t("19.5"), none, t("10"), none,
+                                       kDefaultNearBSPoint);
         QCOMPARE(StockTxModelExt::flags(quote), expected);
         QCOMPARE(StockTxModelExt::peTtmCondition(quote), 1);
 
         // A quote without a code keeps its flags under "0", apart from coded quotes.
         StockTxModel bare;
         bare.currentPrice = t("10");
-        StockTxModelExt::setConditions(bare, none, none, none, none, none, t("10"));
+        StockTxModelExt::setConditions(bare, none, none, none, none, none, t("10"),
+                                       kDefaultNearBSPoint);
         QCOMPARE(StockTxModelExt::priceCondition(bare), 8);
         QCOMPARE(StockTxModelExt::priceCondition(quote), 4);
     }

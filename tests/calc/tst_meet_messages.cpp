@@ -4,7 +4,6 @@
 
 #include "common/core/Clock.h"
 #include "common/core/GlobalService.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/plan/MeetMessageHelper.h"
 #include "common/plan/StockConditions.h"
@@ -62,7 +61,6 @@ private Q_SLOTS:
         dbtest::await(m_db->close());
         m_db.reset();
         clock::setNowForTesting({});
-        services().remove<GlobalService>();
     }
 
     void messageContents() {
@@ -151,11 +149,13 @@ private Q_SLOTS:
             s.rHoldShares = t("0");
             return s;
         }();
+        // The settings are handed in as the user set them, with the injected clock's time.
         GlobalService settings;
-        services().put(&settings);
         settings.changeMsgHoldFilterEnabled(false);
         settings.changeNearBSPoint(0.2);
-        const RefreshSettings now = currentRefreshSettings();
+        const RefreshSettings now{.nearBSPoint = settings.nearBSPoint(),
+                                  .holdFilter = settings.msgHoldFilterEnabled(),
+                                  .now = clock::now()};
         QCOMPARE(now.holdFilter, false);
         QCOMPARE(now.nearBSPoint, 0.2);
         QCOMPARE(now.now, m_now);

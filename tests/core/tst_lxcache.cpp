@@ -13,11 +13,20 @@ class TestLxCache : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LxCache> m_cache; // opened from m_dir
 
-    // A new process over the same files: drop the instance (after its saves) and open again.
-    static LxCache* restart() {
-        LxCache::resetForTesting();
-        return LxCache::preInit();
+    // The test's box, opened on first use.
+    LxCache* open() {
+        if (!m_cache) {
+            m_cache = std::make_unique<LxCache>();
+            m_cache->init();
+        }
+        return m_cache.get();
+    }
+    // A new process over the same files: drop the box (after its saves) and open again.
+    LxCache* restart() {
+        m_cache.reset();
+        return open();
     }
 
 private Q_SLOTS:
@@ -30,10 +39,10 @@ private Q_SLOTS:
         qputenv("VANTORA_CONFIG_DIR", m_dir->filePath(QStringLiteral("config")).toUtf8());
     }
 
-    void cleanup() { LxCache::resetForTesting(); }
+    void cleanup() { m_cache.reset(); }
 
     void kindsRoundTripThroughTheFile() {
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         QVERIFY(cache->isOpen());
         const QVariantList sources{QVariantMap{{"name", "a"}, {"path", "/x/vantora_a.db"}}};
         cache->set("text", QStringLiteral("中文 text"));
@@ -87,7 +96,7 @@ private Q_SLOTS:
     void readsAreNormalised() {
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         cache->set("k", stored);
         QCOMPARE(*cache->get("k"), expected); // right after the write, from memory
         cache = restart();
@@ -95,7 +104,7 @@ private Q_SLOTS:
     }
 
     void typedReadsRefuseOtherKinds() {
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         cache->set("text", "5");
         cache->set("int", 5);
         QVERIFY(!cache->getInt("text"));
@@ -105,7 +114,7 @@ private Q_SLOTS:
     }
 
     void latestWriteWinsAfterManyQuickWrites() {
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         for (int i = 0; i < 500; ++i) {
             cache->set("counter", i);
             QCOMPARE(cache->getInt("counter"), i);
@@ -135,7 +144,7 @@ private Q_SLOTS:
         QFETCH(int, cut);
         const QVariantList sources{
             QVariantMap{{"name", "big"}, {"path", m_dir->filePath("data/vantora_big.db")}}};
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         cache->set("dateSourceListKey", sources);
         cache->set("selectedDateSourceKey", QStringLiteral("big"));
         cache->set("homestockSelectedSortIndexKeyV2", 3);
@@ -176,7 +185,7 @@ private Q_SLOTS:
         // A copy that is damaged too cannot help.
         QVERIFY(QFile::copy(box, box + ".bak"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("damaged"));
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         QVERIFY(cache->isOpen());
         QCOMPARE(cache->recovery(), LxCache::Recovery::Lost);
         QVERIFY(!cache->get("a"));
@@ -194,22 +203,22 @@ private Q_SLOTS:
     }
 
     void beforeTheBoxOpensReadsAreEmptyAndWritesDropped() {
-        {
-            auto* cache = LxCache::preInit();
-            cache->set("k", "stored");
-        }
-        LxCache::resetForTesting();
-        auto* cache = LxCache::getInstance(); // opens on the next turn of the event loop
+        open()->set("k", "stored");
+        m_cache.reset();
+        m_cache = std::make_unique<LxCache>(); // not opened yet
+        auto* cache = m_cache.get();
         QVERIFY(!cache->isOpen());
         QVERIFY(!cache->get("k"));
         cache->set("k", "dropped");
-        QTRY_VERIFY(cache->isOpen());
+        cache->init();
+        QVERIFY(cache->isOpen());
         QCOMPARE(cache->getString("k"), QStringLiteral("stored"));
-        QCOMPARE(LxCache::preInit(), cache); // one instance for the process
+        cache->init(); // opening again changes nothing
+        QCOMPARE(cache->getString("k"), QStringLiteral("stored"));
     }
 
     void consentFlagLivesInThePreferenceStore() {
-        auto* cache = LxCache::preInit();
+        auto* cache = open();
         QVERIFY(!cache->getSP());
         cache->setSPBool();
         QCOMPARE(cache->getSP(), true);

@@ -4,8 +4,9 @@
 #include "RealApp.h"
 
 #include "common/core/GlobalService.h"
-#include "common/core/ServiceRegistry.h"
+#include "common/core/LxCache.h"
 #include "common/styles/AppStyle.h"
+#include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
@@ -161,6 +162,17 @@ private Q_SLOTS:
         QTest::keyClick(view(), Qt::Key_0, Qt::ControlModifier);
         QCOMPARE(style()->zoom(), 1.0);
         QCOMPARE(style()->scale(), scale);
+    }
+
+    // Last: a link or timer after the window closed must not reach its navigator or hud.
+    void closedWindowLeavesNoObjectOfItBehind() {
+        QVERIFY(services().get<Navigator>());
+        QVERIFY(services().get<LxHud>());
+        m_app.stop();
+        QVERIFY(!services().get<Navigator>());
+        QVERIFY(!services().get<LxHud>());
+        QVERIFY(!services().get<AppStyle>());
+        QVERIFY(services().get<GlobalService>()); // the app's own services stay
     }
 };
 

@@ -1,6 +1,6 @@
-#include "common/core/ServiceRegistry.h"
 #include "common/core/StartupSequence.h"
-#include "platform/NativeServiceRegistrar.h"
+#include "main/NativeServiceRegistrar.h"
+#include "main/ServiceRegistry.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

@@ -29,7 +29,16 @@ private Q_SLOTS:
     void lostBoxRebuildsTheListFromTheFiles();
 
 private:
+    // A fresh box from the data folder; the previous one (and its pending save) goes first.
+    LxCache* reopenCache() {
+        m_cache.reset();
+        m_cache = std::make_unique<LxCache>();
+        m_cache->init();
+        return m_cache.get();
+    }
+
     QTemporaryDir m_home;
+    std::unique_ptr<LxCache> m_cache; // opened from m_home
 };
 
 void TestDatabaseManager::initTestCase() {
@@ -38,12 +47,12 @@ void TestDatabaseManager::initTestCase() {
     qputenv("XDG_CONFIG_HOME", m_home.filePath("config").toUtf8());
     qputenv("XDG_CACHE_HOME", m_home.filePath("cache").toUtf8());
     QDir().mkpath(m_home.filePath("data"));
-    LxCache::preInit();
+    reopenCache();
 }
 
 void TestDatabaseManager::cleanup() {
-    LxCache::getInstance()->remove(kSelectedDateSourceKey);
-    LxCache::getInstance()->remove(kDateSourceListKey);
+    m_cache.get()->remove(kSelectedDateSourceKey);
+    m_cache.get()->remove(kDateSourceListKey);
 }
 
 void TestDatabaseManager::initOpensSelectedSource_data() {
@@ -84,12 +93,12 @@ void TestDatabaseManager::initOpensSelectedSource() {
     QFETCH(QVariantList, list);
     QFETCH(QString, expectedFile);
     if (!selected.isEmpty())
-        LxCache::getInstance()->set(kSelectedDateSourceKey, selected);
+        m_cache.get()->set(kSelectedDateSourceKey, selected);
     if (!list.isEmpty())
-        LxCache::getInstance()->set(kDateSourceListKey, list);
+        m_cache.get()->set(kDateSourceListKey, list);
 
     DatabaseManager manager;
-    manager.init();
+    manager.init(m_cache.get());
     const QString expected = QDir(appDataDir()).filePath(expectedFile);
     QCOMPARE(QDir::cleanPath(manager.path()), expected);
     QCOMPARE(QDir::cleanPath(manager.database()->path()), expected);
@@ -104,7 +113,7 @@ void TestDatabaseManager::notInitializedAndSwitch() {
     } catch (const DatabaseError& e) {
         QCOMPARE(e.message(), "Database not initialized");
     }
-    manager.init();
+    manager.init(m_cache.get());
     auto old = manager.database();
     await(old->addStock(stockItemsInsert("sh", "A", "sh1")));
 
@@ -174,18 +183,18 @@ void TestDatabaseManager::lostBoxRebuildsTheListFromTheFiles() {
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.setFileTime(now.addDays(age), QFileDevice::FileModificationTime));
     }
-    LxCache::getInstance()->flush();
-    LxCache::resetForTesting();
+    m_cache->flush();
+    m_cache.reset();
     for (const QString& box : {QString("lx_cache.cbor"), QString("lx_cache.cbor.bak")}) {
         QFile file(dir.filePath(box));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\xa2\x61");
     }
-    auto* cache = LxCache::preInit();
+    auto* cache = reopenCache();
     QCOMPARE(cache->recovery(), LxCache::Recovery::Lost);
 
     DatabaseManager manager;
-    manager.init();
+    manager.init(m_cache.get());
     QCOMPARE(manager.path(), dir.filePath("vantora_big.db"));
     const auto restore = manager.boxRestore();
     QCOMPARE(restore.kind, DatabaseManager::BoxRestore::Kind::Rebuilt);
@@ -206,11 +215,10 @@ void TestDatabaseManager::lostBoxRebuildsTheListFromTheFiles() {
 
     // The next start finds the rebuilt list in a sound box.
     cache->flush();
-    LxCache::resetForTesting();
-    cache = LxCache::preInit();
+    cache = reopenCache();
     QCOMPARE(cache->recovery(), LxCache::Recovery::None);
     DatabaseManager again;
-    again.init();
+    again.init(m_cache.get());
     QCOMPARE(again.path(), dir.filePath("vantora_big.db"));
     QCOMPARE(again.boxRestore().kind, DatabaseManager::BoxRestore::Kind::None);
     for (const auto& file : files)

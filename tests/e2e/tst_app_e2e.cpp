@@ -4,7 +4,10 @@
 #include "QuickItems.h"
 #include "RealApp.h"
 
+#include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
+#include "main/ServiceRegistry.h"
+#include "routes/Navigator.h"
 
 #include <QFile>
 #include <QQuickItem>

@@ -64,6 +64,7 @@ private:
     LxHud& lxHud() const { return *m_hud; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LxCache> m_cache; // opened from m_dir
     std::unique_ptr<AppStyle> m_style;
     std::unique_ptr<LxHud> m_hud;
     extlinks::FeedbackRecorder m_feedback;
@@ -81,8 +82,10 @@ void TestExtLinkDialog::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     qputenv("VANTORA_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    LxCache::resetForTesting();
-    QVERIFY(LxCache::preInit()->isOpen());
+    m_cache.reset();
+    m_cache = std::make_unique<LxCache>();
+    m_cache->init();
+    QVERIFY(m_cache->isOpen());
     m_opened.clear();
     m_feedback.toasts.clear();
 }
@@ -92,7 +95,7 @@ void TestExtLinkDialog::cleanup() {
     m_links.reset();
     m_hud.reset();
     m_style.reset();
-    LxCache::resetForTesting();
+    m_cache.reset();
 }
 
 bool TestExtLinkDialog::open(bool zh, bool dark) {
@@ -101,7 +104,7 @@ bool TestExtLinkDialog::open(bool zh, bool dark) {
     m_style->setMode(dark ? AppStyle::Mode::Dark : AppStyle::Mode::Light);
     m_hud = std::make_unique<LxHud>();
     m_links = std::make_unique<StockeditExtLinks>(StockeditExtLinksServices{
-        .cache = LxCache::getInstance(),
+        .cache = m_cache.get(),
         .feedback = &m_feedback,
         .openPage = [this](WebPageArgs page) -> QCoro::Task<bool> {
             m_opened.append(page);
@@ -167,8 +170,8 @@ void TestExtLinkDialog::keysToggleMoveAndSave() {
     QVERIFY(pickerClosed());
     const QStringList selected{"saolei_ths", "jiankuan", "saolei_essence"};
     QCOMPARE(m_links->selectedIds(), selected);
-    QCOMPARE(StockExtLinks::selectedIds(), selected);
-    QCOMPARE(StockExtLinks::orderedIds().mid(0, 4),
+    QCOMPARE(StockExtLinks::selectedIds(m_cache.get()), selected);
+    QCOMPARE(StockExtLinks::orderedIds(m_cache.get()).mid(0, 4),
              (QStringList{"kline_baidu", "saolei_ths", "jiankuan", "saolei_essence"}));
     // The buttons follow, in the saved order.
     QVERIFY(waitUntil([this] { return item("extLinkButton_saolei_essence"); }, 2000));
@@ -185,8 +188,8 @@ void TestExtLinkDialog::escapeAndCancelKeepTheStoredChoice() {
     key(Qt::Key_Escape);
     QVERIFY(pickerClosed());
     QCOMPARE(m_links->selectedIds(), (QStringList{"kline_baidu", "jiankuan", "saolei_ths"}));
-    QVERIFY(!LxCache::getInstance()->getList(StockExtLinks::orderKey()));
-    QVERIFY(!LxCache::getInstance()->getList(StockExtLinks::selectionKey()));
+    QVERIFY(!m_cache.get()->getList(StockExtLinks::orderKey()));
+    QVERIFY(!m_cache.get()->getList(StockExtLinks::selectionKey()));
 
     // Again, with the Cancel button reached by keys.
     QVERIFY(openPicker());
@@ -198,7 +201,7 @@ void TestExtLinkDialog::escapeAndCancelKeepTheStoredChoice() {
     key(Qt::Key_Return);
     QVERIFY(pickerClosed());
     QCOMPARE(m_links->selectedIds(), (QStringList{"kline_baidu", "jiankuan", "saolei_ths"}));
-    QVERIFY(!LxCache::getInstance()->getList(StockExtLinks::selectionKey()));
+    QVERIFY(!m_cache.get()->getList(StockExtLinks::selectionKey()));
 }
 
 void TestExtLinkDialog::mouseTogglesPreviewsDragsAndSaves() {

@@ -49,7 +49,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    LxCache* m_cache = nullptr;
+    std::unique_ptr<LxCache> m_cache; // opened from m_dir
 };
 
 void TestExtLinkPicker::initTestCase() {
@@ -60,13 +60,14 @@ void TestExtLinkPicker::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     qputenv("VANTORA_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    LxCache::resetForTesting();
-    m_cache = LxCache::preInit();
+    m_cache.reset();
+    m_cache = std::make_unique<LxCache>();
+    m_cache->init();
     QVERIFY(m_cache->isOpen());
 }
 
 void TestExtLinkPicker::cleanup() {
-    LxCache::resetForTesting();
+    m_cache.reset();
 }
 
 void TestExtLinkPicker::rowsFollowTheStoredOrder() {
@@ -74,7 +75,7 @@ void TestExtLinkPicker::rowsFollowTheStoredOrder() {
     m_cache->set(StockExtLinks::orderKey(),
                  QVariantList{"caiwu_ths", "gone_page", "jiankuan", 7, "caiwu_ths"});
     m_cache->set(StockExtLinks::selectionKey(), QVariantList{"jiankuan", "gone_page", "caiwu_ths"});
-    ExtLinkPickerModel model(m_cache);
+    ExtLinkPickerModel model(m_cache.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     QStringList expected{"caiwu_ths", "jiankuan"};
@@ -92,13 +93,13 @@ void TestExtLinkPicker::rowsFollowTheStoredOrder() {
     // Nothing stored: table order and the three default pages.
     m_cache->remove(StockExtLinks::orderKey());
     m_cache->remove(StockExtLinks::selectionKey());
-    ExtLinkPickerModel fresh(m_cache);
+    ExtLinkPickerModel fresh(m_cache.get());
     QCOMPARE(fresh.orderedIds(), kTable);
     QCOMPARE(fresh.selectedIds(), (QStringList{"kline_baidu", "jiankuan", "saolei_ths"}));
 }
 
 void TestExtLinkPicker::toggleAndSaveWriteOrderThenSelection() {
-    ExtLinkPickerModel model(m_cache);
+    ExtLinkPickerModel model(m_cache.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy saved(&model, &ExtLinkPickerModel::saved);
@@ -118,13 +119,14 @@ void TestExtLinkPicker::toggleAndSaveWriteOrderThenSelection() {
     QCOMPARE(saved.first().first().toStringList(), selected);
     QCOMPARE(m_cache->getList(StockExtLinks::orderKey()), QVariant(order).toList());
     QCOMPARE(m_cache->getList(StockExtLinks::selectionKey()), QVariant(selected).toList());
-    QCOMPARE(StockExtLinks::selectedIds(), selected);
+    QCOMPARE(StockExtLinks::selectedIds(m_cache.get()), selected);
 
     // A new picker starts from what was saved, also after a restart.
     m_cache->flush();
-    LxCache::resetForTesting();
-    m_cache = LxCache::preInit();
-    ExtLinkPickerModel reopened(m_cache);
+    m_cache.reset();
+    m_cache = std::make_unique<LxCache>();
+    m_cache->init();
+    ExtLinkPickerModel reopened(m_cache.get());
     QCOMPARE(reopened.orderedIds(), order);
     QCOMPARE(reopened.selectedIds(), selected);
 }
@@ -156,7 +158,7 @@ void TestExtLinkPicker::moves() {
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(int, landsAt);
-    ExtLinkPickerModel model(m_cache);
+    ExtLinkPickerModel model(m_cache.get());
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.toggle(from >= 0 && from < 11 ? from : 0); // the selection travels with its row
     const QStringList selectedBefore = model.selectedIds();
@@ -180,13 +182,13 @@ void TestExtLinkPicker::moves() {
 
 void TestExtLinkPicker::unsavedChangesLeaveTheStoreAlone() {
     {
-        ExtLinkPickerModel model(m_cache);
+        ExtLinkPickerModel model(m_cache.get());
         model.toggle(0);
         model.move(0, 5);
     } // closed with "Cancel"
     QVERIFY(!m_cache->getList(StockExtLinks::orderKey()));
     QVERIFY(!m_cache->getList(StockExtLinks::selectionKey()));
-    QCOMPARE(StockExtLinks::orderedIds(), kTable);
+    QCOMPARE(StockExtLinks::orderedIds(m_cache.get()), kTable);
 }
 
 QTEST_GUILESS_MAIN(TestExtLinkPicker)

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<StockeditExtLinks> makeLinks();
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LxCache> m_cache; // opened from m_dir
     FeedbackRecorder m_feedback;
     ExtLinkResource m_resource;
     bool m_openResult = true;
@@ -64,7 +65,7 @@ private:
 
 std::unique_ptr<StockeditExtLinks> TestStockeditExtLinks::makeLinks() {
     return std::make_unique<StockeditExtLinks>(StockeditExtLinksServices{
-        .cache = LxCache::getInstance(),
+        .cache = m_cache.get(),
         .feedback = &m_feedback,
         .openPage = [this](WebPageArgs page) -> QCoro::Task<bool> {
             m_opened.append(page);
@@ -92,8 +93,10 @@ void TestStockeditExtLinks::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     qputenv("VANTORA_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    LxCache::resetForTesting();
-    QVERIFY(LxCache::preInit()->isOpen());
+    m_cache.reset();
+    m_cache = std::make_unique<LxCache>();
+    m_cache->init();
+    QVERIFY(m_cache->isOpen());
     m_feedback.toasts.clear();
     m_built.clear();
     m_opened.clear();
@@ -102,7 +105,7 @@ void TestStockeditExtLinks::init() {
 }
 
 void TestStockeditExtLinks::cleanup() {
-    LxCache::resetForTesting();
+    m_cache.reset();
 }
 
 void TestStockeditExtLinks::openExtLink_data() {

@@ -1,4 +1,3 @@
-#include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
 #include "utils/hud/LxHud.h"
 
@@ -231,14 +230,6 @@ private Q_SLOTS:
         QCOMPARE(hud.dialogCount(), 1);
         delete view;
         QCOMPARE(hud.dialogs()->rowCount(), 0);
-    }
-
-    void registeredInstance() {
-        LxHud hud;
-        QCOMPARE(LxHud::to(), nullptr);
-        services().put<LxHud>(&hud);
-        QCOMPARE(LxHud::to(), &hud);
-        services().remove<LxHud>();
     }
 };
 

@@ -1,9 +1,9 @@
 #include "MarketTestSupport.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/https/GbkText.h"
 #include "common/https/HttpGet.h"
 #include "common/https/LxApi.h"
+#include "main/ServiceRegistry.h"
 #include "model/StockTxModel.h"
 
 #include <QFile>

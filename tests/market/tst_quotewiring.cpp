@@ -2,9 +2,9 @@
 // server-error toast.
 #include "MarketTestSupport.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/https/LxApi.h"
 #include "main/AppEntry.h"
+#include "pages/AppContext.h"
 #include "utils/hud/LxHud.h"
 
 #include <QSignalSpy>
@@ -31,25 +31,24 @@ private Q_SLOTS:
         LoopbackServer server(
             [](const QByteArray&) { return LoopbackServer::Answer::status_(502); });
         LxApi::setHost(server.baseUrl());
-        services().remove<LxApi>();
-        QVERIFY(!LxApi::instance());
-        appStartupHooks().createLofService();
-        QVERIFY(LxApi::instance());
+        AppContext app;
+        QVERIFY(!app.quotes);
+        appStartupHooks(app).createLofService();
+        QVERIFY(app.quotes);
 
-        // Without a registered feedback layer a failure still ends with an absent result.
-        services().remove<LxHud>();
-        auto first = waitForTask(LxApi::instance()->requestStockData({"600519"}));
+        // Without a feedback layer a failure still ends with an absent result.
+        auto first = waitForTask(app.quotes->requestStockData({"600519"}));
         QVERIFY(first.has_value() && !first->has_value());
 
         // One toast per request, however many of its batches failed.
         LxHud hud;
-        services().put(&hud);
+        app.hud = &hud;
         QSignalSpy shown(&hud, &LxHud::toastShown);
         QStringList many;
         for (int i = 0; i < 600; ++i)
             many << QStringLiteral("sh%1").arg(600000 + i);
-        auto second = waitForTask(LxApi::instance()->requestStockData(many));
-        services().remove<LxHud>();
+        auto second = waitForTask(app.quotes->requestStockData(many));
+        app.hud = nullptr;
         QVERIFY(second.has_value() && !second->has_value());
         QVERIFY(server.targets().size() > 2);
         QCOMPARE(shown.size(), 1);

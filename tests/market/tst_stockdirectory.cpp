@@ -47,6 +47,7 @@ class TestStockDirectory : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dataDir;
+    std::unique_ptr<LxCache> m_cache; // opened from m_dataDir
 
 private Q_SLOTS:
     void initTestCase() {
@@ -55,7 +56,8 @@ private Q_SLOTS:
         qputenv("VANTORA_DATA_DIR", m_dataDir.path().toUtf8());
         qputenv("VANTORA_CONFIG_DIR", m_dataDir.path().toUtf8());
         qputenv("XDG_CACHE_HOME", m_dataDir.path().toUtf8());
-        LxCache::preInit();
+        m_cache = std::make_unique<LxCache>();
+        m_cache->init();
     }
 
     void pageUrl() {
@@ -205,27 +207,30 @@ private Q_SLOTS:
                                            : LoopbackServer::Answer::ok("[]");
         });
         StockNameService::setHost(server.baseUrl());
-        const auto refreshed = waitForTask(StockNameService::refreshStockMap());
+        const auto refreshed = waitForTask(StockNameService::refreshStockMap(m_cache.get()));
         QVERIFY(refreshed.has_value());
         QCOMPARE(refreshed->size(), 3);
-        QCOMPARE(StockNameService::lastUpdateTime(), pinned);
-        QCOMPARE(LxCache::getInstance()->getMap("all_ashare_stock_map")->value("300296"),
+        QCOMPARE(StockNameService::lastUpdateTime(m_cache.get()), pinned);
+        QCOMPARE(m_cache.get()->getMap("all_ashare_stock_map")->value("300296"),
                  QVariant(QStringLiteral("利亚德")));
 
         // A fresh process reads the directory back from the cache.
         StockNameService::resetForTesting();
-        QCOMPARE(StockNameService::cachedStockMap().name("688500"), QStringLiteral("慧辰股份"));
-        QCOMPARE(StockNameService::search("利亚").size(), 1);
+        QCOMPARE(StockNameService::cachedStockMap(m_cache.get()).name("688500"),
+                 QStringLiteral("慧辰股份"));
+        QCOMPARE(StockNameService::search("利亚", StockNameService::cachedStockMap(m_cache.get()))
+                     .size(),
+                 1);
 
         // A refresh that gets nothing changes nothing.
-        const auto stamp = LxCache::getInstance()->getString("all_ashare_stock_last_update");
+        const auto stamp = m_cache.get()->getString("all_ashare_stock_last_update");
         LoopbackServer broken([](const QByteArray&) { return LoopbackServer::Answer::close(); });
         StockNameService::setHost(broken.baseUrl());
         clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 0)); });
-        const auto empty = waitForTask(StockNameService::refreshStockMap());
+        const auto empty = waitForTask(StockNameService::refreshStockMap(m_cache.get()));
         QVERIFY(empty.has_value() && empty->isEmpty());
-        QCOMPARE(StockNameService::cachedStockMap().size(), 3);
-        QCOMPARE(LxCache::getInstance()->getString("all_ashare_stock_last_update"), stamp);
+        QCOMPARE(StockNameService::cachedStockMap(m_cache.get()).size(), 3);
+        QCOMPARE(m_cache.get()->getString("all_ashare_stock_last_update"), stamp);
         clock::setNowForTesting({});
     }
 
@@ -244,12 +249,12 @@ private Q_SLOTS:
     void lastUpdateTime() {
         QFETCH(QVariant, stored);
         QFETCH(QDateTime, expected);
-        LxCache* cache = LxCache::getInstance();
+        LxCache* cache = m_cache.get();
         if (stored.isValid())
             cache->set("all_ashare_stock_last_update", stored);
         else
             cache->remove("all_ashare_stock_last_update");
-        const auto time = StockNameService::lastUpdateTime();
+        const auto time = StockNameService::lastUpdateTime(m_cache.get());
         QCOMPARE(time.has_value(), expected.isValid());
         if (time)
             QCOMPARE(*time, expected);

@@ -6,7 +6,6 @@
 #include "../market/MarketTestSupport.h"
 
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
@@ -90,8 +89,6 @@ class Environment {
 
 public:
     Environment() {
-        services().put<LxHud>(&hud);
-        services().put<DatabaseManager>(&databases);
         records = fixtureRecords(QStringLiteral("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk"));
         records.insert(
             fixtureRecords(QStringLiteral("reply_20261001_us_usidx_hk_hkidx_shidx.gbk")));
@@ -102,11 +99,6 @@ public:
         });
         LxApi::setHost(server->baseUrl());
     }
-    ~Environment() {
-        services().remove<LxHud>();
-        services().remove<DatabaseManager>();
-    }
-
     std::shared_ptr<AppDatabase> newDatabase() {
         db = std::make_shared<AppDatabase>(
             m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_files)));

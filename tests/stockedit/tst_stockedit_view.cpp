@@ -11,10 +11,10 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/services/StockNameService.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 #include "modules/homestock/HomestockListModel.h"
 #include "platform/NativeServices.h"
@@ -177,18 +177,19 @@ private Q_SLOTS:
         };
         QString error;
         QVERIFY2(m_app.seed(seed, &error), qPrintable(error));
-        QVERIFY(m_app.start({460, 860}));
-        // The host's clipboard service: the card's code is copied through it.
+        // The host's clipboard service, registered before the start as the host does: the
+        // card's code is copied through it.
         services().put<RichTextClipboard>(&m_clipboard);
+        QVERIFY(m_app.start({460, 860}));
         QTRY_VERIFY_WITH_TIMEOUT(nav() && nav()->depth() == 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!hud()->loadingVisible(), 10000);
 
         // The stock directory, as a refresh would have left it.
-        LxCache::getInstance()->set(QStringLiteral("all_ashare_stock_map"),
-                                    QVariantMap{{"600519", QStringLiteral("贵州茅台")},
-                                                {"600000", QStringLiteral("浦发银行")},
-                                                {"600036", QStringLiteral("招商银行")},
-                                                {"000001", QStringLiteral("平安银行")}});
+        services().get<LxCache>()->set(QStringLiteral("all_ashare_stock_map"),
+                                       QVariantMap{{"600519", QStringLiteral("贵州茅台")},
+                                                   {"600000", QStringLiteral("浦发银行")},
+                                                   {"600036", QStringLiteral("招商银行")},
+                                                   {"000001", QStringLiteral("平安银行")}});
         StockNameService::resetForTesting();
     }
 

@@ -8,12 +8,13 @@
 #include "common/core/Clock.h"
 #include "common/core/EventBus.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
 #include "modules/homestock/HomestockController.h"
+#include "pages/AppContext.h"
 #include "utils/hud/LxHud.h"
 
 #include "PrivateFolders.h"
@@ -79,22 +80,12 @@ class Environment {
 
 public:
     Environment() {
-        services().put<LxHud>(&hud);
-        services().put<DatabaseManager>(&databases);
-        services().put<EventBus>(&events);
-        services().put<LxApi>(&quotes);
         server = std::make_unique<LoopbackServer>([this](const QByteArray& target) {
             return answer ? answer(target) : LoopbackServer::Answer::ok(reply);
         });
         LxApi::setHost(server->baseUrl());
     }
-    ~Environment() {
-        services().remove<LxHud>();
-        services().remove<DatabaseManager>();
-        services().remove<EventBus>();
-        services().remove<LxApi>();
-        clock::setNowForTesting({});
-    }
+    ~Environment() { clock::setNowForTesting({}); }
 
     // A fresh database file that the list controllers use from now on.
     std::shared_ptr<AppDatabase> newDatabase() {
@@ -103,6 +94,8 @@ public:
         databases.useDatabase(db);
         return db;
     }
+
+    LxCache* cache() const { return m_dir.cache(); }
 
     // Pins "now".
     void setNow(const QDateTime& now) {
@@ -115,19 +108,37 @@ public:
     HomestockServices listServices(Navigator* navigator = nullptr) {
         return HomestockServices{
             .databases = &databases,
-            .cache = LxCache::getInstance(),
+            .cache = cache(),
             .events = &events,
             .navigator = navigator,
             .feedback = &hud,
             .refresher = std::make_shared<QuoteRefresher>(QuoteRefresher::Deps{.quotes = &quotes}),
             .famousText = {},
+            .earlyRead = nullptr,
+            .texts = TextsBridge::instance(),
         };
+    }
+
+    // The app's services as the composition root hands them to the route table, from this
+    // environment.
+    AppContext appContext(Navigator* navigator = nullptr) {
+        AppContext app;
+        app.cache = cache();
+        app.events = &events;
+        app.databases = &databases;
+        app.quotes = &quotes;
+        app.refresher = &refresher;
+        app.navigator = navigator;
+        app.hud = &hud;
+        app.texts = TextsBridge::instance();
+        return app;
     }
 
     LxHud hud;
     DatabaseManager databases;
     EventBus events;
     LxApi quotes;
+    QuoteRefresher refresher{QuoteRefresher::Deps{.quotes = &quotes}};
     std::unique_ptr<LoopbackServer> server;
     QByteArray reply;
     // When set, answers each request instead of `reply`.

@@ -87,9 +87,9 @@ private Q_SLOTS:
         env->newDatabase();
         env->setNow(kToday);
         env->reply.clear();
-        LxCache::getInstance()->remove(QStringLiteral("homestockSelectedOrderIndexKey"));
-        LxCache::getInstance()->remove(QStringLiteral("homestockSelectedSortIndexKeyV2"));
-        LxCache::getInstance()->remove(QStringLiteral("homestockSortAscendingKey"));
+        env->cache()->remove(QStringLiteral("homestockSelectedOrderIndexKey"));
+        env->cache()->remove(QStringLiteral("homestockSelectedSortIndexKeyV2"));
+        env->cache()->remove(QStringLiteral("homestockSortAscendingKey"));
     }
 
     // At start the page shows up while the first read runs: that one read serves both; later
@@ -133,18 +133,21 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         addStock(*env->db, QStringLiteral("a"), {.updateAt = kT0.addDays(1)});
         addStock(*env->db, QStringLiteral("b"), {.updateAt = kT0.addDays(2)});
-        startEarlyHomeListRead(&env->databases, LxCache::getInstance());
+        HomeListEarlyRead early;
+        early.start(&env->databases, env->cache());
         if (since == QLatin1String("database"))
             env->newDatabase();
         if (since == QLatin1String("write") || since == QLatin1String("database"))
             addStock(*env->db, QStringLiteral("c"), {.updateAt = kT0.addDays(3)});
         if (since == QLatin1String("sort"))
-            LxCache::getInstance()->set(QStringLiteral("homestockSortAscendingKey"), true);
-        HomestockController c(env->listServices());
+            env->cache()->set(QStringLiteral("homestockSortAscendingKey"), true);
+        HomestockServices services = env->listServices();
+        services.earlyRead = &early;
+        HomestockController c(services);
         load(c);
         QCOMPARE(shownCodes(c), shown);
         // Handed out once at most.
-        QVERIFY(!takeEarlyHomeListRead(env->db, savedHomeListQuery(LxCache::getInstance())));
+        QVERIFY(!early.take(env->db, savedHomeListQuery(env->cache())));
     }
 
     // A reload keeps the rows that did not change (the same objects) and tells the view only

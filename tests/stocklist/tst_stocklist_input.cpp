@@ -7,6 +7,8 @@
 
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/core/LxCache.h"
+#include "main/ServiceRegistry.h"
 #include "modules/tabs/DoublePressBack.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"

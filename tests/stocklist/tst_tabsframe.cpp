@@ -31,6 +31,7 @@ class TestTabsFrame : public QObject {
 
     Environment* env = nullptr;
     Navigator* nav = nullptr;
+    AppContext app; // outlives the navigator its routes are bound in
 
     TabsController* tabs() { return nav->find<TabsController>(); }
     HomestockController* homestock() { return nav->find<HomestockController>(); }
@@ -47,20 +48,19 @@ private Q_SLOTS:
         env->newDatabase();
         env->setNow(kNow);
         nav = new Navigator;
-        services().put<Navigator>(nav);
-        registerAppPages(*nav);
+        app = env->appContext(nav);
+        registerAppPages(*nav, app);
         nav->offAllNamed(QStringLiteral("/tabs"));
-        LxCache::getInstance()->remove(QStringLiteral("selectedDateSourceKey"));
+        env->cache()->remove(QStringLiteral("selectedDateSourceKey"));
     }
     void cleanup() {
-        services().remove<Navigator>();
         delete nav;
         nav = nullptr;
         setCloseApplicationHook({});
     }
 
     void routeTable() {
-        const auto pages = AppPages::routes();
+        const auto pages = AppPages::routes(app);
         QCOMPARE(pages.size(), 18);
         QCOMPARE(pages.first().name, QStringLiteral("/tabs"));
         QCOMPARE(pages.last().name, QStringLiteral("/messagesetting"));
@@ -138,11 +138,10 @@ private Q_SLOTS:
         QFETCH(QStringList, stack);
         QFETCH(QString, argument);
         if (sourceSelected)
-            LxCache::getInstance()->set(QStringLiteral("selectedDateSourceKey"),
-                                        QStringLiteral("mine"));
+            env->cache()->set(QStringLiteral("selectedDateSourceKey"), QStringLiteral("mine"));
         QSignalSpy toasts(&env->hud, &LxHud::toastShown);
 
-        QVERIFY(runTask(AppPages::handleDeepLink(QUrl(uri))));
+        QVERIFY(runTask(AppPages::handleDeepLink(app, QUrl(uri))));
 
         QCOMPARE(routeNames(*nav), stack);
         if (toastKey.isEmpty()) {
@@ -177,7 +176,8 @@ private Q_SLOTS:
         QFETCH(bool, drawer);
         QFETCH(bool, searchFocus);
         const RouteEntry* before = nav->top();
-        QVERIFY(runTask(AppPages::handleDeepLink(QUrl(QStringLiteral("x://y#/tabs?op=") + op))));
+        QVERIFY(
+            runTask(AppPages::handleDeepLink(app, QUrl(QStringLiteral("x://y#/tabs?op=") + op))));
         QCOMPARE(routeNames(*nav), QStringList{"/tabs"});
         QVERIFY(nav->top() != before);
         QCOMPARE(nav->top()->argument().toMap(), (QVariantMap{{QStringLiteral("op"), op}}));

@@ -4,9 +4,9 @@
 #include "TaskWait.h"
 
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "main/AppEntry.h"
+#include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
@@ -87,7 +87,7 @@ bool RealApp::start(QSize size, bool activate) {
 
 void RealApp::stop() {
     m_view.reset();
-    if (auto* cache = vantora::LxCache::getInstance())
+    if (auto* cache = vantora::services().get<vantora::LxCache>())
         cache->flush();
 }
 
@@ -100,7 +100,7 @@ vantora::Navigator* RealApp::navigator() {
 }
 
 vantora::LxHud* RealApp::hud() {
-    return vantora::LxHud::to();
+    return vantora::services().get<vantora::LxHud>();
 }
 
 QObject* RealApp::controller(const QString& key) {

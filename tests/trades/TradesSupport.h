@@ -7,9 +7,10 @@
 
 #include "common/core/Clock.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "modules/stockedit/StockeditBinding.h"
+#include "modules/stockedit/StockeditTrades.h"
 #include "utils/hud/LxHud.h"
 
 #include "PrivateFolders.h"
@@ -27,14 +28,14 @@ class Environment {
     testsupport::PrivateFolders m_dir; // first: it outlives the database files in it
 
 public:
-    Environment() {
-        services().put<LxHud>(&hud);
-        services().put<DatabaseManager>(&databases);
-    }
-    ~Environment() {
-        services().remove<LxHud>();
-        services().remove<DatabaseManager>();
-        clock::setNowForTesting({});
+    Environment() = default;
+    ~Environment() { clock::setNowForTesting({}); }
+
+    LxCache* cache() const { return m_dir.cache(); }
+
+    // What the editor's binding hands its trades section in the app, here from this environment.
+    StockeditTradesServices tradesServices() {
+        return stockeditTradesServices(&databases, cache(), &hud);
     }
 
     // A fresh database file with one stored stock (stockId).

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     for (const bool zh : {true, false}) {
         for (const bool dark : {false, true}) {
             setCurrentLanguage(zh ? QStringLiteral("zh_CN") : QStringLiteral("en_US"));
-            StockeditTrades trades(stockeditTradesServices());
+            StockeditTrades trades(env.tradesServices());
             trades.setCurrentPrice(QStringLiteral("1515.00"));
             StockTradeListModel lone;
             lone.setCurrentPrice(QStringLiteral("1515.00"));

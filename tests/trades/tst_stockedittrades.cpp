@@ -53,8 +53,8 @@ private Q_SLOTS:
     }
     void init() {
         env->newDatabase();
-        LxCache::getInstance()->remove(QLatin1String(StockeditTrades::kFilterKey));
-        trades = std::make_unique<StockeditTrades>(stockeditTradesServices());
+        env->cache()->remove(QLatin1String(StockeditTrades::kFilterKey));
+        trades = std::make_unique<StockeditTrades>(env->tradesServices());
         connect(trades.get(), &BaseController::failed, this,
                 [](const QString& m) { qWarning() << "job failed:" << m; });
     }
@@ -231,7 +231,7 @@ private Q_SLOTS:
     }
     void filterStored() {
         QFETCH(QVariant, stored);
-        auto* cache = LxCache::getInstance();
+        auto* cache = env->cache();
         if (stored.isValid())
             cache->set(QLatin1String(StockeditTrades::kFilterKey), stored);
         trades->restoreFilter();
@@ -241,8 +241,8 @@ private Q_SLOTS:
         trades->setFilter(QStringLiteral("history"));
         trades->setFilter(QStringLiteral("nonsense")); // ignored
         QCOMPARE(trades->filter(), QStringLiteral("history"));
-        LxCache::getInstance()->flush();
-        StockeditTrades later(stockeditTradesServices());
+        env->cache()->flush();
+        StockeditTrades later(env->tradesServices());
         QCOMPARE(later.filter(), QStringLiteral("trade"));
         later.restoreFilter();
         QCOMPARE(later.filter(), QStringLiteral("history"));

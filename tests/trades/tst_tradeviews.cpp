@@ -73,7 +73,7 @@ private Q_SLOTS:
         env = std::make_unique<Environment>();
         env->newDatabase();
         clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); });
-        trades = std::make_unique<StockeditTrades>(stockeditTradesServices());
+        trades = std::make_unique<StockeditTrades>(env->tradesServices());
         trades->setCurrentPrice(QStringLiteral("12.5"));
         loneModel.setCurrentPrice(QStringLiteral("9"));
         loneModel.setTrades({StockTrade{.id = 1,
@@ -304,7 +304,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sheetList->property("count").toInt(), incomplete);
         click(item(QStringLiteral("filter_history")));
         QTRY_COMPARE(sheetList->property("count").toInt(), 1);
-        QCOMPARE(LxCache::getInstance()->getString(QLatin1String(StockeditTrades::kFilterKey)),
+        QCOMPARE(env->cache()->getString(QLatin1String(StockeditTrades::kFilterKey)),
                  std::optional<QString>("history"));
         click(item(QStringLiteral("filter_all")));
         QTRY_COMPARE(sheetList->property("count").toInt(), incomplete + 1);

@@ -66,6 +66,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<LxCache> m_cache; // opened from m_dir
 };
 
 void TestStockExtLinks::initTestCase() {
@@ -76,12 +77,14 @@ void TestStockExtLinks::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     qputenv("VANTORA_DATA_DIR", m_dir->filePath(QStringLiteral("data")).toUtf8());
-    LxCache::resetForTesting();
-    QVERIFY(LxCache::preInit()->isOpen());
+    m_cache.reset();
+    m_cache = std::make_unique<LxCache>();
+    m_cache->init();
+    QVERIFY(m_cache->isOpen());
 }
 
 void TestStockExtLinks::cleanup() {
-    LxCache::resetForTesting();
+    m_cache.reset();
 }
 
 void TestStockExtLinks::tableHasElevenPagesInOrder() {
@@ -292,24 +295,25 @@ void TestStockExtLinks::ordersAndSelects() {
     QFETCH(Stored, selection);
     QFETCH(QStringList, ordered);
     QFETCH(QStringList, selected);
-    LxCache* cache = LxCache::getInstance();
+    LxCache* cache = m_cache.get();
     if (order)
         cache->set(StockExtLinks::orderKey(), *order);
     if (selection)
         cache->set(StockExtLinks::selectionKey(), *selection);
-    QCOMPARE(StockExtLinks::orderedIds(), ordered);
-    QCOMPARE(StockExtLinks::selectedIds(), selected);
+    QCOMPARE(StockExtLinks::orderedIds(m_cache.get()), ordered);
+    QCOMPARE(StockExtLinks::selectedIds(m_cache.get()), selected);
 }
 
 void TestStockExtLinks::savedChoiceSurvivesRestart() {
-    StockExtLinks::saveOrderedIds({"caiwu_ths", "jiankuan"});
-    StockExtLinks::saveSelectedIds({"jiankuan", "caiwu_ths"});
-    LxCache::getInstance()->flush();
-    LxCache::resetForTesting();
-    LxCache::preInit();
-    QCOMPARE(StockExtLinks::orderedIds().mid(0, 3),
+    StockExtLinks::saveOrderedIds(m_cache.get(), {"caiwu_ths", "jiankuan"});
+    StockExtLinks::saveSelectedIds(m_cache.get(), {"jiankuan", "caiwu_ths"});
+    m_cache.get()->flush();
+    m_cache.reset();
+    m_cache = std::make_unique<LxCache>();
+    m_cache->init();
+    QCOMPARE(StockExtLinks::orderedIds(m_cache.get()).mid(0, 3),
              (QStringList{"caiwu_ths", "jiankuan", "kline_baidu"}));
-    QCOMPARE(StockExtLinks::selectedIds(), (QStringList{"caiwu_ths", "jiankuan"}));
+    QCOMPARE(StockExtLinks::selectedIds(m_cache.get()), (QStringList{"caiwu_ths", "jiankuan"}));
 }
 
 void TestStockExtLinks::webLinkPages_data() {

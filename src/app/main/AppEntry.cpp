@@ -5,8 +5,10 @@
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
+#include "common/langs/TranslationLibrary.h"
 #include "main/MyApp.h"
+#include "main/ServiceRegistry.h"
+#include "pages/AppContext.h"
 #include "platform/NativeServices.h"
 
 #include <QCoreApplication>
@@ -22,13 +24,33 @@ namespace {
 
 constexpr int kFirstFrameDelayMs = 500;
 
-QCoro::Task<void> openCacheAndSettings() {
+// The host's preference store when it gave one, else the default file.
+QSettings* openPreferences(QObject* parent) {
+    if (auto* store = services().get<PreferencesStore>())
+        if (QSettings* prefs = store->open(parent))
+            return prefs;
+    return defaultPreferenceStore(parent);
+}
+
+// Owns the app's services record. It outlives the window: a late link or timer still finds it,
+// with the window's objects (navigator, style, hud) cleared once the window is gone.
+class AppRoot : public QObject {
+public:
+    using QObject::QObject;
+    AppContext context;
+};
+
+QCoro::Task<void> openCacheAndSettings(AppContext* app) {
     // Both stores are small local files, read once before the first frame.
-    services().put(LxCache::preInit());
-    auto* settings = new GlobalService(QCoreApplication::instance());
-    settings->init();
-    services().put(settings);
-    services().put(new EventBus(QCoreApplication::instance()));
+    app->cache = new LxCache(QCoreApplication::instance());
+    app->cache->init(openPreferences(app->cache));
+    services().put(app->cache);
+    app->settings = new GlobalService(QCoreApplication::instance());
+    app->settings->init(openPreferences(app->settings));
+    services().put(app->settings);
+    app->texts = TextsBridge::instance();
+    app->events = new EventBus(QCoreApplication::instance());
+    services().put(app->events);
     co_return;
 }
 
@@ -55,21 +77,25 @@ QCoro::Task<void> afterFirstFrame(StartupHooks hooks) {
 } // namespace
 
 void startApp(QQuickView* view, EntryOptions options) {
-    const StartupHooks hooks = options.hooks ? *options.hooks : appStartupHooks();
+    // Every app-wide service is built here, by the steps below, into one record.
+    AppContext* app = &(new AppRoot(QCoreApplication::instance()))->context;
+    // The host's own services are registered before the start.
+    app->clipboard = services().get<RichTextClipboard>();
+    const StartupHooks hooks = options.hooks ? *options.hooks : appStartupHooks(*app);
     auto onFirstFrame = options.onFirstFrame;
 
     StartupSteps steps;
     steps.bringUpToolkit = [] { QQuickStyle::setStyle(QStringLiteral("Material")); };
     // A desktop window has no orientation to lock.
     steps.requestPortraitOrientation = {};
-    steps.openCacheAndSettings = &openCacheAndSettings;
+    steps.openCacheAndSettings = [app] { return openCacheAndSettings(app); };
     steps.createDatabaseManager = hooks.createDatabaseManager;
     steps.createLofService = hooks.createLofService;
     steps.startLoadingSayings = hooks.startLoadingSayings;
     steps.subscribeDeepLinks = [handle = hooks.handleDeepLink] { subscribeDeepLinks(handle); };
-    steps.showApp = [view] {
-        auto* app = new MyApp(view, GlobalService::to());
-        if (!app->build()) {
+    steps.showApp = [view, app] {
+        auto* myApp = new MyApp(view, app);
+        if (!myApp->build()) {
             qCCritical(lcCore) << "the first screen could not be loaded";
             QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
         }

@@ -12,12 +12,14 @@ class QQuickWindow;
 
 namespace vantora {
 
+struct AppContext;
+
 // The parts of the start that belong to other subsystems. appStartupHooks() (StartupWiring.cpp)
 // connects them; an empty hook is skipped.
 struct StartupHooks {
-    // Step 4: create the database manager, wait for its init(), register it.
+    // Step 4: create the database manager, wait for its init(), hand it to the app.
     std::function<QCoro::Task<void>()> createDatabaseManager;
-    // Step 5: create the LOF service and register it.
+    // Step 5: create the quote client, the link opener, the quote refresher and the LOF service.
     std::function<void()> createLofService;
     // Step 6: start loading the sayings, without waiting.
     std::function<void()> startLoadingSayings;
@@ -29,12 +31,13 @@ struct StartupHooks {
     std::function<void()> afterFirstFrame;
 };
 
-StartupHooks appStartupHooks();
+// The hooks of the application: each builds its services into `app`, which outlives them.
+StartupHooks appStartupHooks(AppContext& app);
 
 struct EntryOptions {
     // Called once, at the end of the first frame of the first route (host diagnostics).
     std::function<void(QQuickWindow* window)> onFirstFrame;
-    // Replaces appStartupHooks() (tests).
+    // Replaces appStartupHooks(app) (tests).
     std::optional<StartupHooks> hooks;
 };
 

@@ -2,10 +2,12 @@
 
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/widget/TradeWidgets.h"
+#include "main/ServiceRegistry.h"
+#include "pages/AppContext.h"
+#include "pages/AppPages.h"
 #include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
 
@@ -19,12 +21,9 @@
 
 #include <memory>
 
-#if __has_include("utils/hud/HudQml.h") && __has_include("common/styles/AppStyle.h")
 #include "common/styles/AppStyle.h"
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
-#define VANTORA_HAS_OVERLAY 1
-#endif
 
 namespace vantora {
 
@@ -32,13 +31,28 @@ namespace {
 constexpr auto kOverlayHost = "utils/hud/OverlayHost.qml";
 }
 
-MyApp::MyApp(QQuickView* view, GlobalService* settings)
+MyApp::MyApp(QQuickView* view, AppContext* app)
     : QObject(view)
     , m_view(view)
-    , m_settings(settings)
+    , m_app(app)
+    , m_settings(app->settings)
     , m_navigator(new Navigator(this)) {
+    m_app->navigator = m_navigator;
     services().put(m_navigator);
-    registerAppRoutes(*m_navigator);
+    registerAppPages(*m_navigator, *m_app);
+}
+
+MyApp::~MyApp() {
+    // Runs before the children go: nothing reaches them through the services from here on.
+    if (m_app->hud && services().get<LxHud>() == m_app->hud)
+        services().remove<LxHud>();
+    if (m_app->style && services().get<AppStyle>() == m_app->style)
+        services().remove<AppStyle>();
+    if (services().get<Navigator>() == m_navigator)
+        services().remove<Navigator>();
+    m_app->hud = nullptr;
+    m_app->style = nullptr;
+    m_app->navigator = nullptr;
 }
 
 bool MyApp::build() {
@@ -53,20 +67,15 @@ bool MyApp::build() {
 
     // Toasts, dialogs and the loading indicator over every page, in the colours of the theme.
     QUrl overlay;
-#ifdef VANTORA_HAS_OVERLAY
-    auto* style = services().get<AppStyle>();
-    if (!style) {
-        style = new AppStyle(this);
-        // A desktop window: text follows the desktop's size and the user's zoom, not the window.
-        style->followDesktop();
-        style->followGlobalService(m_settings);
-        services().put(style);
-    }
-    auto* hud = services().get<LxHud>();
-    if (!hud) {
-        hud = new LxHud(this);
-        services().put(hud);
-    }
+    auto* style = new AppStyle(this);
+    // A desktop window: text follows the desktop's size and the user's zoom, not the window.
+    style->followDesktop();
+    style->followGlobalService(m_settings);
+    m_app->style = style;
+    services().put(style);
+    auto* hud = new LxHud(this);
+    m_app->hud = hud;
+    services().put(hud);
     registerHudQml(engine, hud, style);
     // Back closes the top dialog first; dialogs close with the route they were opened on.
     m_navigator->setDialogCloser([hud] {
@@ -84,10 +93,6 @@ bool MyApp::build() {
             [hud, routeKey](RouteEntry* entry) { hud->closeDialogsOfRoute(routeKey(entry)); });
     if (QFile::exists(QStringLiteral(":/qt/qml/Vantora/") + QLatin1String(kOverlayHost)))
         overlay = appViewUrl(QLatin1String(kOverlayHost));
-#else
-    context->setContextProperty(QStringLiteral("lxHud"), QVariant());
-    context->setContextProperty(QStringLiteral("appStyle"), QVariant());
-#endif
     context->setContextProperty(QStringLiteral("overlayHostUrl"), overlay);
 
     applyLanguage();

@@ -11,6 +11,7 @@ namespace vantora {
 
 class GlobalService;
 class Navigator;
+struct AppContext;
 
 // The application object: the navigator with the route table, the app-wide presentation
 // settings (title, Material style in the theme mode of the settings, the toolkit's own texts in
@@ -20,7 +21,11 @@ class MyApp : public QObject {
 public:
     static constexpr auto kTitle = "vantora";
 
-    MyApp(QQuickView* view, GlobalService* settings);
+    // Builds the navigator, the style and the hud into `app` (which outlives this object) and
+    // puts the route table, with `app` for its bindings, into the navigator.
+    MyApp(QQuickView* view, AppContext* app);
+    // Takes the navigator, the style and the hud back out of the app's services.
+    ~MyApp() override;
 
     // Loads the main view and shows the first route. False when the view could not be loaded.
     bool build();
@@ -32,6 +37,7 @@ private:
     void applyPictureOptions();
 
     QQuickView* m_view;
+    AppContext* m_app;
     GlobalService* m_settings;
     Navigator* m_navigator;
     std::unique_ptr<QTranslator> m_qtTexts;

@@ -1,7 +1,7 @@
 #include "main/SelfMeasure.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/plan/QuoteRefresh.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 #include "routes/Navigator.h"
 
@@ -42,7 +42,7 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
 }
 
 HomestockController* stockList() {
-    Navigator* navigator = Navigator::to();
+    Navigator* navigator = services().get<Navigator>();
     return navigator ? navigator->find<HomestockController>() : nullptr;
 }
 

@@ -4,13 +4,16 @@
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/DatabaseManager.h"
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/plan/ConditionRules.h"
+#include "common/plan/QuoteRefresh.h"
 #include "common/services/LofService.h"
 #include "common/services/StockNameService.h"
+#include "main/ServiceRegistry.h"
 #include "modules/homestock/HomeListEarlyRead.h"
+#include "pages/AppContext.h"
 #include "pages/AppPages.h"
 #include "platform/NativeServices.h"
 #include "routes/DeepLink.h"
@@ -27,12 +30,12 @@ namespace {
 // When the key-value box had to be restored, the user learns what came back (and what did not)
 // in a dialog that stays until they close it. The hud comes with the first screen, a few steps
 // after the database manager, so this waits for it.
-void tellWhatWasRestored(DatabaseManager* manager, int triesLeft = 50) {
-    auto* hud = LxHud::to();
+void tellWhatWasRestored(AppContext* app, DatabaseManager* manager, int triesLeft = 50) {
+    LxHud* hud = app->hud;
     if (!hud) {
         if (triesLeft > 0)
-            QTimer::singleShot(100, manager, [manager, triesLeft] {
-                tellWhatWasRestored(manager, triesLeft - 1);
+            QTimer::singleShot(100, manager, [app, manager, triesLeft] {
+                tellWhatWasRestored(app, manager, triesLeft - 1);
             });
         return;
     }
@@ -41,70 +44,97 @@ void tellWhatWasRestored(DatabaseManager* manager, int triesLeft = 50) {
         hud->showConfirmDialog(message, {}, QString(), QString(), tr(QStringLiteral("queding")));
 }
 
-QCoro::Task<void> createDatabaseManager() {
+QCoro::Task<void> createDatabaseManager(AppContext* app) {
     auto* manager = new DatabaseManager(QCoreApplication::instance());
-    manager->init();
+    manager->init(app->cache);
     if (manager->boxRestore().kind != DatabaseManager::BoxRestore::Kind::None)
-        QTimer::singleShot(0, manager, [manager] { tellWhatWasRestored(manager); });
+        QTimer::singleShot(0, manager, [app, manager] { tellWhatWasRestored(app, manager); });
     // Screens take the current database from the manager each time they need it.
+    app->databases = manager;
     services().put(manager);
     // The stock list's rows are read while its screen is being built.
-    startEarlyHomeListRead(manager, LxCache::getInstance());
+    app->earlyHomeList = std::make_shared<HomeListEarlyRead>();
+    app->earlyHomeList->start(manager, app->cache);
     co_return;
 }
 
 // The quote client knows nothing of the screen: its failures become the server-error toast here.
-void createQuoteClient() {
+void createQuoteClient(AppContext* app) {
     auto* quotes = new LxApi(QCoreApplication::instance());
-    QObject::connect(quotes, &LxApi::requestFailed, quotes, [] {
-        if (LxHud* hud = LxHud::to())
+    QObject::connect(quotes, &LxApi::requestFailed, quotes, [app] {
+        if (LxHud* hud = app->hud)
             hud->showToastSerTXError();
     });
+    app->quotes = quotes;
     services().put(quotes);
 }
 
 // Outside pages open through one opener; pages it wrote go when the program quits, and those an
 // earlier run left behind (a crash) are removed now, off the UI thread.
-void createLinkOpener() {
+void createLinkOpener(AppContext* app) {
     auto* opener = new LinkOpener(
         LinkOpenerServices{
             .launcher = services().get<UrlLauncher>(),
             .webView = services().get<WebViewService>(),
-            .feedback = []() -> UserFeedback* { return LxHud::to(); },
+            .feedback = [app]() -> UserFeedback* { return app->hud; },
         },
         QCoreApplication::instance());
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, opener,
                      [opener] { opener->removePages(); });
     QCoro::connect(opener->removeStalePages(), opener, [](int) {});
+    app->links = opener;
     services().put(opener);
 }
 
-QCoro::Task<void> refreshDirectory() {
-    auto task = StockNameService::refreshStockMap();
+// The app's one quote refresher, for every screen that refreshes: a refresh outlives the list
+// that asked for it and every new list joins it.
+void createQuoteRefresher(AppContext* app) {
+    const GlobalService* settings = app->settings;
+    app->refresher = new QuoteRefresher(
+        QuoteRefresher::Deps{
+            .quotes = app->quotes,
+            .settings =
+                [settings] {
+                    return RefreshSettings{
+                        .nearBSPoint = settings ? settings->nearBSPoint() : kDefaultNearBSPoint,
+                        .holdFilter = settings ? settings->msgHoldFilterEnabled() : true,
+                    };
+                },
+            .now = {},
+        },
+        QCoreApplication::instance());
+    services().put(app->refresher);
+}
+
+QCoro::Task<void> refreshDirectory(LxCache* cache) {
+    auto task = StockNameService::refreshStockMap(cache);
     co_await task;
 }
 } // namespace
 
-StartupHooks appStartupHooks() {
+StartupHooks appStartupHooks(AppContext& context) {
+    AppContext* app = &context;
     StartupHooks hooks;
-    hooks.createDatabaseManager = createDatabaseManager;
-    hooks.createLofService = [] {
+    hooks.createDatabaseManager = [app] { return createDatabaseManager(app); };
+    hooks.createLofService = [app] {
         // The other reader of the network, needed from the first screen on.
-        createQuoteClient();
-        createLinkOpener();
-        auto* lof = new LofService(GlobalService::to(), QCoreApplication::instance());
+        createQuoteClient(app);
+        createLinkOpener(app);
+        createQuoteRefresher(app);
+        auto* lof = new LofService(app->settings, QCoreApplication::instance());
+        app->lof = lof;
         services().put(lof);
         lof->onInit();
     };
     // Sayings are read from the key-value cache when first shown; nothing to preload yet.
     hooks.startLoadingSayings = {};
-    hooks.handleDeepLink = [](const QString& link) {
-        AppPages::handleDeepLink(deepLinkUrl(link, QCoreApplication::applicationDirPath()));
+    hooks.handleDeepLink = [app](const QString& link) {
+        AppPages::handleDeepLink(*app, deepLinkUrl(link, QCoreApplication::applicationDirPath()));
     };
     hooks.stockDirectory = StockDirectorySource{
-        .isEmpty = [] { return StockNameService::cachedStockMap().isEmpty(); },
-        .lastUpdateTime = [] { return StockNameService::lastUpdateTime(); },
-        .refreshStockMap = refreshDirectory,
+        .isEmpty = [app] { return StockNameService::cachedStockMap(app->cache).isEmpty(); },
+        .lastUpdateTime = [app] { return StockNameService::lastUpdateTime(app->cache); },
+        .refreshStockMap = [app] { return refreshDirectory(app->cache); },
     };
     return hooks;
 }

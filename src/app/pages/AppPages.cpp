@@ -1,12 +1,12 @@
 #include "pages/AppPages.h"
 
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
 #include "modules/homestock/HomestockBinding.h"
 #include "modules/stockedit/StockeditBinding.h"
 #include "modules/tabs/TabsBinding.h"
+#include "pages/AppContext.h"
 #include "pages/AppRoutes.h"
 #include "routes/DeepLink.h"
 #include "utils/hud/LxHud.h"
@@ -28,23 +28,23 @@ QUrl moduleView(const char* module, const char* view) {
         QStringLiteral("modules/%1/%2.qml").arg(QLatin1String(module), QLatin1String(view)));
 }
 
-// A registered navigator that shows at least its first route.
-Navigator* navigationContext() {
-    Navigator* nav = services().get<Navigator>();
+// The app's navigator once it shows at least its first route.
+Navigator* navigationContext(const AppContext& app) {
+    Navigator* nav = app.navigator;
     return nav && nav->depth() > 0 ? nav : nullptr;
 }
 
-void toast(const QString& key, int seconds = 2) {
-    if (LxHud* hud = LxHud::to())
+void toast(const AppContext& app, const QString& key, int seconds = 2) {
+    if (LxHud* hud = app.hud)
         hud->showToast(vantora::tr(key), seconds);
 }
 
 // Replace-all with "/tabs", then, once the rebuilt frame has settled, push `route` on top.
-QCoro::Task<void> rebuildTabsThenPush(QString route, QVariant argument) {
-    if (Navigator* nav = navigationContext())
+QCoro::Task<void> rebuildTabsThenPush(const AppContext& app, QString route, QVariant argument) {
+    if (Navigator* nav = navigationContext(app))
         nav->offAllNamed(QString::fromLatin1(kFirstRoute));
     co_await QCoro::sleepFor(std::chrono::milliseconds(g_afterReplaceMs));
-    if (Navigator* nav = navigationContext())
+    if (Navigator* nav = navigationContext(app))
         nav->toNamed(route, argument);
 }
 
@@ -56,7 +56,7 @@ QUrl placeholderView() {
     return appViewUrl(QStringLiteral("routes/PlaceholderPage.qml"));
 }
 
-QList<AppPage> routes() {
+QList<AppPage> routes(const AppContext& app) {
     const QUrl placeholder = placeholderView();
     const QString slide = QStringLiteral("default");
     const auto later = [&](const char* name, const char* binding, const char* controller,
@@ -75,13 +75,13 @@ QList<AppPage> routes() {
           QStringLiteral("HomenoteController")},
          moduleView("tabs", "TabsView"),
          slide,
-         tabsBinding},
+         [&app](RouteEntry& e) { tabsBinding(e, app); }},
         {QStringLiteral("/homestock"),
          QStringLiteral("HomestockBinding"),
          {QStringLiteral("HomestockController")},
          moduleView("homestock", "HomestockView"),
          slide,
-         homestockBinding},
+         [&app](RouteEntry& e) { homestockBinding(e, app); }},
         later("/homenote", "HomenoteBinding", "HomenoteController"),
         later("/stockdetail", "StockdetailBinding", "StockdetailController"),
         later("/notedetail", "NotedetailBinding", "NotedetailController"),
@@ -94,7 +94,7 @@ QList<AppPage> routes() {
          {QStringLiteral("StockeditController")},
          moduleView("stockedit", "StockeditView"),
          slide,
-         stockeditBinding},
+         [&app](RouteEntry& e) { stockeditBinding(e, app); }},
         later("/stocknote", "StocknoteBinding", "StocknoteController", QStringLiteral("downToUp")),
         later("/noteedit", "NoteeditBinding", "NoteeditController", QStringLiteral("zoom")),
         later("/use", "UseBinding", "UseController"),
@@ -106,11 +106,11 @@ QList<AppPage> routes() {
     };
 }
 
-QCoro::Task<void> handleDeepLink(QUrl uri) {
+QCoro::Task<void> handleDeepLink(const AppContext& app, QUrl uri) {
     // 1. A link may arrive before the first screen is up.
-    for (int i = 0; i < kPollLimit && !navigationContext(); ++i)
+    for (int i = 0; i < kPollLimit && !navigationContext(app); ++i)
         co_await QCoro::sleepFor(std::chrono::milliseconds(g_pollMs));
-    Navigator* nav = navigationContext();
+    Navigator* nav = navigationContext(app);
     if (!nav)
         co_return;
 
@@ -120,18 +120,19 @@ QCoro::Task<void> handleDeepLink(QUrl uri) {
     case Kind::Nothing:
         break;
     case Kind::BadFile:
-        toast(QStringLiteral("errorwjmbhsn"));
+        toast(app, QStringLiteral("errorwjmbhsn"));
         break;
     case Kind::ImportFile: {
         // Files go to the data-source screen for import, once a data source exists.
-        const QString selected = LxCache::getInstance()
-                                     ->getString(QStringLiteral("selectedDateSourceKey"))
-                                     .value_or(QString());
+        const QString selected =
+            app.cache
+                ? app.cache->getString(QStringLiteral("selectedDateSourceKey")).value_or(QString())
+                : QString();
         if (selected.isEmpty()) {
-            toast(QStringLiteral("errortishixianchushihuasjy"), 4);
+            toast(app, QStringLiteral("errortishixianchushihuasjy"), 4);
             co_return;
         }
-        co_await rebuildTabsThenPush(QStringLiteral("/datesource"),
+        co_await rebuildTabsThenPush(app, QStringLiteral("/datesource"),
                                      QVariant::fromValue(request.uri));
         break;
     }
@@ -142,12 +143,13 @@ QCoro::Task<void> handleDeepLink(QUrl uri) {
         nav->offAllNamed(QString::fromLatin1(kFirstRoute), request.arguments);
         break;
     case Kind::ShareText: {
-        const std::optional<QString> code = StockNameService::detectStockCode(request.text);
+        const std::optional<QString> code = StockNameService::detectStockCode(
+            request.text, StockNameService::cachedStockMap(app.cache));
         if (!code) {
-            toast(QStringLiteral("weishibiedaogupiao"));
+            toast(app, QStringLiteral("weishibiedaogupiao"));
             co_return;
         }
-        co_await rebuildTabsThenPush(QStringLiteral("/stockedit"), *code);
+        co_await rebuildTabsThenPush(app, QStringLiteral("/stockedit"), *code);
         break;
     }
     }
@@ -160,8 +162,8 @@ void setDeepLinkTimingForTesting(int navigatorPollMs, int afterReplaceMs) {
 
 } // namespace AppPages
 
-void registerAppPages(Navigator& navigator) {
-    for (const AppPage& page : AppPages::routes())
+void registerAppPages(Navigator& navigator, const AppContext& app) {
+    for (const AppPage& page : AppPages::routes(app))
         navigator.addRoute({.name = page.name,
                             .view = page.view,
                             .binding = page.binding,

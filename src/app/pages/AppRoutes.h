@@ -5,15 +5,10 @@
 
 namespace vantora {
 
-class Navigator;
-
 // Address of a view file of the App QML module, given by its path under src/app.
 QUrl appViewUrl(const QString& pathUnderApp);
 
 // The first route of the application.
 inline constexpr auto kFirstRoute = "/tabs";
-
-// Puts the application's route table into the navigator.
-void registerAppRoutes(Navigator& navigator);
 
 } // namespace vantora

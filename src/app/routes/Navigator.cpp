@@ -1,7 +1,6 @@
 #include "routes/Navigator.h"
 
 #include "common/core/Logging.h"
-#include "common/core/ServiceRegistry.h"
 
 #include <QTimer>
 
@@ -19,10 +18,6 @@ Navigator::~Navigator() {
     for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
         delete *it;
     qDeleteAll(m_leaving);
-}
-
-Navigator* Navigator::to() {
-    return services().get<Navigator>();
 }
 
 void Navigator::addRoute(Route route) {

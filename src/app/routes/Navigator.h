@@ -51,9 +51,6 @@ public:
     explicit Navigator(QObject* parent = nullptr);
     ~Navigator() override;
 
-    // The registered instance.
-    static Navigator* to();
-
     void addRoute(Route route);
     bool hasRoute(const QString& name) const { return m_routes.contains(name); }
 

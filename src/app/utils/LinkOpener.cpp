@@ -1,6 +1,5 @@
 #include "utils/LinkOpener.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/core/UserFeedback.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/web/PageFiles.h"
@@ -23,10 +22,6 @@ LinkOpener::LinkOpener(LinkOpenerServices services, QObject* parent)
 }
 
 LinkOpener::~LinkOpener() = default;
-
-LinkOpener* LinkOpener::to() {
-    return services().get<LinkOpener>();
-}
 
 std::optional<QUrl> LinkOpener::webAddress(const QString& link) {
     const QString text = link.trimmed();

@@ -39,9 +39,6 @@ public:
     explicit LinkOpener(LinkOpenerServices services, QObject* parent = nullptr);
     ~LinkOpener() override;
 
-    // The registered opener (may be null in tests that do not register one).
-    static LinkOpener* to();
-
     // The address a link stands for when it is one the browser may be handed: the trimmed text
     // parsed strictly, scheme http or https, a host, no user name or password. Otherwise none.
     static std::optional<QUrl> webAddress(const QString& link);

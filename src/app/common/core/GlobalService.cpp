@@ -1,8 +1,6 @@
 #include "common/core/GlobalService.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
-#include "platform/NativeServices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,12 +77,6 @@ bool platformPrefersDark() {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-QSettings* openPreferenceStore(QObject* parent) {
-    if (auto* store = services().get<PreferencesStore>())
-        return store->open(parent);
-    return defaultPreferenceStore(parent);
-}
-
 QSettings* defaultPreferenceStore(QObject* parent) {
     QString dir = qEnvironmentVariable("VANTORA_CONFIG_DIR");
     if (dir.isEmpty())
@@ -102,13 +94,13 @@ GlobalService::GlobalService(QObject* parent)
         app->installEventFilter(this);
 }
 
-GlobalService* GlobalService::to() {
-    return services().get<GlobalService>();
-}
-
-GlobalService* GlobalService::init() {
+GlobalService* GlobalService::init(QSettings* prefs) {
+    if (prefs && !m_prefs) {
+        prefs->setParent(this);
+        m_prefs = prefs;
+    }
     if (!m_prefs)
-        m_prefs = openPreferenceStore(this);
+        m_prefs = defaultPreferenceStore(this);
     initLocale();
     initTheme();
     m_nearBSPoint = readReal(m_prefs, kNearKey, 0.03);

@@ -28,11 +28,9 @@ public:
 
     explicit GlobalService(QObject* parent = nullptr);
 
-    // The registered instance.
-    static GlobalService* to();
-
-    // Opens the preference store and reads every setting with its default.
-    GlobalService* init();
+    // Reads every setting with its default from `prefs` (the platform's store, taken over), or
+    // from the default file when none is given.
+    GlobalService* init(QSettings* prefs = nullptr);
 
     ThemeMode themeMode() const;
     QString themeModeCode() const;
@@ -94,9 +92,7 @@ GlobalService::ThemeMode themeModeFromCode(const QString& code);
 // Whether the desktop currently draws dark windows (judged from the application palette).
 bool platformPrefersDark();
 
-// The platform preference store (INI file under the XDG config dir, or $VANTORA_CONFIG_DIR).
-// Opens the registered PreferencesStore service when there is one, else the default file.
-QSettings* openPreferenceStore(QObject* parent);
+// The default preference store: an INI file under the XDG config dir, or $VANTORA_CONFIG_DIR.
 QSettings* defaultPreferenceStore(QObject* parent);
 
 } // namespace vantora

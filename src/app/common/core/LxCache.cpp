@@ -1,7 +1,5 @@
 #include "common/core/LxCache.h"
 
-#include "common/core/ServiceRegistry.h"
-
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/ValueNormalise.h"
@@ -16,7 +14,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
-#include <QTimer>
 #include <QWaitCondition>
 
 #include <memory>
@@ -26,11 +23,6 @@ namespace vantora {
 namespace {
 
 constexpr auto kConsentKey = "has_agreed_privacy_policy";
-
-// The box lives in the app's one service registry, like every other service.
-LxCache* registered() {
-    return services().get<LxCache>();
-}
 
 constexpr auto kBackupSuffix = ".bak";
 
@@ -185,32 +177,7 @@ LxCache::~LxCache() {
     delete d;
 }
 
-LxCache* LxCache::preInit() {
-    LxCache* cache = registered();
-    if (!cache) {
-        cache = new LxCache;
-        services().put(cache);
-    }
-    cache->init();
-    return cache;
-}
-
-LxCache* LxCache::getInstance() {
-    LxCache* cache = registered();
-    if (!cache) {
-        cache = new LxCache;
-        services().put(cache);
-        QTimer::singleShot(0, cache, [cache] { cache->init(); });
-    }
-    return cache;
-}
-
-void LxCache::resetForTesting() {
-    delete registered();
-    services().remove<LxCache>();
-}
-
-void LxCache::init() {
+void LxCache::init(QSettings* prefs) {
     if (!d->boxOpen) {
         const QString dir = appDataDir();
         if (!QDir().mkpath(dir))
@@ -225,8 +192,12 @@ void LxCache::init() {
         if (d->recovery == Recovery::FromBackup)
             d->scheduleSave();
     }
+    if (prefs && !d->prefs) {
+        prefs->setParent(this);
+        d->prefs = prefs;
+    }
     if (!d->prefs)
-        d->prefs = openPreferenceStore(this);
+        d->prefs = defaultPreferenceStore(this);
 }
 
 bool LxCache::isOpen() const {

@@ -31,15 +31,14 @@ public:
         Lost,       // the box and its copy were both damaged; the box started empty
     };
 
-    // Opens both stores once and returns the instance (the same one on every later call).
-    static LxCache* preInit();
-    // The instance; when none exists yet, creates one and starts init() without waiting.
-    static LxCache* getInstance();
-    // Drops the instance (tests only), after any pending save has finished.
-    static void resetForTesting();
+    // Built once by the composition root (tests build their own); a pending save finishes
+    // before the destructor returns.
+    explicit LxCache(QObject* parent = nullptr);
+    ~LxCache() override;
 
-    // Opens whichever of the two stores is not open yet.
-    void init();
+    // Opens whichever of the two stores is not open yet: the box in the data directory, and
+    // `prefs` (taken over) or else the default preference file for the consent flag.
+    void init(QSettings* prefs = nullptr);
 
     bool isOpen() const;
 
@@ -69,8 +68,6 @@ public:
     Recovery recovery() const;
 
 private:
-    explicit LxCache(QObject* parent = nullptr);
-    ~LxCache() override;
     struct Private;
     Private* d;
 };

@@ -8,7 +8,7 @@
 //
 //     QCoro::Task<> HomestockController::getDatas()
 //     {
-//         auto db = services().get<DatabaseManager>()->database(); // throws when not initialized
+//         auto db = databases->database(); // throws when not initialized
 //         auto task = db->getStockItemsOnHome(false, false);
 //         QList<StockItem> rows = co_await task;
 //         auto withTags = db->getStockItemsWithTagsByStockItems(rows);

@@ -41,9 +41,9 @@ DatabaseManager::DatabaseManager(QObject* parent)
 
 DatabaseManager::~DatabaseManager() = default;
 
-void DatabaseManager::init() {
-    m_restore = restoreDataSources(LxCache::getInstance());
-    const QString path = _defaultDbPath();
+void DatabaseManager::init(LxCache* cache) {
+    m_restore = cache ? restoreDataSources(cache) : BoxRestore{};
+    const QString path = _defaultDbPath(cache);
     m_database = std::make_shared<AppDatabase>(path);
     m_path = path;
 }
@@ -85,15 +85,16 @@ QString DatabaseManager::boxRestoreMessage(const BoxRestore& restore) {
     return {};
 }
 
-QString DatabaseManager::_defaultDbPath() {
-    const QString local = loadLocalDbPath();
+QString DatabaseManager::_defaultDbPath(LxCache* cache) {
+    const QString local = loadLocalDbPath(cache);
     if (!local.isEmpty())
         return local;
     return QDir(appDataDir()).filePath(QLatin1String(kDefaultDbFileName));
 }
 
-QString DatabaseManager::loadLocalDbPath() {
-    LxCache* cache = LxCache::getInstance();
+QString DatabaseManager::loadLocalDbPath(LxCache* cache) {
+    if (!cache)
+        return {};
     const QString name =
         cache->getString(QLatin1String(kSelectedDateSourceKey)).value_or(QString());
     if (name.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
-// Holder of the current database object and its file. Created once at start-up and put in the
-// service registry; controllers take database() when they need it.
+// Holder of the current database object and its file. Created once at start-up by the
+// composition root and handed to the controllers, which take database() when they need it.
 
 #include "common/core/DatabaseSource.h"
 #include "common/database/AppDatabase.h"
@@ -12,6 +12,8 @@
 #include <memory>
 
 namespace vantora {
+
+class LxCache;
 
 class DatabaseManager : public QObject, public DatabaseSource {
     Q_OBJECT
@@ -36,8 +38,8 @@ public:
     // Creates the database object of the selected data source (the file opens on first use).
     // When the box had to start empty, the data-source list is first rebuilt from the
     // "vantora_*.db" files and the most recently written one is selected: it is the likeliest
-    // to be the one the user was working in.
-    void init();
+    // to be the one the user was working in. The list lives in `cache`.
+    void init(LxCache* cache);
 
     BoxRestore boxRestore() const { return m_restore; }
     // The text that tells the user what was restored, in the current language; "" for None.
@@ -55,10 +57,10 @@ public:
     QCoro::Task<void> switchDatabase(QString path);
 
     // loadLocalDbPath() when not empty, else the default file in the data directory.
-    static QString _defaultDbPath();
-    // The path of the selected data source in the stored list, or "". A stored path outside the
-    // data directory is refused (""), so the default file opens instead.
-    static QString loadLocalDbPath();
+    static QString _defaultDbPath(LxCache* cache);
+    // The path of the selected data source in the list stored in `cache`, or "". A stored path
+    // outside the data directory is refused (""), so the default file opens instead.
+    static QString loadLocalDbPath(LxCache* cache);
 
 Q_SIGNALS:
     void databaseChanged();

@@ -1,7 +1,5 @@
 #include "common/database/DbConnection.h"
 
-#include "common/database/Schema.h"
-
 #include <SQLiteCpp/Exception.h>
 
 #include <atomic>
@@ -86,7 +84,7 @@ std::string quoted(const char* name) {
     return std::string("\"") + name + "\"";
 }
 std::string defaultExpr(ColumnKind kind) {
-    return kind == ColumnKind::Now ? std::string(schema::kNowDefault) : std::string("0");
+    return kind == ColumnKind::Now ? std::string(kNowDefault) : std::string("0");
 }
 } // namespace sqltext
 
@@ -112,7 +110,6 @@ DbConnection::DbConnection(const QString& path)
     // A page cache of 16 MiB instead of SQLite's 2 MiB: a refresh of thousands of stocks then
     // stays in memory until its commit instead of spilling pages to the file mid-transaction.
     m_db.exec("PRAGMA cache_size = -16384");
-    schema::openAndMigrate(*this);
 }
 
 DbConnection::~DbConnection() {

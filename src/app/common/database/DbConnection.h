@@ -97,7 +97,8 @@ void setLockWait(LockWait wait);
 
 class DbConnection {
 public:
-    // Opens (or creates) the file and brings its schema up to date, all or nothing.
+    // Opens (or creates) the file. Its worker brings the schema up to date (schema::openAndMigrate)
+    // before the first job runs.
     explicit DbConnection(const QString& path);
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
@@ -333,6 +334,9 @@ private:
 // --- template definitions ----------------------------------------------------------------------
 
 namespace sqltext {
+// Default of the date-time columns: the time of the insert, in whole seconds.
+inline constexpr const char* kNowDefault = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
+
 // Quoted column name list / placeholders / assignments for the given fields of a change set.
 std::string quoted(const char* name);
 std::string defaultExpr(ColumnKind kind);

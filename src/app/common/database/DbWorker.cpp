@@ -1,5 +1,7 @@
 #include "common/database/DbWorker.h"
 
+#include "common/database/Schema.h"
+
 #include <QLoggingCategory>
 #include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
@@ -101,8 +103,12 @@ bool DbWorker::isClosed() const {
 }
 
 DbConnection& DbWorker::connection() {
-    if (!m_connection)
-        m_connection = std::make_unique<DbConnection>(m_path);
+    if (!m_connection) {
+        // A file that cannot be brought up to date is not kept open: the next job tries again.
+        auto opened = std::make_unique<DbConnection>(m_path);
+        schema::openAndMigrate(*opened);
+        m_connection = std::move(opened);
+    }
     return *m_connection;
 }
 

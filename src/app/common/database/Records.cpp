@@ -1,12 +1,7 @@
 #include "common/database/Records.h"
 
-#include "common/database/ExtraState.h"
-
 #include <QHash>
 #include <QStringList>
-
-#include <mutex>
-#include <unordered_map>
 
 namespace vantora {
 
@@ -174,28 +169,6 @@ NoteAssetsCompanion noteAssetsInsert(qint64 noteId, QString name, NoteAssetsComp
     rest.noteId = noteId;
     rest.name = std::move(name);
     return rest;
-}
-
-// --- side state ---------------------------------------------------------------------------------
-
-namespace {
-template <typename State> struct ExtraMap {
-    std::mutex mutex;
-    std::unordered_map<qint64, State> map; // node-based: references survive rehashing
-    State& at(qint64 id) {
-        std::lock_guard lock(mutex);
-        return map[id];
-    }
-};
-ExtraMap<StockItemExtraState> _stockItemExtras;
-ExtraMap<NoteItemExtraState> _noteItemExtras;
-} // namespace
-
-StockItemExtraState& stockItemExtra(qint64 stockId) {
-    return _stockItemExtras.at(stockId);
-}
-NoteItemExtraState& noteItemExtra(qint64 noteId) {
-    return _noteItemExtras.at(noteId);
 }
 
 } // namespace vantora

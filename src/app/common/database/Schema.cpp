@@ -61,7 +61,7 @@ std::string definition(const char* tableName, const ColumnInfo& col) {
         def += " NULL";
         break;
     case ColumnKind::Now:
-        def += std::string(" NOT NULL DEFAULT ") + kNowDefault;
+        def += std::string(" NOT NULL DEFAULT ") + sqltext::kNowDefault;
         break;
     case ColumnKind::Flag:
         def += " NOT NULL DEFAULT 0 CHECK (" + q + " IN (0, 1))";

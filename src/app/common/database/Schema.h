@@ -11,9 +11,6 @@ namespace schema {
 
 inline constexpr int kSchemaVersion = 13;
 
-// Default of the date-time columns: the time of the insert, in whole seconds.
-inline constexpr const char* kNowDefault = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
-
 // CREATE TABLE IF NOT EXISTS statement of a table's current definition.
 std::string createTableSql(const std::string& table);
 // Full definition of one current column, as ALTER TABLE … ADD COLUMN takes it.

@@ -1,6 +1,5 @@
 #include "common/https/LxApi.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/https/GbkText.h"
 #include "common/https/HttpGet.h"
 #include "common/https/MarketLog.h"
@@ -216,10 +215,6 @@ void joinOutcomes(BatchRun& run, LxApi::QuoteResult& result) {
 
 LxApi::LxApi(QObject* parent)
     : QObject(parent) {}
-
-LxApi* LxApi::instance() {
-    return services().get<LxApi>();
-}
 
 QString LxApi::host() {
     return g_host.isEmpty() ? defaultHost() : g_host;

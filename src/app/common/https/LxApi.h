@@ -23,10 +23,6 @@ namespace vantora {
 class LxApi : public QObject {
     Q_OBJECT
 public:
-    // The registered client (the composition root registers one; tests register their own), or
-    // nullptr.
-    static LxApi* instance();
-
     // Base address of the quote service (scheme and host, no trailing slash). Defaults to
     // $VANTORA_QUOTE_HOST or the public service.
     static QString host();

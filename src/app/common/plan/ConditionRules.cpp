@@ -1,7 +1,5 @@
 #include "common/plan/ConditionRules.h"
 
-#include "common/core/GlobalService.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/extension/NumberText.h"
 #include "common/langs/TranslationLibrary.h"
 
@@ -153,12 +151,6 @@ TradeMeetStatus tradeMeetStatus(const std::optional<QString>& currentPrice,
     if (sellReached)
         return TradeMeetStatus::s;
     return TradeMeetStatus::none;
-}
-
-double currentNearBSPoint() {
-    if (auto* settings = services().get<GlobalService>())
-        return settings->nearBSPoint();
-    return kDefaultNearBSPoint;
 }
 
 } // namespace vantora

@@ -104,7 +104,4 @@ TradeMeetStatus tradeMeetStatus(const std::optional<QString>& currentPrice,
                                 const std::optional<QString>& planBuyPrice,
                                 const std::optional<QString>& planSalePrice);
 
-// The near distance setting read afresh from the registered settings service.
-double currentNearBSPoint();
-
 } // namespace vantora

@@ -1,8 +1,5 @@
 #include "common/plan/MeetDecision.h"
 
-#include "common/core/Clock.h"
-#include "common/core/GlobalService.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/extension/NumberText.h"
 
 namespace vantora {
@@ -58,16 +55,6 @@ QList<MeetDimension> dimensions(const PlanPointTexts& points, const CurrentValue
 }
 
 } // namespace MeetDecision
-
-RefreshSettings currentRefreshSettings() {
-    RefreshSettings settings;
-    if (auto* global = services().get<GlobalService>()) {
-        settings.nearBSPoint = global->nearBSPoint();
-        settings.holdFilter = global->msgHoldFilterEnabled();
-    }
-    settings.now = clock::now();
-    return settings;
-}
 
 StockRefreshDecision decideStockRefresh(const StockRefreshInput& input,
                                         const RefreshSettings& settings) {

@@ -106,10 +106,6 @@ struct StockRefreshDecision {
     QList<MeetMessageDraft> candidates;
 };
 
-// The settings as they are now: near distance and hold filter from the registered settings
-// service (their defaults when none is registered), now from the injected clock.
-RefreshSettings currentRefreshSettings();
-
 // Pure, so a caller can run thousands of stocks in one batch on the database thread.
 StockRefreshDecision decideStockRefresh(const StockRefreshInput& input,
                                         const RefreshSettings& settings);

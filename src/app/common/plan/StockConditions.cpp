@@ -40,10 +40,6 @@ ConditionFlags storedFlags(const StockItem& s) {
     return {int(s.cPriceCondition), int(s.cMarketCapCondition), int(s.cPeTtmCondition)};
 }
 
-ConditionFlags setConditions(const StockItem& stock) {
-    return setConditions(stock, currentNearBSPoint());
-}
-
 ConditionFlags setConditions(const StockItem& stock, double near) {
     const ConditionFlags f = computeConditionFlags(planPoints(stock), currentValues(stock), near);
     auto& state = stockItemExtra(stock);
@@ -94,11 +90,11 @@ ConditionFlags setConditions(const StockTxModel& quote, const std::optional<QStr
                              const std::optional<QString>& peTtmBuy,
                              const std::optional<QString>& peTtmSale,
                              const std::optional<QString>& priceBuy,
-                             const std::optional<QString>& priceSale) {
+                             const std::optional<QString>& priceSale, double near) {
     const PlanPointTexts points{priceBuy,      priceSale, marketCapBuy,
                                 marketCapSale, peTtmBuy,  peTtmSale};
     const CurrentValueTexts values{quote.currentPrice, quote.totalMarketCap, quote.peRatioTtm};
-    const ConditionFlags f = computeConditionFlags(points, values, currentNearBSPoint());
+    const ConditionFlags f = computeConditionFlags(points, values, near);
     auto& state = extra(quote);
     state = {f.price, f.marketCap, f.peTtm};
     return f;

@@ -26,10 +26,8 @@ CurrentValueTexts currentValues(const StockItem& stock);
 // The flags stored with the stock at its last refresh.
 ConditionFlags storedFlags(const StockItem& stock);
 
-// Computes the three flags from the stock's points and current values with the current near
-// setting, keeps them in the stock's side state and returns them. The caller stores them.
-ConditionFlags setConditions(const StockItem& stock);
-// Same with an explicit near distance (batch callers read the setting once).
+// Computes the three flags from the stock's points and current values with the near distance
+// `near`, keeps them in the stock's side state and returns them. The caller stores them.
 ConditionFlags setConditions(const StockItem& stock, double near);
 
 // The home list's condition filter over the stored flags.
@@ -58,13 +56,14 @@ namespace StockTxModelExt {
 
 StockTxModelExtraState& extra(const StockTxModel& quote);
 
-// The editor's six point texts, in this order, against the quote's current values.
+// The editor's six point texts, in this order, against the quote's current values, with the near
+// distance `near`.
 ConditionFlags setConditions(const StockTxModel& quote, const std::optional<QString>& marketCapBuy,
                              const std::optional<QString>& marketCapSale,
                              const std::optional<QString>& peTtmBuy,
                              const std::optional<QString>& peTtmSale,
                              const std::optional<QString>& priceBuy,
-                             const std::optional<QString>& priceSale);
+                             const std::optional<QString>& priceSale, double near);
 
 int priceCondition(const StockTxModel& quote);
 int marketCapCondition(const StockTxModel& quote);

@@ -1,7 +1,6 @@
 #include "common/services/LofService.h"
 
 #include "common/core/GlobalService.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/https/HttpGet.h"
 #include "common/https/MarketLog.h"
 
@@ -32,10 +31,6 @@ LofService::LofService(GlobalService* settings, QObject* parent)
     : QObject(parent)
     , m_settings(settings) {}
 
-LofService* LofService::to() {
-    return services().get<LofService>();
-}
-
 QString LofService::host() {
     if (!g_host.isEmpty())
         return g_host;
@@ -60,7 +55,7 @@ QUrl LofService::lofPageUrl() {
 }
 
 bool LofService::lofEnabled() const {
-    const GlobalService* settings = m_settings ? m_settings.get() : GlobalService::to();
+    const GlobalService* settings = m_settings.get();
     return settings && settings->lofEnabled();
 }
 
@@ -72,8 +67,6 @@ void LofService::setHasArbitrage(bool value) {
 }
 
 void LofService::onInit() {
-    if (!m_settings)
-        m_settings = GlobalService::to();
     if (m_settings) {
         connect(m_settings, &GlobalService::lofEnabledChanged, this, [this] {
             if (lofEnabled())

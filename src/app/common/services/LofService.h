@@ -23,11 +23,8 @@ class LofService : public QObject {
     Q_PROPERTY(bool hasArbitrage READ hasArbitrage NOTIFY hasArbitrageChanged)
     Q_PROPERTY(QUrl lofPageUrl READ lofPageUrl CONSTANT)
 public:
-    // `settings` null: the registered GlobalService.
+    // `settings` null: the switch reads as off.
     explicit LofService(GlobalService* settings = nullptr, QObject* parent = nullptr);
-
-    // The registered instance.
-    static LofService* to();
 
     // Base address of the LOF fund service; $VANTORA_LOF_HOST or the built-in default.
     static QString host();

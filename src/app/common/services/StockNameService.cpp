@@ -173,42 +173,41 @@ QCoro::Task<StockDirectory> StockNameService::fetchAllAShareStocks(Progress onPr
     co_return directory;
 }
 
-QCoro::Task<StockDirectory> StockNameService::refreshStockMap(Progress onProgress) {
+QCoro::Task<StockDirectory> StockNameService::refreshStockMap(LxCache* cache, Progress onProgress) {
     auto pending = fetchAllAShareStocks(std::move(onProgress));
     StockDirectory directory = co_await pending;
     if (directory.isEmpty())
         co_return directory;
-    LxCache* cache = LxCache::getInstance();
-    cache->set(QLatin1String(kMapKey), directory.toVariantMap());
-    cache->set(QLatin1String(kLastUpdateKey), clock::now().toString(Qt::ISODateWithMs));
+    if (cache) {
+        cache->set(QLatin1String(kMapKey), directory.toVariantMap());
+        cache->set(QLatin1String(kLastUpdateKey), clock::now().toString(Qt::ISODateWithMs));
+    }
     g_directory = directory;
     co_return directory;
 }
 
-StockDirectory StockNameService::cachedStockMap() {
+StockDirectory StockNameService::cachedStockMap(LxCache* cache) {
     if (g_directory)
         return *g_directory;
-    const std::optional<QVariantMap> stored =
-        LxCache::getInstance()->getMap(QLatin1String(kMapKey));
+    if (!cache)
+        return {};
+    const std::optional<QVariantMap> stored = cache->getMap(QLatin1String(kMapKey));
     if (!stored || stored->isEmpty())
         return {};
     g_directory = StockDirectory::fromVariantMap(*stored);
     return *g_directory;
 }
 
-std::optional<QDateTime> StockNameService::lastUpdateTime() {
-    const std::optional<QString> stored =
-        LxCache::getInstance()->getString(QLatin1String(kLastUpdateKey));
+std::optional<QDateTime> StockNameService::lastUpdateTime(LxCache* cache) {
+    if (!cache)
+        return std::nullopt;
+    const std::optional<QString> stored = cache->getString(QLatin1String(kLastUpdateKey));
     if (!stored || stored->isEmpty())
         return std::nullopt;
     const QDateTime time = QDateTime::fromString(*stored, Qt::ISODateWithMs);
     if (!time.isValid())
         return std::nullopt;
     return time;
-}
-
-QList<StockNamePair> StockNameService::search(const QString& query) {
-    return search(query, cachedStockMap());
 }
 
 QList<StockNamePair> StockNameService::search(const QString& query,
@@ -242,10 +241,6 @@ QList<StockNamePair> StockNameService::search(const QString& query,
         }
     }
     return results;
-}
-
-std::optional<QString> StockNameService::detectStockCode(const QString& text) {
-    return detectStockCode(text, cachedStockMap());
 }
 
 std::optional<QString> StockNameService::detectStockCode(const QString& text,

@@ -17,9 +17,11 @@
 
 namespace vantora {
 
+class LxCache;
+
 // The local directory of all A-share codes and names: paged download from the public
 // market-centre service, kept in the key-value cache, ranked search and code recognition in text.
-// Everything is static and runs on the UI thread.
+// Everything is static and runs on the UI thread; the cache is the caller's.
 class StockNameService {
 public:
     // Called after each page with (page number, stocks collected so far).
@@ -42,24 +44,22 @@ public:
     static http::Limits pageLimits();
     static void setPageLimits(http::Limits limits);
 
-    // Downloads the directory; when anything came back, stores it and its time in the cache and
+    // Downloads the directory; when anything came back, stores it and its time in `cache` and
     // makes it the in-memory directory. Returns what was downloaded (possibly empty).
-    static QCoro::Task<StockDirectory> refreshStockMap(Progress onProgress = {});
+    static QCoro::Task<StockDirectory> refreshStockMap(LxCache* cache, Progress onProgress = {});
     // The paged download. Never fails: an error ends it with the pages collected so far.
     static QCoro::Task<StockDirectory> fetchAllAShareStocks(Progress onProgress = {});
 
-    // The in-memory directory, else the cached one (which then stays in memory), else empty.
-    static StockDirectory cachedStockMap();
-    // Time of the last successful refresh, if one is stored and readable.
-    static std::optional<QDateTime> lastUpdateTime();
+    // The in-memory directory, else the one in `cache` (which then stays in memory), else empty.
+    static StockDirectory cachedStockMap(LxCache* cache);
+    // Time of the last successful refresh, if one is stored in `cache` and readable.
+    static std::optional<QDateTime> lastUpdateTime(LxCache* cache);
 
     // At most 20 (code, name) pairs: codes starting with the query, names starting with it,
     // codes containing it, names containing it.
-    static QList<StockNamePair> search(const QString& query);
     static QList<StockNamePair> search(const QString& query, const StockDirectory& directory);
 
     // The stock code a free text refers to, if any.
-    static std::optional<QString> detectStockCode(const QString& text);
     static std::optional<QString> detectStockCode(const QString& text,
                                                   const StockDirectory& directory);
 

@@ -1,7 +1,5 @@
 #include "common/styles/AppStyle.h"
 
-#include "common/core/ServiceRegistry.h"
-
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -56,10 +54,6 @@ AppStyle::AppStyle(QObject* parent)
     m_systemDark = platformDark();
     refreshDark();
     new PlatformSchemeWatcher(this, [this] { setSystemDark(platformDark()); });
-}
-
-AppStyle* AppStyle::to() {
-    return services().get<AppStyle>();
 }
 
 bool AppStyle::platformDark() {

@@ -94,9 +94,6 @@ public:
 
     explicit AppStyle(QObject* parent = nullptr);
 
-    // The registered instance, or null.
-    static AppStyle* to();
-
     // Follows the theme mode of the given settings service from now on.
     void followGlobalService(GlobalService* settings);
     void setMode(Mode mode);

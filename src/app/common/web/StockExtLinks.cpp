@@ -134,20 +134,23 @@ QStringList StockExtLinks::selectedIdsFrom(const QStringList& ordered,
     return ids;
 }
 
-QStringList StockExtLinks::orderedIds() {
-    return orderedIdsFrom(LxCache::getInstance()->getList(orderKey()));
+QStringList StockExtLinks::orderedIds(LxCache* cache) {
+    return orderedIdsFrom(cache ? cache->getList(orderKey()) : std::nullopt);
 }
 
-QStringList StockExtLinks::selectedIds() {
-    return selectedIdsFrom(orderedIds(), LxCache::getInstance()->getList(selectionKey()));
+QStringList StockExtLinks::selectedIds(LxCache* cache) {
+    return selectedIdsFrom(orderedIds(cache),
+                           cache ? cache->getList(selectionKey()) : std::nullopt);
 }
 
-void StockExtLinks::saveSelectedIds(const QStringList& ids) {
-    LxCache::getInstance()->set(selectionKey(), QVariant(ids).toList());
+void StockExtLinks::saveSelectedIds(LxCache* cache, const QStringList& ids) {
+    if (cache)
+        cache->set(selectionKey(), QVariant(ids).toList());
 }
 
-void StockExtLinks::saveOrderedIds(const QStringList& ids) {
-    LxCache::getInstance()->set(orderKey(), QVariant(ids).toList());
+void StockExtLinks::saveOrderedIds(LxCache* cache, const QStringList& ids) {
+    if (cache)
+        cache->set(orderKey(), QVariant(ids).toList());
 }
 
 bool StockExtLinks::isAStock(const QString& code) {

@@ -12,6 +12,8 @@
 
 namespace vantora {
 
+class LxCache;
+
 // One outside stock page. `url` is an address template where "xxxxxx" stands for the code, or the
 // path of a local page among the application's assets. Without a code-form flag the six digits
 // alone go in.
@@ -51,11 +53,11 @@ public:
     static QStringList defaultSelectedIds();
 
     // Display order: the stored order (unknown ids dropped), then the rest in table order.
-    static QStringList orderedIds();
+    static QStringList orderedIds(LxCache* cache);
     // The ids of orderedIds() that the user turned on (or the default three), in display order.
-    static QStringList selectedIds();
-    static void saveSelectedIds(const QStringList& ids);
-    static void saveOrderedIds(const QStringList& ids);
+    static QStringList selectedIds(LxCache* cache);
+    static void saveSelectedIds(LxCache* cache, const QStringList& ids);
+    static void saveOrderedIds(LxCache* cache, const QStringList& ids);
 
     // The same rules on given stored values, for callers that already hold them.
     static QStringList orderedIdsFrom(const std::optional<QVariantList>& storedOrder);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "common/web/StockLinkUtils.h"
+#include "common/web/StockText.h"
+
+#include <QList>
 
 #include <vector>
 

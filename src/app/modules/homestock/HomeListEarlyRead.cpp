@@ -1,27 +1,14 @@
 #include "modules/homestock/HomeListEarlyRead.h"
 
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
-
-#include <QCoreApplication>
 
 #include <algorithm>
 
 namespace vantora {
 
 namespace {
-
-// Lives in the registry until the list takes it, or with the application.
-class EarlyHomeListRead : public QObject {
-public:
-    using QObject::QObject;
-    std::weak_ptr<AppDatabase> db;
-    HomeListQuery query;
-    quint64 issuedAfter = 0; // the database's issued count right after the read
-    QFuture<HomeListLoad> future;
-};
 
 bool sameQuery(const HomeListQuery& a, const HomeListQuery& b) {
     return a.order == b.order && a.byMeet == b.byMeet && a.byNear == b.byNear &&
@@ -43,31 +30,29 @@ HomeListQuery savedHomeListQuery(LxCache* cache) {
     return query;
 }
 
-void startEarlyHomeListRead(DatabaseManager* manager, LxCache* cache) {
+void HomeListEarlyRead::start(DatabaseManager* manager, LxCache* cache) {
     if (!manager || !manager->hasDatabase())
         return;
     const std::shared_ptr<AppDatabase> db = manager->database();
-    auto* read = new EarlyHomeListRead(QCoreApplication::instance());
-    read->db = db;
-    read->query = savedHomeListQuery(cache);
-    read->future =
-        db->submit([query = read->query](DbConnection& c) { return loadHomeList(c, query); });
-    read->issuedAfter = db->issuedCount();
-    delete services().get<EarlyHomeListRead>();
-    services().put(read);
+    Read read;
+    read.db = db;
+    read.query = savedHomeListQuery(cache);
+    read.future =
+        db->submit([query = read.query](DbConnection& c) { return loadHomeList(c, query); });
+    read.issuedAfter = db->issuedCount();
+    m_read = std::move(read);
 }
 
-std::optional<QFuture<HomeListLoad>> takeEarlyHomeListRead(const std::shared_ptr<AppDatabase>& db,
-                                                           const HomeListQuery& query) {
-    auto* read = services().get<EarlyHomeListRead>();
-    if (!read)
+std::optional<QFuture<HomeListLoad>> HomeListEarlyRead::take(const std::shared_ptr<AppDatabase>& db,
+                                                             const HomeListQuery& query) {
+    if (!m_read)
         return std::nullopt;
-    services().remove<EarlyHomeListRead>();
-    const std::unique_ptr<EarlyHomeListRead> owned(read);
-    if (!db || read->db.lock() != db || !sameQuery(read->query, query) ||
-        db->issuedCount() != read->issuedAfter)
+    const Read read = std::move(*m_read);
+    m_read.reset();
+    if (!db || read.db.lock() != db || !sameQuery(read.query, query) ||
+        db->issuedCount() != read.issuedAfter)
         return std::nullopt;
-    return read->future;
+    return read.future;
 }
 
 } // namespace vantora

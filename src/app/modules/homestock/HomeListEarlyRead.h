@@ -25,13 +25,26 @@ inline constexpr auto kSortAscendingKey = "homestockSortAscendingKey";
 // The query the list makes first: the list and sort saved in `cache`, no condition.
 HomeListQuery savedHomeListQuery(LxCache* cache);
 
-// Starts the read of the current database of `manager` with the saved choices of `cache` and
-// keeps it for the list (in the service registry). Does nothing without a database.
-void startEarlyHomeListRead(DatabaseManager* manager, LxCache* cache);
+// Kept by the composition root and handed to the list through its services.
+class HomeListEarlyRead {
+public:
+    // Starts the read of the current database of `manager` with the saved choices of `cache`
+    // (replacing one not taken yet). Does nothing without a database.
+    void start(DatabaseManager* manager, LxCache* cache);
 
-// The early read when it is the read `query` asks `db` for; empty otherwise. Either way it is
-// handed out at most once.
-std::optional<QFuture<HomeListLoad>> takeEarlyHomeListRead(const std::shared_ptr<AppDatabase>& db,
-                                                           const HomeListQuery& query);
+    // The early read when it is the read `query` asks `db` for; empty otherwise. Either way it
+    // is handed out at most once.
+    std::optional<QFuture<HomeListLoad>> take(const std::shared_ptr<AppDatabase>& db,
+                                              const HomeListQuery& query);
+
+private:
+    struct Read {
+        std::weak_ptr<AppDatabase> db;
+        HomeListQuery query;
+        quint64 issuedAfter = 0; // the database's issued count right after the read
+        QFuture<HomeListLoad> future;
+    };
+    std::optional<Read> m_read;
+};
 
 } // namespace vantora

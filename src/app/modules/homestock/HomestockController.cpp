@@ -38,12 +38,14 @@ HomestockController::HomestockController(HomestockServices services, QObject* pa
     rebuildTitles();
     loadSavedChoices();
     m_items->setSortField(m_selectedSortIndex);
-    // The choosers and the chosen condition follow a change of language at once.
-    connect(TextsBridge::instance(), &TextsBridge::langChanged, this, [this] {
-        rebuildTitles();
-        if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
-            setCondition(m_selConditionIndex);
-    });
+    // The choosers, the chosen condition and the rows follow a change of language at once.
+    if (m_services.texts)
+        connect(m_services.texts, &TextsBridge::langChanged, this, [this] {
+            rebuildTitles();
+            if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
+                setCondition(m_selConditionIndex);
+            m_items->retranslate();
+        });
 }
 
 HomestockController::~HomestockController() = default;
@@ -95,7 +97,8 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     const HomeListQuery query{m_selectedOrderIndex, m_selConditionIndex == 0,
                               m_selConditionIndex == 1, m_selectedSortIndex, m_sortAscending};
     // The first read may have started at start-up already, before this list existed.
-    auto early = m_dbItems.isEmpty() ? takeEarlyHomeListRead(db, query) : std::nullopt;
+    auto early = m_dbItems.isEmpty() && m_services.earlyRead ? m_services.earlyRead->take(db, query)
+                                                             : std::nullopt;
     QFuture<HomeListLoad> read =
         early ? std::move(*early) : db->submit([query, previous = m_dbItems](DbConnection& c) {
             return loadHomeList(c, query, previous);

@@ -17,6 +17,8 @@ namespace vantora {
 class AppDatabase;
 class DatabaseManager;
 class EventBus;
+class HomeListEarlyRead;
+class TextsBridge;
 class LxCache;
 class Navigator;
 class QuoteRefresher;
@@ -29,7 +31,9 @@ struct HomestockServices {
     Navigator* navigator = nullptr;       // pages the list opens
     UserFeedback* feedback = nullptr;     // toasts and the loading indicator
     std::shared_ptr<QuoteRefresher> refresher;
-    std::function<QString()> famousText; // the chosen saying
+    std::function<QString()> famousText;    // the chosen saying
+    HomeListEarlyRead* earlyRead = nullptr; // the first read started at start-up, if any
+    TextsBridge* texts = nullptr;           // changes of language
 };
 
 // The stock list: which list is shown, search, condition and tag filters, sort, quote refresh,

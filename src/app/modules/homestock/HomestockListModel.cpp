@@ -14,11 +14,11 @@ constexpr int kMaxRanges = 256;
 } // namespace
 
 HomestockListModel::HomestockListModel(QObject* parent)
-    : QAbstractListModel(parent) {
-    // Row texts are built when asked for, so a new language only needs the views to ask again.
-    connect(TextsBridge::instance(), &TextsBridge::langChanged, this, [this] {
-        emitRoleChanged({ConditionLinesRole, MetricsRole, TimeTextRole});
-    });
+    : QAbstractListModel(parent) {}
+
+// Row texts are built when asked for, so a new language only needs the views to ask again.
+void HomestockListModel::retranslate() {
+    emitRoleChanged({ConditionLinesRole, MetricsRole, TimeTextRole});
 }
 
 int HomestockListModel::rowCount(const QModelIndex& parent) const {

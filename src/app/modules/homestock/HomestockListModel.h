@@ -63,6 +63,8 @@ public:
     void setConditionIndex(int index); // time text
     void setSelectedIds(const QSet<qint64>& ids);
     void setDeletedList(bool deleted); // actions
+    // The language changed: the views ask again for the texts built from it.
+    void retranslate();
 
 Q_SIGNALS:
     void countChanged();

@@ -1,14 +1,13 @@
 #include "modules/stockedit/StockeditBinding.h"
 
 #include "common/core/GlobalService.h"
-#include "common/core/ServiceRegistry.h"
 #include "common/database/DatabaseManager.h"
-#include "common/https/LxApi.h"
+#include "common/plan/ConditionRules.h"
 #include "common/services/StockNameService.h"
 #include "modules/stockedit/StockeditController.h"
 #include "modules/stockedit/StockeditExtLinks.h"
 #include "modules/stockedit/StockeditTrades.h"
-#include "platform/NativeServices.h"
+#include "pages/AppContext.h"
 #include "routes/Navigator.h"
 #include "routes/RouteEntry.h"
 #include "utils/LinkOpener.h"
@@ -16,34 +15,62 @@
 
 namespace vantora {
 
-StockeditServices stockeditServices(Navigator* navigator) {
+StockeditServices stockeditServices(const AppContext& app, Navigator* navigator) {
+    LxHud* hud = app.hud;
+    const GlobalService* settings = app.settings;
+    LinkOpener* links = app.links;
     return StockeditServices{
-        .databases = services().get<DatabaseManager>(),
-        .quotes = LxApi::instance(),
+        .databases = app.databases,
+        .quotes = app.quotes,
         .navigator = navigator,
-        .feedback = services().get<LxHud>(),
-        .searchNames = [](const QString& text) { return StockNameService::search(text); },
-        .holdFilter =
-            [] {
-                const auto* settings = services().get<GlobalService>();
-                return settings ? settings->msgHoldFilterEnabled() : true;
+        .feedback = hud,
+        .searchNames =
+            [cache = app.cache](const QString& text) {
+                return StockNameService::search(text, StockNameService::cachedStockMap(cache));
             },
+        .holdFilter = [settings] { return settings ? settings->msgHoldFilterEnabled() : true; },
+        .nearBSPoint =
+            [settings] { return settings ? settings->nearBSPoint() : kDefaultNearBSPoint; },
         .openWebLink =
-            [](const QString& url) {
+            [links](const QString& url) {
                 // The opener checks the address and shows it (the browser on this desktop).
-                if (LinkOpener* opener = LinkOpener::to())
-                    opener->openLink(url);
+                if (links)
+                    links->openLink(url);
             },
-        .clipboard = services().get<RichTextClipboard>(),
+        .clipboard = app.clipboard,
     };
 }
 
-void stockeditBinding(RouteEntry& entry) {
-    entry.lazyPut<StockeditController>([](RouteEntry& e) -> QObject* {
-        auto* controller = new StockeditController(stockeditServices(e.navigator()));
+StockeditTradesServices stockeditTradesServices(DatabaseManager* databases, LxCache* cache,
+                                                LxHud* hud) {
+    return StockeditTradesServices{
+        .databases = databases,
+        .cache = cache,
+        .feedback = hud,
+    };
+}
+
+StockeditExtLinksServices stockeditExtLinksServices(LxCache* cache, UserFeedback* feedback,
+                                                    LinkOpener* links) {
+    return StockeditExtLinksServices{
+        .cache = cache,
+        .feedback = feedback,
+        .openPage = [links](WebPageArgs page) -> QCoro::Task<bool> {
+            if (!links)
+                co_return false;
+            auto opening = links->openPage(std::move(page));
+            co_return co_await opening;
+        },
+        .loadResource = {},
+    };
+}
+
+void stockeditBinding(RouteEntry& entry, const AppContext& app) {
+    entry.lazyPut<StockeditController>([&app](RouteEntry& e) -> QObject* {
+        auto* controller = new StockeditController(stockeditServices(app, e.navigator()));
         controller->attachSections(
-            new StockeditTrades(stockeditTradesServices()),
-            new StockeditExtLinks(stockeditExtLinksServices(services().get<LxHud>())));
+            new StockeditTrades(stockeditTradesServices(app.databases, app.cache, app.hud)),
+            new StockeditExtLinks(stockeditExtLinksServices(app.cache, app.hud, app.links)));
         controller->onInit(e.argument());
         e.guardLeaving(controller);
         return controller;

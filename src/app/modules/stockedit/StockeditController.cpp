@@ -160,8 +160,9 @@ PlanInputTexts StockeditController::planInputs() const {
 void StockeditController::updateFigures() {
     const PlanInputTexts in = planInputs();
     m_figures = computeStockeditFigures(in, m_quote);
+    const double near = m_services.nearBSPoint ? m_services.nearBSPoint() : kDefaultNearBSPoint;
     StockTxModelExt::setConditions(m_quote, in.marketCapBuy, in.marketCapSale, in.peTtmBuy,
-                                   in.peTtmSale, in.priceBuy, in.priceSale);
+                                   in.peTtmSale, in.priceBuy, in.priceSale, near);
     Q_EMIT figuresChanged();
 }
 

@@ -36,6 +36,8 @@ struct StockeditServices {
     std::function<QList<std::pair<QString, QString>>(const QString&)> searchNames;
     // The "filter alerts by holding" setting.
     std::function<bool()> holdFilter;
+    // The "near a plan point" distance setting.
+    std::function<double()> nearBSPoint;
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
     RichTextClipboard* clipboard = nullptr; // the code copied from the card

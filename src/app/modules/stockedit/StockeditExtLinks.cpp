@@ -3,26 +3,10 @@
 #include "common/core/LxCache.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/web/ExtLinkPickerModel.h"
-#include "utils/LinkOpener.h"
 
 #include <QQmlEngine>
 
 namespace vantora {
-
-StockeditExtLinksServices stockeditExtLinksServices(UserFeedback* feedback) {
-    return StockeditExtLinksServices{
-        .cache = LxCache::getInstance(),
-        .feedback = feedback,
-        .openPage = [](WebPageArgs page) -> QCoro::Task<bool> {
-            LinkOpener* opener = LinkOpener::to();
-            if (!opener)
-                co_return false;
-            auto opening = opener->openPage(std::move(page));
-            co_return co_await opening;
-        },
-        .loadResource = {},
-    };
-}
 
 StockeditExtLinks::StockeditExtLinks(StockeditExtLinksServices services, QObject* parent)
     : BaseController(parent)

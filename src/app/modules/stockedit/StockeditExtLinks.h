@@ -25,9 +25,6 @@ struct StockeditExtLinksServices {
     std::function<QCoro::Task<ExtLinkResource>(StockExtLink, QString)> loadResource;
 };
 
-// The services of the running app: its cache and link opener, with the editor's feedback.
-StockeditExtLinksServices stockeditExtLinksServices(UserFeedback* feedback);
-
 // The stock editor's buttons of outside stock pages and the picker that chooses them. The editor
 // tells it the quote's code and the stored code; it says whether the buttons show (mainland
 // A-shares only), opens a page for the quote's code and keeps the chosen links.

@@ -2,12 +2,11 @@
 
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
-#include "common/core/ServiceRegistry.h"
+#include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/extension/StockTradeExt.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/widget/StockTradeForm.h"
-#include "utils/hud/LxHud.h"
 
 namespace vantora {
 
@@ -19,14 +18,6 @@ bool knownFilter(const QString& f) {
 }
 
 } // namespace
-
-StockeditTradesServices stockeditTradesServices() {
-    return StockeditTradesServices{
-        .databases = services().get<DatabaseManager>(),
-        .cache = LxCache::getInstance(),
-        .feedback = services().get<LxHud>(),
-    };
-}
 
 StockeditTrades::StockeditTrades(StockeditTradesServices services, QObject* parent)
     : BaseController(parent)

@@ -21,9 +21,6 @@ struct StockeditTradesServices {
     UserFeedback* feedback = nullptr;     // toasts and questions
 };
 
-// The services from the app's registry.
-StockeditTradesServices stockeditTradesServices();
-
 // The trades of the stock open in the editor: all of them, the incomplete ones (shown in the
 // editor), the completed ones and those of the sheet's filter ("all", "trade" = incomplete,
 // "history" = completed), each a model of cards at the stock's current price. Saving and

@@ -1,20 +1,20 @@
 #include "modules/tabs/TabsBinding.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "modules/homestock/HomestockBinding.h"
 #include "modules/tabs/TabsController.h"
+#include "pages/AppContext.h"
 #include "routes/RouteEntry.h"
 #include "utils/hud/LxHud.h"
 
 namespace vantora {
 
-void tabsBinding(RouteEntry& entry) {
-    entry.lazyPut<TabsController>([](RouteEntry& e) -> QObject* {
+void tabsBinding(RouteEntry& entry, const AppContext& app) {
+    entry.lazyPut<TabsController>([&app](RouteEntry& e) -> QObject* {
         auto* tabs = new TabsController(&e);
-        tabs->setFeedback(services().get<LxHud>());
+        tabs->setFeedback(app.hud);
         return tabs;
     });
-    putHomestockController(entry);
+    putHomestockController(entry, app);
     // The note list registers its controller here once it exists.
 }
 

@@ -1,6 +1,5 @@
 #include "utils/hud/HudQml.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/styles/AppStyle.h"
 #include "utils/hud/LxHud.h"
 
@@ -10,8 +9,6 @@
 namespace vantora {
 
 void registerHudQml(QQmlEngine* engine, LxHud* hud, AppStyle* style) {
-    if (!style)
-        style = services().get<AppStyle>();
     if (!style)
         style = new AppStyle(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("lxHud"), hud);

@@ -1,6 +1,5 @@
 #include "utils/hud/LxHud.h"
 
-#include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
 
 #include <QJSEngine>
@@ -26,10 +25,6 @@ LxHud::LxHud(QObject* parent)
 }
 
 LxHud::~LxHud() = default;
-
-LxHud* LxHud::to() {
-    return services().get<LxHud>();
-}
 
 // ---- toast and loading ----------------------------------------------------------------------
 

@@ -30,9 +30,6 @@ public:
     explicit LxHud(QObject* parent = nullptr);
     ~LxHud() override;
 
-    // The registered instance (may be null in tests that do not register one).
-    static LxHud* to();
-
     Q_INVOKABLE void showToast(const QString& text, int displaySeconds = 2);
 
     // UserFeedback: what controllers tell the user.

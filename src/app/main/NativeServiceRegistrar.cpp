@@ -1,7 +1,7 @@
-#include "platform/NativeServiceRegistrar.h"
+#include "main/NativeServiceRegistrar.h"
 
 #include "common/core/Logging.h"
-#include "common/core/ServiceRegistry.h"
+#include "main/ServiceRegistry.h"
 
 namespace vantora {
 

@@ -8,9 +8,9 @@
 
 namespace vantora {
 
-// The app-wide service registry. The entry (composition root) builds every long-lived service
-// once and puts it here; controllers find a service by its type. Tests build a fresh set by
-// calling clear() and putting their own objects or fakes.
+// The composition root's record of the host's native services and of what it built, by type.
+// The root reads it while it builds; the host and the tests of the running program read it to
+// inspect that program. Screens never see it: they get their services in their structs.
 class ServiceRegistry {
 public:
     template <typename T> void put(T* service) { m_services[std::type_index(typeid(T))] = service; }

@@ -1,4 +1,4 @@
-#include "common/core/ServiceRegistry.h"
+#include "main/ServiceRegistry.h"
 
 namespace vantora {
 
