@@ -5,9 +5,9 @@
 #include "QuickItems.h"
 #include "RealApp.h"
 
+#include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/core/LxCache.h"
 #include "main/ServiceRegistry.h"
 #include "modules/tabs/DoublePressBack.h"
 #include "routes/Navigator.h"

@@ -5,9 +5,9 @@
 #include "RealApp.h"
 
 #include "common/core/GlobalService.h"
+#include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/core/LxCache.h"
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockListModel.h"
 #include "routes/Navigator.h"
