@@ -1,0 +1,64 @@
+// Messages: the alert messages of met plan points, on the worker thread.
+
+#include "common/core/Clock.h"
+#include "common/database/DbConnection.h"
+
+namespace vantora {
+
+QList<MessageItem> DbConnection::getMessages() {
+    return select<MessageItem>("ORDER BY \"created_at\" DESC");
+}
+
+qint64 DbConnection::getUnreadMessageCount() {
+    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"is_read\" = 0");
+}
+
+int DbConnection::markAllMessagesRead() {
+    return exec("UPDATE \"message_items\" SET \"is_read\" = 1 WHERE \"is_read\" = 0");
+}
+
+namespace {
+// Today is [local midnight, local midnight + 86400 s).
+qint64 startOfToday(const QDateTime& now) {
+    return toStoredSeconds(QDateTime(now.toLocalTime().date(), QTime(0, 0)));
+}
+} // namespace
+
+bool DbConnection::hasMessageToday(qint64 condKind, qint64 msgType, const QString& stockCode) {
+    const qint64 from = startOfToday(clock::now());
+    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"stock_code\" = ? "
+                  "AND \"msg_type\" = ? AND \"cond_kind\" = ? "
+                  "AND \"created_at\" >= ? AND \"created_at\" < ?",
+                  stockCode, msgType, condKind, from, from + 86400) > 0;
+}
+
+QList<DbConnection::MessageKey> DbConnection::messageKeysToday(const QDateTime& now) {
+    const qint64 from = startOfToday(now);
+    auto& st = prepare("SELECT \"stock_code\", \"msg_type\", \"cond_kind\" FROM \"message_items\" "
+                       "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
+    sqlbind::bind(st, 1, from);
+    sqlbind::bind(st, 2, from + 86400);
+    QList<MessageKey> out;
+    while (st.executeStep()) {
+        MessageKey key;
+        sqlbind::read(st.getColumn(0), key.stockCode);
+        key.msgType = st.getColumn(1).getInt64();
+        key.condKind = st.getColumn(2).getInt64();
+        out.append(std::move(key));
+    }
+    return out;
+}
+
+qint64 DbConnection::addMessage(const MessageItemsCompanion& changes) {
+    return insert(changes);
+}
+
+int DbConnection::deleteMessage(const MessageItem& message) {
+    return exec("DELETE FROM \"message_items\" WHERE \"id\" = ?", message.id);
+}
+
+int DbConnection::deleteAllMessages() {
+    return exec("DELETE FROM \"message_items\"");
+}
+
+} // namespace vantora
