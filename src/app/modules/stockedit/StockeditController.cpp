@@ -9,8 +9,8 @@
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/ConditionRules.h"
-#include "common/plan/MeetMessageHelper.h"
 #include "common/plan/StockConditions.h"
+#include "common/plan/StockSave.h"
 #include "common/web/StockLinkUtils.h"
 #include "routes/Navigator.h"
 
@@ -486,52 +486,26 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
             flags, ConditionTimes{row.cMeetUpdateAt, row.cNearUpdateAt}, now);
     }
 
-    // Alert messages of the points this quote meets, dimension by dimension.
-    const bool holdFilter = m_services.holdFilter ? m_services.holdFilter() : true;
-    const bool held = m_figures.sharesPositive;
-    const int holdStatus = m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0;
+    // The alert messages of the points this quote meets and the row, as one database job.
     const auto point = [&](const char* name) {
         return std::optional<QString>(savedInputs.value(QLatin1String(name)).toString());
     };
-    struct Dimension {
-        const char* buy;
-        const char* sale;
-        int kind;
-        std::optional<QString> current;
-        int flags;
-    };
-    const Dimension dims[] = {
-        {"pPriceBuy", "pPriceSale", kCondKindPrice, quote.currentPrice, flags.price},
-        {"pMarketCapBuy", "pMarketCapSale", kCondKindMarketCap, quote.totalMarketCap,
-         flags.marketCap},
-        {"pPeTtmBuy", "pPeTtmSale", kCondKindPeTtm, quote.peRatioTtm, flags.peTtm},
-    };
-    for (const Dimension& d : dims) {
-        auto check = MeetMessageHelper::addMeetMessageIfNeeded(
-            db.get(), point(d.buy), d.kind, d.current, holdFilter, held, d.flags, holdStatus,
-            point(d.sale), quote.codeText(), quote.nameText());
-        co_await alive(std::move(check));
-    }
-
-    StockItemsCompanion values = rowValues(times.meetUpdateAt, times.nearUpdateAt);
+    const PlanPointTexts points{point("pPriceBuy"),     point("pPriceSale"),
+                                point("pMarketCapBuy"), point("pMarketCapSale"),
+                                point("pPeTtmBuy"),     point("pPeTtmSale")};
+    const CurrentValueTexts values{quote.currentPrice, quote.totalMarketCap, quote.peRatioTtm};
+    const MeetStockContext stock{
+        quote.codeText(), quote.nameText(), m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0,
+        m_figures.sharesPositive, m_services.holdFilter ? m_services.holdFilter() : true};
     const bool wasStored = m_stored && m_storedRecord;
-    if (wasStored) {
-        values.id = m_storedRecord->id;
-        auto write = db->addStockOnConflictUpdate(values);
-        co_await alive(std::move(write));
-    } else {
-        // The code may be stored already (saved from another page, or a search that never
-        // reached the database): that row is updated, never a second one made.
-        auto write = db->runInTransaction([values](DbConnection& c) mutable {
-            if (const auto existing = c.getStockItem(values.code.value())) {
-                values.id = existing->id;
-                c.addStockOnConflictUpdate(values);
-                return existing->id;
-            }
-            return c.addStock(values);
-        });
-        co_await alive(std::move(write));
-    }
+    StockSaveRequest request{
+        .values = rowValues(times.meetUpdateAt, times.nearUpdateAt),
+        .storedId = wasStored ? std::optional<qint64>(m_storedRecord->id) : std::nullopt,
+        .alerts = StockSave::alertsOf(points, values, flags, stock),
+        .now = now,
+    };
+    auto write = StockSave::run(*db, std::move(request));
+    co_await alive(std::move(write));
     m_baseline = savedInputs;
     emitDirtyIfChanged();
     toast(tr2("baochun", "success"));
