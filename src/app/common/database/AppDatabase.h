@@ -54,10 +54,14 @@ public:
     QCoro::Task<void> close();
     bool isClosed() const { return m_worker->isClosed(); }
 
-    // Runs fn(DbConnection&) on the worker thread, as one queued job.
-    template <typename F> auto run(F fn) -> QCoro::Task<std::invoke_result_t<F, DbConnection&>> {
-        using R = std::invoke_result_t<F, DbConnection&>;
-        QFuture<R> future = submit(std::move(fn));
+    // Runs fn(DbConnection&, args...) on the worker thread, as one queued job: a lambda, or an
+    // operation of an ops header with its arguments (kept by value until the job runs).
+    //
+    //     auto task = db->run(StockOps::toggleOpBuy, stockId);
+    template <typename F, typename... A>
+    auto run(F fn, A... args) -> QCoro::Task<std::invoke_result_t<F, DbConnection&, A&...>> {
+        using R = std::invoke_result_t<F, DbConnection&, A&...>;
+        QFuture<R> future = submit(std::move(fn), std::move(args)...);
         if constexpr (std::is_void_v<R>)
             co_await future;
         else
@@ -65,9 +69,13 @@ public:
     }
 
     // The same, handing back the job's future: for a read started before anyone waits for it.
-    template <typename F> auto submit(F fn) -> QFuture<std::invoke_result_t<F, DbConnection&>> {
-        using R = std::invoke_result_t<F, DbConnection&>;
-        return m_worker->submit<R>(std::function<R(DbConnection&)>(std::move(fn)));
+    template <typename F, typename... A>
+    auto submit(F fn, A... args) -> QFuture<std::invoke_result_t<F, DbConnection&, A&...>> {
+        using R = std::invoke_result_t<F, DbConnection&, A&...>;
+        return m_worker->submit<R>(std::function<R(DbConnection&)>(
+            [fn = std::move(fn), ... args = std::move(args)](DbConnection& c) mutable {
+                return fn(c, args...);
+            }));
     }
 
     // How many operations were issued so far. A read issued when this was n saw every write
@@ -75,12 +83,14 @@ public:
     quint64 issuedCount() const { return m_worker->submittedCount(); }
 
     // The same inside one transaction: every write of fn takes effect, or none does.
-    template <typename F>
-    auto runInTransaction(F fn) -> QCoro::Task<std::invoke_result_t<F, DbConnection&>> {
-        using R = std::invoke_result_t<F, DbConnection&>;
-        std::function<R(DbConnection&)> job = [fn = std::move(fn)](DbConnection& c) mutable {
-            return c.transaction([&]() { return fn(c); });
-        };
+    template <typename F, typename... A>
+    auto runInTransaction(F fn, A... args)
+        -> QCoro::Task<std::invoke_result_t<F, DbConnection&, A&...>> {
+        using R = std::invoke_result_t<F, DbConnection&, A&...>;
+        std::function<R(DbConnection&)> job =
+            [fn = std::move(fn), ... args = std::move(args)](DbConnection& c) mutable {
+                return c.transaction([&]() { return fn(c, args...); });
+            };
         QFuture<R> future = m_worker->submit<R>(std::move(job));
         if constexpr (std::is_void_v<R>)
             co_await future;

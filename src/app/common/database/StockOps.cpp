@@ -1,5 +1,6 @@
 // Stocks, stock tags, stock-tag links and trades, on the worker thread.
 
+#include "common/database/StockOps.h"
 #include "common/core/Clock.h"
 #include "common/database/DbConnection.h"
 
@@ -242,6 +243,39 @@ bool DbConnection::updateStockTrade(const StockTradesCompanion& changes) {
 
 int DbConnection::deleteStockTrade(const StockTrade& trade) {
     return exec("DELETE FROM \"stock_trades\" WHERE \"id\" = ?", trade.id);
+}
+
+// --- the editor's toggles ----------------------------------------------------------------------
+
+namespace {
+template <typename F> bool changeStock(DbConnection& c, qint64 stockId, F change) {
+    return c.transaction([&] {
+        const QList<StockItem> rows = c.getStockItemsByIds({stockId});
+        if (rows.isEmpty())
+            return false;
+        StockItem row = rows.first();
+        change(row);
+        return c.updateStockWithOp(row);
+    });
+}
+} // namespace
+
+bool StockOps::toggleOpBuy(DbConnection& c, qint64 stockId) {
+    return changeStock(c, stockId, [](StockItem& row) { row.opBuy = !row.opBuy; });
+}
+
+bool StockOps::toggleOpCollect(DbConnection& c, qint64 stockId) {
+    return changeStock(c, stockId, [](StockItem& row) { row.opCollect = !row.opCollect; });
+}
+
+bool StockOps::setOpDelete(DbConnection& c, qint64 stockId, bool deleted) {
+    return changeStock(c, stockId, [deleted](StockItem& row) { row.opDelete = deleted; });
+}
+
+bool StockOps::toggleHoldStatus(DbConnection& c, qint64 stockId, qint64 status) {
+    return changeStock(c, stockId, [status](StockItem& row) {
+        row.rHoldStatus = row.rHoldStatus == status ? 0 : status;
+    });
 }
 
 } // namespace vantora
