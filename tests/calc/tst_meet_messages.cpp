@@ -6,6 +6,8 @@
 #include "common/core/GlobalService.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/database/AppDatabase.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 #include "common/plan/MeetMessageWriter.h"
 #include "common/plan/QuoteRefresh.h"
 #include "common/plan/StockConditions.h"
@@ -59,7 +61,7 @@ private:
         write({kCondKindMarketCap, t("1000"), std::nullopt, t("900"), kMeetBuy});
     }
 
-    QList<MessageItem> messages() { return dbtest::await(m_db->getMessages()); }
+    QList<MessageItem> messages() { return dbtest::await(m_db->run(MessageOps::getMessages)); }
 
     // A stock whose price 9 meets its buy point 10, not held: with the hold filter off it asks
     // for one buy message.
@@ -95,7 +97,8 @@ private:
 
     // The quote refresh of the stored metStock(), as the refresher runs it.
     void refresh() {
-        const std::optional<StockItem> stored = dbtest::await(m_db->getStockItem(kCode));
+        const std::optional<StockItem> stored =
+            dbtest::await(m_db->run(StockOps::getStockItem, kCode));
         QVERIFY(stored);
         const SharedStock before = std::make_shared<const StockItem>(*stored);
         StockTxModel quote;
@@ -183,7 +186,7 @@ private Q_SLOTS:
         const auto rows = messages();
         for (const auto& m : rows)
             if (m.condKind == kCondKindMarketCap)
-                dbtest::await(m_db->deleteMessage(m));
+                dbtest::await(m_db->run(MessageOps::deleteMessage, m));
         evaluateMarketCap();
         QCOMPARE(messages().size(), 4);
     }
@@ -261,10 +264,11 @@ private Q_SLOTS:
             dbtest::await(save(id));
         } else {
             const StockItem s = metStock();
-            dbtest::await(m_db->addStock(stockItemsInsert(s.marketType, s.name, s.code,
-                                                          {.currentPrice = s.currentPrice,
-                                                           .pPriceBuy = s.pPriceBuy,
-                                                           .rHoldShares = s.rHoldShares})));
+            dbtest::await(
+                m_db->run(StockOps::addStock, stockItemsInsert(s.marketType, s.name, s.code,
+                                                               {.currentPrice = s.currentPrice,
+                                                                .pPriceBuy = s.pPriceBuy,
+                                                                .rHoldShares = s.rHoldShares})));
             refresh();
             QVERIFY(!QTest::currentTestFailed());
             setNow(m_now.addSecs(600));
@@ -299,12 +303,13 @@ private Q_SLOTS:
         std::optional<qint64> id;
         if (stored) {
             id = dbtest::await(save(std::nullopt, QStringLiteral("kept")));
-            dbtest::await(m_db->deleteAllMessages());
+            dbtest::await(m_db->run(MessageOps::deleteAllMessages));
         }
         refuseWrites(refused.toUtf8().constData());
         QVERIFY(dbtest::failure(save(id, QStringLiteral("changed"))).contains("refused"));
         QCOMPARE(messages().size(), 0);
-        const std::optional<StockItem> row = dbtest::await(m_db->getStockItem(kCode));
+        const std::optional<StockItem> row =
+            dbtest::await(m_db->run(StockOps::getStockItem, kCode));
         QCOMPARE(row.has_value(), stored);
         if (row)
             QCOMPARE(row->pPriceRemark, t("kept"));

@@ -1,20 +1,21 @@
 // Messages: the alert messages of met plan points, on the worker thread.
 
+#include "common/database/MessageOps.h"
 #include "common/core/Clock.h"
 #include "common/database/DbConnection.h"
 
 namespace vantora {
 
-QList<MessageItem> DbConnection::getMessages() {
-    return select<MessageItem>("ORDER BY \"created_at\" DESC");
+QList<MessageItem> MessageOps::getMessages(DbConnection& c) {
+    return c.select<MessageItem>("ORDER BY \"created_at\" DESC");
 }
 
-qint64 DbConnection::getUnreadMessageCount() {
-    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"is_read\" = 0");
+qint64 MessageOps::getUnreadMessageCount(DbConnection& c) {
+    return c.scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"is_read\" = 0");
 }
 
-int DbConnection::markAllMessagesRead() {
-    return exec("UPDATE \"message_items\" SET \"is_read\" = 1 WHERE \"is_read\" = 0");
+int MessageOps::markAllMessagesRead(DbConnection& c) {
+    return c.exec("UPDATE \"message_items\" SET \"is_read\" = 1 WHERE \"is_read\" = 0");
 }
 
 namespace {
@@ -24,18 +25,20 @@ qint64 startOfToday(const QDateTime& now) {
 }
 } // namespace
 
-bool DbConnection::hasMessageToday(qint64 condKind, qint64 msgType, const QString& stockCode) {
+bool MessageOps::hasMessageToday(DbConnection& c, qint64 condKind, qint64 msgType,
+                                 const QString& stockCode) {
     const qint64 from = startOfToday(clock::now());
-    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"stock_code\" = ? "
-                  "AND \"msg_type\" = ? AND \"cond_kind\" = ? "
-                  "AND \"created_at\" >= ? AND \"created_at\" < ?",
-                  stockCode, msgType, condKind, from, from + 86400) > 0;
+    return c.scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"stock_code\" = ? "
+                    "AND \"msg_type\" = ? AND \"cond_kind\" = ? "
+                    "AND \"created_at\" >= ? AND \"created_at\" < ?",
+                    stockCode, msgType, condKind, from, from + 86400) > 0;
 }
 
-QList<DbConnection::MessageKey> DbConnection::messageKeysToday(const QDateTime& now) {
+QList<MessageOps::MessageKey> MessageOps::messageKeysToday(DbConnection& c, const QDateTime& now) {
     const qint64 from = startOfToday(now);
-    auto& st = prepare("SELECT \"stock_code\", \"msg_type\", \"cond_kind\" FROM \"message_items\" "
-                       "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
+    auto& st =
+        c.prepare("SELECT \"stock_code\", \"msg_type\", \"cond_kind\" FROM \"message_items\" "
+                  "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
     sqlbind::bind(st, 1, from);
     sqlbind::bind(st, 2, from + 86400);
     QList<MessageKey> out;
@@ -49,16 +52,16 @@ QList<DbConnection::MessageKey> DbConnection::messageKeysToday(const QDateTime& 
     return out;
 }
 
-qint64 DbConnection::addMessage(const MessageItemsCompanion& changes) {
-    return insert(changes);
+qint64 MessageOps::addMessage(DbConnection& c, const MessageItemsCompanion& changes) {
+    return c.insert(changes);
 }
 
-int DbConnection::deleteMessage(const MessageItem& message) {
-    return exec("DELETE FROM \"message_items\" WHERE \"id\" = ?", message.id);
+int MessageOps::deleteMessage(DbConnection& c, const MessageItem& message) {
+    return c.exec("DELETE FROM \"message_items\" WHERE \"id\" = ?", message.id);
 }
 
-int DbConnection::deleteAllMessages() {
-    return exec("DELETE FROM \"message_items\"");
+int MessageOps::deleteAllMessages(DbConnection& c) {
+    return c.exec("DELETE FROM \"message_items\"");
 }
 
 } // namespace vantora

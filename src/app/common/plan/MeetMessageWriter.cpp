@@ -1,11 +1,12 @@
 #include "common/plan/MeetMessageWriter.h"
+#include "common/database/MessageOps.h"
 
 namespace vantora {
 
 MeetMessageWriter::MeetMessageWriter(DbConnection& connection, QDateTime now)
     : m_connection(connection)
     , m_now(std::move(now)) {
-    for (auto& key : m_connection.messageKeysToday(m_now))
+    for (auto& key : MessageOps::messageKeysToday(m_connection, m_now))
         m_today.insert(std::move(key));
 }
 
@@ -21,10 +22,10 @@ MessageItemsCompanion MeetMessageWriter::toInsert(const MeetMessageDraft& draft,
 int MeetMessageWriter::write(const QList<MeetMessageDraft>& drafts) {
     int written = 0;
     for (const MeetMessageDraft& draft : drafts) {
-        DbConnection::MessageKey key{draft.stockCode, draft.msgType, draft.condKind};
+        MessageOps::MessageKey key{draft.stockCode, draft.msgType, draft.condKind};
         if (m_today.contains(key))
             continue;
-        m_connection.addMessage(toInsert(draft, m_now));
+        MessageOps::addMessage(m_connection, toInsert(draft, m_now));
         m_today.insert(std::move(key));
         ++written;
     }

@@ -6,6 +6,7 @@
 // same times on the message. Which messages a met point asks for is MeetDecision (pure).
 
 #include "common/database/DbConnection.h"
+#include "common/database/MessageOps.h"
 #include "common/database/Records.h"
 #include "common/plan/MeetDecision.h"
 
@@ -31,7 +32,7 @@ public:
 private:
     DbConnection& m_connection;
     QDateTime m_now;
-    QSet<DbConnection::MessageKey> m_today;
+    QSet<MessageOps::MessageKey> m_today;
 };
 
 } // namespace vantora

@@ -1,4 +1,5 @@
 #include "common/plan/QuoteRefresh.h"
+#include "common/database/StockOps.h"
 
 #include "common/core/Clock.h"
 #include "common/database/ExtraState.h"
@@ -131,7 +132,7 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
         const StockRefreshDecision decision = decideStockRefresh(input, settings);
         messages.write(decision.candidates);
         if (const auto changes = changedRefreshColumns(item, decision))
-            c.updateStock(*changes);
+            StockOps::updateStock(c, *changes);
         out.append({item.stock.id, decision.flags});
     }
     return out;

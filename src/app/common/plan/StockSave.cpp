@@ -1,4 +1,5 @@
 #include "common/plan/StockSave.h"
+#include "common/database/StockOps.h"
 
 #include "common/plan/MeetMessageWriter.h"
 
@@ -19,13 +20,13 @@ qint64 apply(DbConnection& c, const StockSaveRequest& request) {
     values.updateAt = request.now;
     std::optional<qint64> id = request.storedId;
     if (!id) {
-        if (const auto existing = c.getStockItem(values.code.value()))
+        if (const auto existing = StockOps::getStockItem(c, values.code.value()))
             id = existing->id;
     }
     if (!id)
-        return c.addStock(values);
+        return StockOps::addStock(c, values);
     values.id = *id;
-    c.addStockOnConflictUpdateWithNoUpdateTime(values);
+    StockOps::addStockOnConflictUpdateWithNoUpdateTime(c, values);
     return *id;
 }
 

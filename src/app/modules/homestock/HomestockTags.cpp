@@ -2,6 +2,7 @@
 #include "modules/homestock/HomestockController.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
 #include "common/database/StockTagOperations.h"
 #include "common/langs/TranslationLibrary.h"
 
@@ -9,7 +10,7 @@ namespace vantora {
 
 QCoro::Task<void> HomestockController::reloadTags() {
     auto db = database();
-    QList<StockItemTag> tags = co_await alive(db->getStockItemTags());
+    QList<StockItemTag> tags = co_await alive(db->run(StockOps::getStockItemTags));
     if (tags == m_tags)
         co_return;
     m_tags = std::move(tags);

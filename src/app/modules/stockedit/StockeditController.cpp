@@ -5,6 +5,7 @@
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
 #include "common/extension/StockItemExt.h"
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
@@ -92,7 +93,7 @@ void StockeditController::refreshTags() {
 QCoro::Task<void> StockeditController::refreshTagsTask() {
     if (!m_stored || !m_storedRecord)
         co_return;
-    auto task = database()->getStockItemWithTagsByCode(m_storedRecord->code);
+    auto task = StockOps::getStockItemWithTagsByCode(*database(), m_storedRecord->code);
     const std::optional<StockItem> row = co_await alive(std::move(task));
     if (row)
         takeStoredRecord(*row, false);
@@ -214,7 +215,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
         basics.currentPrice = found.currentPrice;
         basics.totalMarketCap = found.totalMarketCap;
         basics.peRatioTtm = found.peRatioTtm;
-        auto write = database()->addStockOnConflictUpdateWithNoUpdateTime(basics);
+        auto write = database()->run(StockOps::addStockOnConflictUpdateWithNoUpdateTime, basics);
         co_await alive(std::move(write));
         showWritesBeside();
         co_return;
@@ -224,7 +225,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
     setQuote(found);
     if (!found.found())
         co_return;
-    auto lookup = database()->getStockItemWithTagsByCode(found.codeText());
+    auto lookup = StockOps::getStockItemWithTagsByCode(*database(), found.codeText());
     const std::optional<StockItem> row = co_await alive(std::move(lookup));
     if (row && !m_stored && m_quote.codeText() == row->code)
         takeStoredRecord(*row, true);
@@ -518,7 +519,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     }
     // Read the row back: the first save makes the screen a stored stock, a later one keeps the
     // stored flags and times the next save compares with.
-    auto readBack = db->getStockItemWithTagsByCode(quote.codeText());
+    auto readBack = StockOps::getStockItemWithTagsByCode(*db, quote.codeText());
     const std::optional<StockItem> row = co_await alive(std::move(readBack));
     if (row) {
         takeStoredRecord(*row, !wasStored);

@@ -69,11 +69,11 @@ QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
     if (!m_storedRecord)
         co_return;
     auto db = database();
-    auto write = db->updateStockAlias(m_storedRecord->id, textOrNull(alias));
+    auto write = db->run(StockOps::updateStockAlias, m_storedRecord->id, textOrNull(alias));
     co_await alive(std::move(write));
     showWritesBeside();
     setAlias(alias);
-    auto read = db->getStockItemWithTagsByCode(m_storedRecord->code);
+    auto read = StockOps::getStockItemWithTagsByCode(*db, m_storedRecord->code);
     const std::optional<StockItem> row = co_await alive(std::move(read));
     if (row)
         takeStoredRecord(*row, false);
@@ -138,7 +138,7 @@ void StockeditController::clickOpDelete() {
 }
 
 QCoro::Task<void> StockeditController::deleteForGoodTask(StockItem row) {
-    auto job = database()->deleteStock(row);
+    auto job = database()->run(StockOps::deleteStock, row);
     co_await alive(std::move(job));
 }
 
@@ -200,10 +200,10 @@ void StockeditController::handleLinkTap(const QString& target) {
         return;
     auto open = [](QPointer<StockeditController> self, QString code) -> QCoro::Task<void> {
         auto db = self->database();
-        auto lower = db->getStockItemWithTagsByCode(code.toLower());
+        auto lower = StockOps::getStockItemWithTagsByCode(*db, code.toLower());
         std::optional<StockItem> row = co_await self->alive(std::move(lower));
         if (!row && code.toLower() != code) {
-            auto exact = db->getStockItemWithTagsByCode(code);
+            auto exact = StockOps::getStockItemWithTagsByCode(*db, code);
             row = co_await self->alive(std::move(exact));
         }
         if (!row) {

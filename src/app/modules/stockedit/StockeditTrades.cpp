@@ -1,4 +1,5 @@
 #include "modules/stockedit/StockeditTrades.h"
+#include "common/database/TradeOps.h"
 
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
@@ -75,7 +76,7 @@ QCoro::Task<void> StockeditTrades::loadTrades() {
         applyTrades({});
         co_return;
     }
-    auto task = databaseOf(m_services.databases)->getStockTradesByStockId(m_stockId);
+    auto task = databaseOf(m_services.databases)->run(TradeOps::getStockTradesByStockId, m_stockId);
     QList<StockTrade> trades = co_await alive(std::move(task));
     if (serial != m_loadSerial)
         co_return;
@@ -192,12 +193,12 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
         companion.id = editedId;
         if (!companion.stockId.present() || companion.stockId.value() <= 0)
             companion.stockId = m_stockId;
-        auto task = db->updateStockTrade(companion);
+        auto task = db->run(TradeOps::updateStockTrade, companion);
         co_await alive(std::move(task));
     } else {
         companion.id = Value<qint64>::absent();
         companion.stockId = m_stockId;
-        auto task = db->addStockTrade(companion);
+        auto task = db->run(TradeOps::addStockTrade, companion);
         co_await alive(std::move(task));
     }
     setSaving(false);
@@ -223,7 +224,7 @@ void StockeditTrades::deleteTrade(qint64 tradeId) {
 }
 
 QCoro::Task<void> StockeditTrades::deleteTask(StockTrade trade) {
-    auto task = databaseOf(m_services.databases)->deleteStockTrade(trade);
+    auto task = databaseOf(m_services.databases)->run(TradeOps::deleteStockTrade, trade);
     co_await alive(std::move(task));
     co_await alive(loadTrades());
 }
