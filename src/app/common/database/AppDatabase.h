@@ -11,7 +11,7 @@
 //
 //     QCoro::Task<> HomestockController::getDatas()
 //     {
-//         auto db = currentDatabase();
+//         auto db = database(); // the screen's current database
 //         auto task = db->run(StockOps::getStockItemsOnHome, false, false);
 //         QList<StockItem> rows = co_await task;
 //         auto withTags = StockOps::getStockItemsWithTagsByStockItems(*db, rows);
