@@ -16,6 +16,7 @@
 #include "common/core/Clock.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 
@@ -74,21 +75,22 @@ QString dataDir(int count) {
     AppDatabase db(file);
     runTask(db.runInTransaction([count](DbConnection& c) {
         for (int i = 0; i < count; ++i)
-            c.addStock(stockItemsInsert(
-                QStringLiteral("sh"), QStringLiteral("Stock%1").arg(i), codeOf(i),
-                // Edited in an order unrelated to the codes: a search hits rows all over
-                // the list.
-                {.updateAt = kNow.addSecs(-qint64(i) * 7919 % count * 60),
-                 .alias = i % 7 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
-                                     : std::nullopt,
-                 .currentPrice = QStringLiteral("%1").arg(10 + i % 90),
-                 .opTop = i % 500 == 0,
-                 .opBuy = i % 3 == 0,
-                 .pPriceBuy = QStringLiteral("1000"),
-                 .pMarketCapBuy = QStringLiteral("100000"),
-                 .pPeTtmBuy = QStringLiteral("100"),
-                 .rBuyPrice = QStringLiteral("%1").arg(5 + i % 50),
-                 .rHoldShares = QStringLiteral("100")}));
+            StockOps::addStock(
+                c, stockItemsInsert(
+                       QStringLiteral("sh"), QStringLiteral("Stock%1").arg(i), codeOf(i),
+                       // Edited in an order unrelated to the codes: a search hits rows all over
+                       // the list.
+                       {.updateAt = kNow.addSecs(-qint64(i) * 7919 % count * 60),
+                        .alias = i % 7 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
+                                            : std::nullopt,
+                        .currentPrice = QStringLiteral("%1").arg(10 + i % 90),
+                        .opTop = i % 500 == 0,
+                        .opBuy = i % 3 == 0,
+                        .pPriceBuy = QStringLiteral("1000"),
+                        .pMarketCapBuy = QStringLiteral("100000"),
+                        .pPeTtmBuy = QStringLiteral("100"),
+                        .rBuyPrice = QStringLiteral("%1").arg(5 + i % 50),
+                        .rHoldShares = QStringLiteral("100")}));
     }));
     runTask(db.close());
     return dir;

@@ -6,6 +6,8 @@
 #include "DbTestSupport.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -24,15 +26,15 @@ QString makeFile(QTemporaryDir& dir, int stocks, int tagsPerStock) {
         for (int i = 0; i < stocks; ++i) {
             const QString code = QStringLiteral("sh%1").arg(600000 + i);
             const qint64 id =
-                c.addStock(stockItemsInsert("sh", QStringLiteral("股票%1").arg(i), code,
-                                            {.pPriceBuy = QString("10"),
-                                             .pPriceSale = QString("20"),
-                                             .rBuyPrice = QString("12.5"),
-                                             .rHoldShares = QString("300")}));
+                StockOps::addStock(c, stockItemsInsert("sh", QStringLiteral("股票%1").arg(i), code,
+                                                       {.pPriceBuy = QString("10"),
+                                                        .pPriceSale = QString("20"),
+                                                        .rBuyPrice = QString("12.5"),
+                                                        .rHoldShares = QString("300")}));
             for (int t = 0; t < tagsPerStock; ++t)
                 c.insert(stockTagsInsert(id, 1 + (i + t) % 5));
             if (i % 4 == 0) // some history of alert messages
-                c.addMessage(messageItemsInsert(code, "n", 1, 1 + i % 3));
+                MessageOps::addMessage(c, messageItemsInsert(code, "n", 1, 1 + i % 3));
         }
     });
     dbtest::await(std::move(fill), 600000);
@@ -63,17 +65,17 @@ void BM_RefreshApi(benchmark::State& state) {
             int hits = 0;
             for (const Quote& q : qs) {
                 for (qint64 kind = 1; kind <= 3; ++kind)
-                    hits += c.hasMessageToday(kind, 1, q.code);
-                c.updateStock({.code = q.code,
-                               .currentPrice = q.price,
-                               .peRatioTtm = q.pe,
-                               .totalMarketCap = q.cap,
-                               .pbRatio = q.pb,
-                               .cMeetUpdateAt = now,
-                               .cNearUpdateAt = now,
-                               .cPriceCondition = 4,
-                               .cMarketCapCondition = 1,
-                               .cPeTtmCondition = 0});
+                    hits += MessageOps::hasMessageToday(c, kind, 1, q.code);
+                StockOps::updateStock(c, {.code = q.code,
+                                          .currentPrice = q.price,
+                                          .peRatioTtm = q.pe,
+                                          .totalMarketCap = q.cap,
+                                          .pbRatio = q.pb,
+                                          .cMeetUpdateAt = now,
+                                          .cNearUpdateAt = now,
+                                          .cPriceCondition = 4,
+                                          .cMarketCapCondition = 1,
+                                          .cPeTtmCondition = 0});
             }
             return hits;
         });
@@ -154,9 +156,9 @@ void BM_HomeListApi(benchmark::State& state) {
     QTemporaryDir dir;
     AppDatabase db(makeFile(dir, 10000, 2));
     for (auto _ : state) {
-        auto list = db.getStockItemsOnHome(false, false);
+        auto list = db.run(StockOps::getStockItemsOnHome, false, false);
         QList<StockItem> rows = dbtest::await(std::move(list));
-        auto tagged = db.getStockItemsWithTagsByStockItems(rows);
+        auto tagged = StockOps::getStockItemsWithTagsByStockItems(db, rows);
         rows = dbtest::await(std::move(tagged));
         benchmark::DoNotOptimize(rows.size());
     }

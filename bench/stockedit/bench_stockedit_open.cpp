@@ -26,6 +26,8 @@
 
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
+#include "common/database/TradeOps.h"
 #include "common/delta/NotePreviewDocument.h"
 #include "main/AppEntry.h"
 #include "main/ServiceRegistry.h"
@@ -101,13 +103,13 @@ void seedDatabase(const QString& file) {
             stockItemsInsert(QStringLiteral("sh"), QStringLiteral("贵州茅台"), kBigCode, {});
         big.currentPrice = QStringLiteral("12.34");
         big.rNote = note;
-        const qint64 id = c.addStock(big);
+        const qint64 id = StockOps::addStock(c, big);
         for (int i = 0; i < kTrades; ++i)
-            c.addStockTrade(bench::tradeInsert(i, id));
+            TradeOps::addStockTrade(c, bench::tradeInsert(i, id));
         StockItemsCompanion small =
             stockItemsInsert(QStringLiteral("sz"), QStringLiteral("平安银行"), kSmallCode, {});
         small.currentPrice = QStringLiteral("11.02");
-        c.addStock(small);
+        StockOps::addStock(c, small);
     });
     testsupport::awaitTask(std::move(fill), 120000);
     testsupport::awaitTask(db.close());
@@ -124,7 +126,7 @@ QQuickItem* editorPage() {
 
 StockItem storedRow(const QString& code) {
     const auto row = testsupport::awaitTask(
-        services().get<DatabaseManager>()->database()->getStockItemWithTagsByCode(code));
+        StockOps::getStockItemWithTagsByCode(*services().get<DatabaseManager>()->database(), code));
     return row.value_or(StockItem{});
 }
 

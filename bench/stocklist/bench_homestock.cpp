@@ -10,6 +10,8 @@
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/QuoteRefresh.h"
@@ -78,23 +80,26 @@ QString makeTemplate(int count, bool indexed) {
         AppDatabase db(path);
         runTask(db.runInTransaction([count, indexed](DbConnection& c) {
             for (int i = 0; i < count; ++i) {
-                c.addStock(stockItemsInsert(
-                    QStringLiteral("sh"), QStringLiteral("Stock%1").arg(i), codeOf(i),
-                    {.updateAt = kNow.addSecs(-i * 60),
-                     .alias = i % 7 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
-                                         : std::nullopt,
-                     .currentPrice = QStringLiteral("%1").arg(10 + i % 90),
-                     .opBuy = i % 3 == 0,
-                     .pPriceBuy = QStringLiteral("1000"),
-                     .pMarketCapBuy = QStringLiteral("100000"),
-                     .pPeTtmBuy = QStringLiteral("100"),
-                     .rBuyPrice = QStringLiteral("%1").arg(5 + i % 50),
-                     .rHoldShares = QStringLiteral("100")}));
+                StockOps::addStock(
+                    c,
+                    stockItemsInsert(
+                        QStringLiteral("sh"), QStringLiteral("Stock%1").arg(i), codeOf(i),
+                        {.updateAt = kNow.addSecs(-i * 60),
+                         .alias = i % 7 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
+                                             : std::nullopt,
+                         .currentPrice = QStringLiteral("%1").arg(10 + i % 90),
+                         .opBuy = i % 3 == 0,
+                         .pPriceBuy = QStringLiteral("1000"),
+                         .pMarketCapBuy = QStringLiteral("100000"),
+                         .pPeTtmBuy = QStringLiteral("100"),
+                         .rBuyPrice = QStringLiteral("%1").arg(5 + i % 50),
+                         .rHoldShares = QStringLiteral("100")}));
                 // Today's messages exist already: the checks find them and nothing is added,
                 // like every refresh after the first of the day.
                 for (int kind = 1; kind <= 3; ++kind)
-                    c.addMessage(messageItemsInsert(codeOf(i), QStringLiteral("Stock%1").arg(i), 1,
-                                                    kind, {.createdAt = kNow.addSecs(-3600)}));
+                    MessageOps::addMessage(
+                        c, messageItemsInsert(codeOf(i), QStringLiteral("Stock%1").arg(i), 1, kind,
+                                              {.createdAt = kNow.addSecs(-3600)}));
             }
             if (indexed) {
                 c.raw().exec("CREATE INDEX IF NOT EXISTS idx_stock_code ON stock_items(code)");

@@ -10,6 +10,8 @@
 
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
+#include "common/database/TradeOps.h"
 #include "modules/stockedit/StockeditTrades.h"
 
 #include <QCoreApplication>
@@ -77,11 +79,11 @@ void BM_ReadFromFile(benchmark::State& state) {
     const int n = int(state.range(0));
     QTemporaryDir dir;
     auto db = std::make_shared<AppDatabase>(dir.filePath(QStringLiteral("trades.sqlite")));
-    const qint64 stockId =
-        testsupport::awaitTask(db->addStock(stockItemsInsert("sh", "贵州茅台", "sh600519", {})));
+    const qint64 stockId = testsupport::awaitTask(
+        db->run(StockOps::addStock, stockItemsInsert("sh", "贵州茅台", "sh600519", {})));
     auto fill = db->runInTransaction([n, stockId](DbConnection& c) {
         for (int i = 0; i < n; ++i)
-            c.addStockTrade(vantora::bench::tradeInsert(i, stockId));
+            TradeOps::addStockTrade(c, vantora::bench::tradeInsert(i, stockId));
     });
     testsupport::awaitTask(std::move(fill), 120000);
     DatabaseManager databases;

@@ -5,8 +5,12 @@
 #include "common/core/Clock.h"
 #include "common/core/GlobalService.h"
 #include "common/database/AppDatabase.h"
-#include "common/plan/MeetMessageHelper.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
+#include "common/plan/MeetMessageWriter.h"
+#include "common/plan/QuoteRefresh.h"
 #include "common/plan/StockConditions.h"
+#include "common/plan/StockSave.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,14 +40,87 @@ private:
         clock::setNowForTesting([this] { return m_now; });
     }
 
-    // Price dimension, buy point 10, sell point 20, current value 15.
-    void evaluate(int flags, int holdStatus = 0, bool holdFilter = true, bool isHeld = true) {
-        dbtest::await(MeetMessageHelper::addMeetMessageIfNeeded(m_db.get(), t("10"), kCondKindPrice,
-                                                                t("15"), holdFilter, isHeld, flags,
-                                                                holdStatus, t("20"), kCode, kName));
+    // One dimension of the stock through the alert writer, as one job; how many it wrote.
+    int write(const MeetDimension& dimension, int holdStatus = 0, bool holdFilter = true,
+              bool isHeld = true) {
+        const MeetStockContext stock{kCode, kName, holdStatus, isHeld, holdFilter};
+        const QList<MeetMessageDraft> drafts = MeetDecision::candidates(dimension, stock);
+        auto job = m_db->run(
+            [drafts](DbConnection& c) { return MeetMessageWriter(c, clock::now()).write(drafts); });
+        return dbtest::await(std::move(job));
     }
 
-    QList<MessageItem> messages() { return dbtest::await(m_db->getMessages()); }
+    // Price dimension, buy point 10, sell point 20, current value 15.
+    void evaluate(int flags, int holdStatus = 0, bool holdFilter = true, bool isHeld = true) {
+        write({kCondKindPrice, t("10"), t("20"), t("15"), flags}, holdStatus, holdFilter, isHeld);
+    }
+
+    // Market cap dimension, buy point 1000, no sell point, current value 900, buy met.
+    void evaluateMarketCap() {
+        write({kCondKindMarketCap, t("1000"), std::nullopt, t("900"), kMeetBuy});
+    }
+
+    QList<MessageItem> messages() { return dbtest::await(m_db->run(MessageOps::getMessages)); }
+
+    // A stock whose price 9 meets its buy point 10, not held: with the hold filter off it asks
+    // for one buy message.
+    static StockItem metStock() {
+        StockItem s;
+        s.code = kCode;
+        s.name = kName;
+        s.marketType = QStringLiteral("sh");
+        s.currentPrice = t("9");
+        s.pPriceBuy = t("10");
+        s.rHoldShares = t("0");
+        return s;
+    }
+
+    // The editor's save of metStock(), stored already or not.
+    QCoro::Task<qint64> save(std::optional<qint64> storedId, QString remark = {}) {
+        const StockItem s = metStock();
+        StockSaveRequest request{
+            .values = StockItemsCompanion{.marketType = s.marketType,
+                                          .name = s.name,
+                                          .code = s.code,
+                                          .currentPrice = s.currentPrice,
+                                          .pPriceBuy = s.pPriceBuy,
+                                          .pPriceRemark = std::optional<QString>(remark),
+                                          .rHoldShares = s.rHoldShares},
+            .storedId = storedId,
+            .alerts = StockSave::alertsOf({.priceBuy = s.pPriceBuy}, {.price = s.currentPrice},
+                                          {.price = kMeetBuy}, {kCode, kName, 0, false, false}),
+            .now = clock::now(),
+        };
+        return StockSave::run(*m_db, std::move(request));
+    }
+
+    // The quote refresh of the stored metStock(), as the refresher runs it.
+    void refresh() {
+        const std::optional<StockItem> stored =
+            dbtest::await(m_db->run(StockOps::getStockItem, kCode));
+        QVERIFY(stored);
+        const SharedStock before = std::make_shared<const StockItem>(*stored);
+        StockTxModel quote;
+        quote.code = kCode;
+        quote.name = kName;
+        quote.currentPrice = t("9");
+        const RefreshSettings settings{.holdFilter = false, .now = m_now};
+        auto job = m_db->runInTransaction([before, quote, settings](DbConnection& c) {
+            return applyQuoteRefresh(c, matchQuotes({before}, {quote}), settings, clock::now);
+        });
+        QCOMPARE(dbtest::await(std::move(job)).size(), 1);
+    }
+
+    // Makes every write of `table` fail inside its job.
+    void refuseWrites(const char* table) {
+        auto job = m_db->run([table = std::string(table)](DbConnection& c) {
+            for (const char* when : {"INSERT", "UPDATE"})
+                c.raw().exec(std::string("CREATE TRIGGER \"refuse_") + when + "_" + table +
+                             "\" BEFORE " + when + " ON \"" + table +
+                             "\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        });
+        dbtest::await(std::move(job));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -81,6 +158,7 @@ private Q_SLOTS:
             QCOMPARE(m.stockName, kName);
             QCOMPARE(m.isRead, false);
             QCOMPARE(m.createdAt, m_now);
+            QCOMPARE(m.updateAt, m_now);
         }
     }
 
@@ -99,19 +177,15 @@ private Q_SLOTS:
 
         // A sell message and another dimension are counted on their own.
         evaluate(kMeetSell);
-        dbtest::await(MeetMessageHelper::addMeetMessageIfNeeded(
-            m_db.get(), t("1000"), kCondKindMarketCap, t("900"), true, true, kMeetBuy, 0,
-            std::nullopt, kCode, kName));
+        evaluateMarketCap();
         QCOMPARE(messages().size(), 4);
 
         // A message the user deleted no longer counts.
         const auto rows = messages();
         for (const auto& m : rows)
             if (m.condKind == kCondKindMarketCap)
-                dbtest::await(m_db->deleteMessage(m));
-        dbtest::await(MeetMessageHelper::addMeetMessageIfNeeded(
-            m_db.get(), t("1000"), kCondKindMarketCap, t("900"), true, true, kMeetBuy, 0,
-            std::nullopt, kCode, kName));
+                dbtest::await(m_db->run(MessageOps::deleteMessage, m));
+        evaluateMarketCap();
         QCOMPARE(messages().size(), 4);
     }
 
@@ -162,14 +236,83 @@ private Q_SLOTS:
 
         const auto decision = StockItemExt::decideStockRefresh(stock, now);
         const auto drafts = decision.candidates;
-        auto first = m_db->run([drafts](DbConnection& c) {
-            return MeetMessageHelper::insertMissingMessages(c, drafts);
+        auto first = m_db->run([drafts, now = m_now](DbConnection& c) {
+            return MeetMessageWriter(c, now).write(drafts);
         });
         QCOMPARE(dbtest::await(std::move(first)), 1);
-        auto second = m_db->run([drafts](DbConnection& c) {
-            return MeetMessageHelper::insertMissingMessages(c, drafts);
+        auto second = m_db->run([drafts, now = m_now](DbConnection& c) {
+            return MeetMessageWriter(c, now).write(drafts);
         });
         QCOMPARE(dbtest::await(std::move(second)), 0);
+    }
+
+    // The refresh and the editor's save write through the one writer: on one day one message per
+    // point, whichever comes first, stamped with the app's clock in both columns.
+    void refreshAndSaveShareTheDay_data() {
+        QTest::addColumn<bool>("saveFirst");
+        QTest::addRow("refresh, then save") << false;
+        QTest::addRow("save, then refresh") << true;
+    }
+    void refreshAndSaveShareTheDay() {
+        QFETCH(bool, saveFirst);
+        if (saveFirst) {
+            const qint64 id = dbtest::await(save(std::nullopt));
+            setNow(m_now.addSecs(600));
+            refresh();
+            QVERIFY(!QTest::currentTestFailed());
+            setNow(m_now.addSecs(600));
+            dbtest::await(save(id));
+        } else {
+            const StockItem s = metStock();
+            dbtest::await(
+                m_db->run(StockOps::addStock, stockItemsInsert(s.marketType, s.name, s.code,
+                                                               {.currentPrice = s.currentPrice,
+                                                                .pPriceBuy = s.pPriceBuy,
+                                                                .rHoldShares = s.rHoldShares})));
+            refresh();
+            QVERIFY(!QTest::currentTestFailed());
+            setNow(m_now.addSecs(600));
+            dbtest::await(save(std::nullopt));
+        }
+        const QList<MessageItem> rows = messages();
+        QCOMPARE(rows.size(), 1);
+        const QDateTime first = saveFirst ? m_now.addSecs(-1200) : m_now.addSecs(-600);
+        QCOMPARE(rows[0].msgType, kMsgTypeBuy);
+        QCOMPARE(rows[0].createdAt, first);
+        QCOMPARE(rows[0].updateAt, first);
+
+        // The next day both ask again, and again only once.
+        setNow(m_now.addDays(1));
+        refresh();
+        dbtest::await(save(std::nullopt));
+        QCOMPARE(messages().size(), 2);
+    }
+
+    // The save is one transaction: when any write of it fails, neither the row nor its message
+    // is stored (a stored row keeps what it had).
+    void saveIsAtomic_data() {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("refused");
+        QTest::addRow("new stock, its message refused") << false << "message_items";
+        QTest::addRow("new stock, its row refused") << false << "stock_items";
+        QTest::addRow("stored stock, its row refused") << true << "stock_items";
+    }
+    void saveIsAtomic() {
+        QFETCH(bool, stored);
+        QFETCH(QString, refused);
+        std::optional<qint64> id;
+        if (stored) {
+            id = dbtest::await(save(std::nullopt, QStringLiteral("kept")));
+            dbtest::await(m_db->run(MessageOps::deleteAllMessages));
+        }
+        refuseWrites(refused.toUtf8().constData());
+        QVERIFY(dbtest::failure(save(id, QStringLiteral("changed"))).contains("refused"));
+        QCOMPARE(messages().size(), 0);
+        const std::optional<StockItem> row =
+            dbtest::await(m_db->run(StockOps::getStockItem, kCode));
+        QCOMPARE(row.has_value(), stored);
+        if (row)
+            QCOMPARE(row->pPriceRemark, t("kept"));
     }
 
     void databaseFailurePassesToCaller() {

@@ -5,6 +5,8 @@
 #include "DbTestSupport.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 
 #include <QCoreApplication>
 
@@ -23,12 +25,13 @@ int main(int argc, char** argv) {
         auto task = db.runInTransaction([batch](DbConnection& c) {
             for (int i = 0; i < 20; ++i) {
                 const QString code = QStringLiteral("b%1_%2").arg(batch).arg(i);
-                const qint64 id = c.addStock(
-                    stockItemsInsert("sh", code, code, {.rNote = QString(2000, QChar(u'x'))}));
+                const qint64 id = StockOps::addStock(
+                    c, stockItemsInsert("sh", code, code, {.rNote = QString(2000, QChar(u'x'))}));
                 c.insert(stockTagsInsert(id, 1 + i % 5));
             }
-            c.addMessage(messageItemsInsert(QStringLiteral("b%1").arg(batch), "n", 1, 1));
-            c.markAllMessagesRead();
+            MessageOps::addMessage(c,
+                                   messageItemsInsert(QStringLiteral("b%1").arg(batch), "n", 1, 1));
+            MessageOps::markAllMessagesRead(c);
         });
         dbtest::await(std::move(task));
         std::printf("%d\n", batch);

@@ -6,6 +6,10 @@
 #include "common/core/Clock.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/ExtraState.h"
+#include "common/database/MessageOps.h"
+#include "common/database/NoteOps.h"
+#include "common/database/StockOps.h"
+#include "common/database/TradeOps.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -56,7 +60,7 @@ private Q_SLOTS:
 private:
     QString dbPath() const { return m_dir->filePath("t.sqlite"); }
     qint64 addStock(const QString& code, StockItemsCompanion rest = {}) {
-        return await(m_db->addStock(stockItemsInsert("sh", "N" + code, code, rest)));
+        return await(m_db->run(StockOps::addStock, stockItemsInsert("sh", "N" + code, code, rest)));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -75,14 +79,14 @@ void TestAppDatabase::cleanup() {
 
 void TestAppDatabase::newFileIsCreatedOnFirstUse() {
     QVERIFY(!QFile::exists(dbPath()));
-    const auto tags = await(m_db->getStockItemTags());
+    const auto tags = await(m_db->run(StockOps::getStockItemTags));
     QStringList names;
     for (const auto& t : tags) {
         names << t.name;
         QCOMPARE(t.sortOrder, t.id - 1);
     }
     QCOMPARE(names, QStringList({"短期", "中期", "长期", "买", "卖"}));
-    const auto noteTags = await(m_db->getNoteItemTags());
+    const auto noteTags = await(m_db->run(NoteOps::getNoteItemTags));
     QCOMPARE(noteTags.size(), 3);
     for (const auto& t : noteTags)
         QCOMPARE(t.sortOrder, 0);
@@ -138,16 +142,16 @@ void TestAppDatabase::stockListOrders() {
     QList<StockItem> rows;
     switch (list) {
     case 0:
-        rows = await(m_db->getStockItemsOnHome(byMeet, byNear));
+        rows = await(m_db->run(StockOps::getStockItemsOnHome, byMeet, byNear));
         break;
     case 1:
-        rows = await(m_db->getStockItemsOnHomeWithBuy(byMeet, byNear));
+        rows = await(m_db->run(StockOps::getStockItemsOnHomeWithBuy, byMeet, byNear));
         break;
     case 2:
-        rows = await(m_db->getStockItemsOnHomeWithCollect(byMeet, byNear));
+        rows = await(m_db->run(StockOps::getStockItemsOnHomeWithCollect, byMeet, byNear));
         break;
     default:
-        rows = await(m_db->getStockItemsOnHomeWithDelete(byMeet, byNear));
+        rows = await(m_db->run(StockOps::getStockItemsOnHomeWithDelete, byMeet, byNear));
         break;
     }
     QCOMPARE(ids(rows), expected);
@@ -156,18 +160,19 @@ void TestAppDatabase::stockListOrders() {
 void TestAppDatabase::tradesOrderNullDatesLast() {
     const qint64 s = addStock("s1");
     auto add = [&](std::optional<QDateTime> date, const QDateTime& created) {
-        return await(m_db->addStockTrade(stockTradesInsert(s, 0,
-                                                           {.createdAt = created,
-                                                            .price = QString("1"),
-                                                            .shares = QString("2"),
-                                                            .tradeDate = date})));
+        return await(m_db->run(TradeOps::addStockTrade, stockTradesInsert(s, 0,
+                                                                          {.createdAt = created,
+                                                                           .price = QString("1"),
+                                                                           .shares = QString("2"),
+                                                                           .tradeDate = date})));
     };
     const QDateTime day1 = at("2024-01-01T00:00:00"), day2 = at("2024-02-01T00:00:00");
     const qint64 undated = add(std::nullopt, at("2024-05-01T00:00:00"));
     const qint64 oldOnDay1 = add(day1, at("2024-01-01T09:00:00"));
     const qint64 onDay2 = add(day2, at("2024-02-01T09:00:00"));
     const qint64 newOnDay1 = add(day1, at("2024-01-01T10:00:00"));
-    const qint64 otherStock = await(m_db->addStockTrade(stockTradesInsert(s + 1, 1)));
+    const qint64 otherStock =
+        await(m_db->run(TradeOps::addStockTrade, stockTradesInsert(s + 1, 1)));
 
     auto order = [](const QList<StockTrade>& rows) {
         QList<qint64> out;
@@ -175,18 +180,18 @@ void TestAppDatabase::tradesOrderNullDatesLast() {
             out << r.id;
         return out;
     };
-    QCOMPARE(order(await(m_db->getAllStockTrades())),
+    QCOMPARE(order(await(m_db->run(TradeOps::getAllStockTrades))),
              QList<qint64>({onDay2, newOnDay1, oldOnDay1, otherStock, undated}));
-    QCOMPARE(order(await(m_db->getStockTradesByStockId(s))),
+    QCOMPARE(order(await(m_db->run(TradeOps::getStockTradesByStockId, s))),
              QList<qint64>({onDay2, newOnDay1, oldOnDay1, undated}));
 
     // An edit stamps created_at with now (ahead of its same-day sibling) and keeps price/shares.
-    QVERIFY(await(m_db->updateStockTrade({.id = oldOnDay1,
-                                          .stockId = s,
-                                          .tradeType = 1,
-                                          .remark = QString("edited"),
-                                          .tradeDate = day1})));
-    const auto rows = await(m_db->getStockTradesByStockId(s));
+    QVERIFY(await(m_db->run(TradeOps::updateStockTrade, {.id = oldOnDay1,
+                                                         .stockId = s,
+                                                         .tradeType = 1,
+                                                         .remark = QString("edited"),
+                                                         .tradeDate = day1})));
+    const auto rows = await(m_db->run(TradeOps::getStockTradesByStockId, s));
     QCOMPARE(order(rows), QList<qint64>({onDay2, oldOnDay1, newOnDay1, undated}));
     QCOMPARE(rows[1].price, std::optional<QString>("1"));
     QCOMPARE(rows[1].shares, std::optional<QString>("2"));
@@ -203,28 +208,31 @@ void TestAppDatabase::replaceResetsDefaultedColumns() {
                                       .rHoldStatus = 2,
                                       .cPriceCondition = 4});
     // A full record writes every column as it holds it.
-    StockItem stock = *await(m_db->getStockItem("s1"));
+    StockItem stock = *await(m_db->run(StockOps::getStockItem, "s1"));
     const StockItem flipped = stock.copyWith(
         {.alias = std::nullopt, .opTop = false, .opCollect = true, .rHoldStatus = 3});
-    QVERIFY(await(m_db->updateStockWithOp(flipped)));
-    QCOMPARE(*await(m_db->getStockItem("s1")), flipped);
+    QVERIFY(await(m_db->run(StockOps::updateStockWithOp, flipped)));
+    QCOMPARE(*await(m_db->run(StockOps::getStockItem, "s1")), flipped);
 
     // A change set resets the columns with defaults that it leaves out and keeps the others.
-    const qint64 note = await(m_db->addNote(noteItemsInsert("n", {.createdAt = old})));
-    const qint64 asset = await(m_db->addNoteAsset(noteAssetsInsert(note, "a",
-                                                                   {.createdAt = old,
-                                                                    .updateAt = old,
-                                                                    .buyAmount = QString("1"),
-                                                                    .sellAmount = QString("2")})));
-    QVERIFY(await(m_db->updateNoteAsset(
-        {.id = asset, .noteId = note, .name = "b", .buyAmount = QString("3")})));
-    const NoteAsset a = await(m_db->getNoteAssetsByNoteId(note)).value(0);
+    const qint64 note =
+        await(m_db->run(NoteOps::addNote, noteItemsInsert("n", {.createdAt = old})));
+    const qint64 asset =
+        await(m_db->run(NoteOps::addNoteAsset, noteAssetsInsert(note, "a",
+                                                                {.createdAt = old,
+                                                                 .updateAt = old,
+                                                                 .buyAmount = QString("1"),
+                                                                 .sellAmount = QString("2")})));
+    QVERIFY(
+        await(m_db->run(NoteOps::updateNoteAsset,
+                        {.id = asset, .noteId = note, .name = "b", .buyAmount = QString("3")})));
+    const NoteAsset a = await(m_db->run(NoteOps::getNoteAssetsByNoteId, note)).value(0);
     QCOMPARE(a.name, "b");
     QCOMPARE(a.buyAmount, std::optional<QString>("3"));
     QCOMPARE(a.sellAmount, std::optional<QString>("2")); // no default: kept
     QVERIFY(a.createdAt > old);
     QVERIFY(a.updateAt > old);
-    QVERIFY(!await(m_db->updateNoteAsset({.id = 999, .noteId = note, .name = "x"})));
+    QVERIFY(!await(m_db->run(NoteOps::updateNoteAsset, {.id = 999, .noteId = note, .name = "x"})));
     Q_UNUSED(id);
 }
 
@@ -235,31 +243,33 @@ void TestAppDatabase::writesByCodeAndById() {
         addStock("s1", {.updateAt = at("2020-01-01T00:00:00"), .pPriceBuy = QString("9")});
     addStock("s2");
     // updateStock writes only the given fields, on the row with that code.
-    QCOMPARE(await(m_db->updateStock(
-                 {.code = "s1", .currentPrice = QString("10.5"), .cPriceCondition = 5})),
-             1);
-    StockItem s = *await(m_db->getStockItem("s1"));
+    QCOMPARE(
+        await(m_db->run(StockOps::updateStock,
+                        {.code = "s1", .currentPrice = QString("10.5"), .cPriceCondition = 5})),
+        1);
+    StockItem s = *await(m_db->run(StockOps::getStockItem, "s1"));
     QCOMPARE(s.currentPrice, std::optional<QString>("10.5"));
     QCOMPARE(s.pPriceBuy, std::optional<QString>("9"));
     QCOMPARE(s.updateAt, at("2020-01-01T00:00:00"));
-    QCOMPARE(await(m_db->updateStock({.code = "nope", .currentPrice = QString("1")})), 0);
+    QCOMPARE(
+        await(m_db->run(StockOps::updateStock, {.code = "nope", .currentPrice = QString("1")})), 0);
     // The code alone changes nothing and still counts the rows it names.
-    QCOMPARE(await(m_db->updateStock({.code = "s2"})), 1);
+    QCOMPARE(await(m_db->run(StockOps::updateStock, {.code = "s2"})), 1);
 
-    QCOMPARE(await(m_db->updateStockRNote(id, QString("{\"ops\":[]}"))), 1);
-    QCOMPARE(await(m_db->updateStockAlias(id, std::nullopt)), 1);
-    s = *await(m_db->getStockItem("s1"));
+    QCOMPARE(await(m_db->run(StockOps::updateStockRNote, id, QString("{\"ops\":[]}"))), 1);
+    QCOMPARE(await(m_db->run(StockOps::updateStockAlias, id, std::nullopt)), 1);
+    s = *await(m_db->run(StockOps::getStockItem, "s1"));
     QCOMPARE(s.rNote, std::optional<QString>("{\"ops\":[]}"));
     QCOMPARE(s.alias, std::nullopt);
     QCOMPARE(s.updateAt, pinned);
 
-    QCOMPARE(await(m_db->deleteStock(s)), 1);
-    QCOMPARE(await(m_db->getStockItem("s1")), std::nullopt);
-    QCOMPARE(await(m_db->getAllStockItems()).size(), 1);
+    QCOMPARE(await(m_db->run(StockOps::deleteStock, s)), 1);
+    QCOMPARE(await(m_db->run(StockOps::getStockItem, "s1")), std::nullopt);
+    QCOMPARE(await(m_db->run(StockOps::getAllStockItems)).size(), 1);
 
     // Two rows with one code make the single-row read fail.
     addStock("s2");
-    QVERIFY(failure(m_db->getStockItem("s2")).contains("more than one row"));
+    QVERIFY(failure(m_db->run(StockOps::getStockItem, "s2")).contains("more than one row"));
 }
 
 void TestAppDatabase::insertOrUpdate() {
@@ -268,46 +278,47 @@ void TestAppDatabase::insertOrUpdate() {
     const qint64 id =
         addStock("s1", {.updateAt = at("2020-01-01T00:00:00"), .rNote = QString("keep")});
     // With an id: updates the given fields and stamps update_at.
-    await(m_db->addStockOnConflictUpdate(
-        stockItemsInsert("sz", "New", "s1", {.id = id, .alias = QString("x")})));
-    StockItem s = *await(m_db->getStockItem("s1"));
+    await(m_db->run(StockOps::addStockOnConflictUpdate,
+                    stockItemsInsert("sz", "New", "s1", {.id = id, .alias = QString("x")})));
+    StockItem s = *await(m_db->run(StockOps::getStockItem, "s1"));
     QCOMPARE(s.marketType, "sz");
     QCOMPARE(s.alias, std::optional<QString>("x"));
     QCOMPARE(s.rNote, std::optional<QString>("keep"));
     QCOMPARE(s.updateAt, pinned);
     // Without touching the time.
-    await(m_db->addStockOnConflictUpdateWithNoUpdateTime(
-        stockItemsInsert("sz", "Newer", "s1", {.id = id})));
-    s = *await(m_db->getStockItem("s1"));
+    await(m_db->run(StockOps::addStockOnConflictUpdateWithNoUpdateTime,
+                    stockItemsInsert("sz", "Newer", "s1", {.id = id})));
+    s = *await(m_db->run(StockOps::getStockItem, "s1"));
     QCOMPARE(s.name, "Newer");
     QCOMPARE(s.updateAt, pinned);
     // Without an id: always a new row.
-    await(m_db->addStockOnConflictUpdateWithNoUpdateTime(stockItemsInsert("sh", "B", "s2")));
-    QCOMPARE(await(m_db->getAllStockItems()).size(), 2);
+    await(m_db->run(StockOps::addStockOnConflictUpdateWithNoUpdateTime,
+                    stockItemsInsert("sh", "B", "s2")));
+    QCOMPARE(await(m_db->run(StockOps::getAllStockItems)).size(), 2);
 
     // Renaming a tag by id.
-    await(m_db->addStockItemTagOnConflictUpdate({.id = 2, .name = "Mid"}));
-    QCOMPARE(await(m_db->getStockItemTag("Mid"))->id, 2);
-    QCOMPARE(await(m_db->getStockItemTag("Mid"))->sortOrder, 1);
-    QCOMPARE(await(m_db->getStockItemTag("中期")), std::nullopt);
+    await(m_db->run(StockOps::addStockItemTagOnConflictUpdate, {.id = 2, .name = "Mid"}));
+    QCOMPARE(await(m_db->run(StockOps::getStockItemTag, "Mid"))->id, 2);
+    QCOMPARE(await(m_db->run(StockOps::getStockItemTag, "Mid"))->sortOrder, 1);
+    QCOMPARE(await(m_db->run(StockOps::getStockItemTag, "中期")), std::nullopt);
 }
 
 void TestAppDatabase::tagJoinsAndLinks() {
     const qint64 a = addStock("a"), b = addStock("b"), c = addStock("c");
-    const auto tags = await(m_db->getStockItemTags()); // 短期 中期 长期 买 卖
-    await(m_db->updateStockTagsByStockItemId(a, {tags[2], tags[0]}));
-    await(m_db->updateStockTagsByStockItemId(b, {tags[1]}));
-    await(m_db->updateStockTagsByStockItemId(c, {tags[3]}));
-    await(m_db->updateStockTagsByStockItemId(c, {}));
-    QCOMPARE(await(m_db->getStockTagsByStockItemId(c)).size(), 0);
+    const auto tags = await(m_db->run(StockOps::getStockItemTags)); // 短期 中期 长期 买 卖
+    await(m_db->run(StockOps::updateStockTagsByStockItemId, a, {tags[2], tags[0]}));
+    await(m_db->run(StockOps::updateStockTagsByStockItemId, b, {tags[1]}));
+    await(m_db->run(StockOps::updateStockTagsByStockItemId, c, {tags[3]}));
+    await(m_db->run(StockOps::updateStockTagsByStockItemId, c, {}));
+    QCOMPARE(await(m_db->run(StockOps::getStockTagsByStockItemId, c)).size(), 0);
 
     // Deleting a tag keeps its links, but the joins drop them.
-    QCOMPARE(await(m_db->deleteStockItemTag(tags[1])), 1);
-    QCOMPARE(await(m_db->getStockTagsByStockItemId(b)).size(), 1);
+    QCOMPARE(await(m_db->run(StockOps::deleteStockItemTag, tags[1])), 1);
+    QCOMPARE(await(m_db->run(StockOps::getStockTagsByStockItemId, b)).size(), 1);
 
     stockItemExtra(c).tagList = {tags[4]}; // stale state is replaced by the load
-    const auto stocks = await(m_db->getAllStockItems());
-    const auto same = await(m_db->getStockItemsWithTagsByStockItems(stocks));
+    const auto stocks = await(m_db->run(StockOps::getAllStockItems));
+    const auto same = await(StockOps::getStockItemsWithTagsByStockItems(*m_db, stocks));
     QCOMPARE(same, stocks);
     auto names = [](qint64 id) {
         QStringList out;
@@ -321,14 +332,14 @@ void TestAppDatabase::tagJoinsAndLinks() {
     QCOMPARE(names(c), QStringList());
 
     stockItemExtra(a).tagList.clear();
-    QVERIFY(await(m_db->getStockItemWithTagsByCode("a")).has_value());
+    QVERIFY(await(StockOps::getStockItemWithTagsByCode(*m_db, "a")).has_value());
     QCOMPARE(names(a), QStringList({"短期", "长期"}));
-    QCOMPARE(await(m_db->getStockItemWithTagsByCode("zz")), std::nullopt);
-    QVERIFY(await(m_db->getStockItemsWithTagsByStockItems({})).isEmpty());
+    QCOMPARE(await(StockOps::getStockItemWithTagsByCode(*m_db, "zz")), std::nullopt);
+    QVERIFY(await(StockOps::getStockItemsWithTagsByStockItems(*m_db, {})).isEmpty());
 
     // New sort order follows the list: C, A, B gives 0, 1, 2.
-    await(m_db->updateStockItemTagsSortOrder({tags[4], tags[0], tags[2]}));
-    const auto sorted = await(m_db->getStockItemTags());
+    await(m_db->run(StockOps::updateStockItemTagsSortOrder, {tags[4], tags[0], tags[2]}));
+    const auto sorted = await(m_db->run(StockOps::getStockItemTags));
     QCOMPARE(sorted[0].name, "卖");
     QCOMPARE(sorted[1].name, "短期");
     QCOMPARE(sorted[2].name, "长期");
@@ -336,34 +347,35 @@ void TestAppDatabase::tagJoinsAndLinks() {
 }
 
 void TestAppDatabase::noteSideState() {
-    const qint64 n1 = await(m_db->addNote(noteItemsInsert("one")));
-    const qint64 n2 = await(m_db->addNote(noteItemsInsert("two", {.opTop = true})));
-    const qint64 n3 = await(m_db->addNote(noteItemsInsert("three", {.opDelete = true})));
-    const auto tags = await(m_db->getNoteItemTags());
-    await(m_db->updateNoteTagsByNoteItemId(n1, {tags[1], tags[0]}));
-    await(m_db->addNoteAsset(noteAssetsInsert(n1, "x")));
-    await(m_db->addNoteAsset(noteAssetsInsert(n1, "y")));
-    await(m_db->deleteNoteItemTag(tags[0]));
+    const qint64 n1 = await(m_db->run(NoteOps::addNote, noteItemsInsert("one")));
+    const qint64 n2 = await(m_db->run(NoteOps::addNote, noteItemsInsert("two", {.opTop = true})));
+    const qint64 n3 =
+        await(m_db->run(NoteOps::addNote, noteItemsInsert("three", {.opDelete = true})));
+    const auto tags = await(m_db->run(NoteOps::getNoteItemTags));
+    await(m_db->run(NoteOps::updateNoteTagsByNoteItemId, n1, {tags[1], tags[0]}));
+    await(m_db->run(NoteOps::addNoteAsset, noteAssetsInsert(n1, "x")));
+    await(m_db->run(NoteOps::addNoteAsset, noteAssetsInsert(n1, "y")));
+    await(m_db->run(NoteOps::deleteNoteItemTag, tags[0]));
 
-    const auto home = await(m_db->getNoteItemsOnHome());
+    const auto home = await(m_db->run(NoteOps::getNoteItemsOnHome));
     QCOMPARE(home.size(), 2);
     QCOMPARE(home[0].id, n2);
-    QCOMPARE(await(m_db->getNoteItemsOnHomeWithDelete())[0].id, n3);
-    await(m_db->getNoteItemsWithTagsByNoteItems(home));
-    await(m_db->getNoteItemsWithAssetsByNoteItems(home));
+    QCOMPARE(await(m_db->run(NoteOps::getNoteItemsOnHomeWithDelete))[0].id, n3);
+    await(NoteOps::getNoteItemsWithTagsByNoteItems(*m_db, home));
+    await(NoteOps::getNoteItemsWithAssetsByNoteItems(*m_db, home));
     QCOMPARE(noteItemExtra(n1).tagList.size(), 1);
     QCOMPARE(noteItemExtra(n1).tagList[0].id, tags[1].id);
     QCOMPARE(noteItemExtra(n1).assetList.size(), 2);
     QCOMPARE(noteItemExtra(n2).assetList.size(), 0);
 
     noteItemExtra(n1).tagList.clear();
-    QCOMPARE(await(m_db->getNoteItemWithTags(n1))->title, "one");
+    QCOMPARE(await(NoteOps::getNoteItemWithTags(*m_db, n1))->title, "one");
     QCOMPARE(noteItemExtra(n1).tagList.size(), 1);
 
     // Deleting a note leaves its links and assets.
-    QCOMPARE(await(m_db->deleteNoteList(home)), 2);
-    QCOMPARE(await(m_db->getNoteTagsByNoteItemId(n1)).size(), 2);
-    QCOMPARE(await(m_db->getNoteAssetsByNoteId(n1)).size(), 2);
+    QCOMPARE(await(m_db->run(NoteOps::deleteNoteList, home)), 2);
+    QCOMPARE(await(m_db->run(NoteOps::getNoteTagsByNoteItemId, n1)).size(), 2);
+    QCOMPARE(await(m_db->run(NoteOps::getNoteAssetsByNoteId, n1)).size(), 2);
 }
 
 void TestAppDatabase::hasMessageTodayAtMidnight_data() {
@@ -385,50 +397,55 @@ void TestAppDatabase::hasMessageTodayAtMidnight() {
     QFETCH(QString, written);
     QFETCH(bool, expected);
     clock::setNowForTesting([now] { return at(now); });
-    await(m_db->addMessage(messageItemsInsert("sh1", "A", 1, 2, {.createdAt = at(written)})));
-    QCOMPARE(await(m_db->hasMessageToday(2, 1, "sh1")), expected);
+    await(m_db->run(MessageOps::addMessage,
+                    messageItemsInsert("sh1", "A", 1, 2, {.createdAt = at(written)})));
+    QCOMPARE(await(m_db->run(MessageOps::hasMessageToday, 2, 1, "sh1")), expected);
     // Another measure, direction or stock does not count.
-    QVERIFY(!await(m_db->hasMessageToday(3, 1, "sh1")));
-    QVERIFY(!await(m_db->hasMessageToday(2, 2, "sh1")));
-    QVERIFY(!await(m_db->hasMessageToday(2, 1, "sh2")));
+    QVERIFY(!await(m_db->run(MessageOps::hasMessageToday, 3, 1, "sh1")));
+    QVERIFY(!await(m_db->run(MessageOps::hasMessageToday, 2, 2, "sh1")));
+    QVERIFY(!await(m_db->run(MessageOps::hasMessageToday, 2, 1, "sh2")));
 }
 
 void TestAppDatabase::messages() {
-    QCOMPARE(await(m_db->getUnreadMessageCount()), 0);
-    const qint64 m1 = await(m_db->addMessage(
-        messageItemsInsert("a", "A", 1, 1, {.createdAt = at("2024-01-01T00:00:00")})));
-    await(m_db->addMessage(messageItemsInsert("b", "B", 2, 3, {.isRead = true})));
-    await(m_db->addMessage(messageItemsInsert("c", "C", 1, 2)));
-    QCOMPARE(await(m_db->getUnreadMessageCount()), 2);
-    const auto list = await(m_db->getMessages());
+    QCOMPARE(await(m_db->run(MessageOps::getUnreadMessageCount)), 0);
+    const qint64 m1 = await(
+        m_db->run(MessageOps::addMessage,
+                  messageItemsInsert("a", "A", 1, 1, {.createdAt = at("2024-01-01T00:00:00")})));
+    await(m_db->run(MessageOps::addMessage, messageItemsInsert("b", "B", 2, 3, {.isRead = true})));
+    await(m_db->run(MessageOps::addMessage, messageItemsInsert("c", "C", 1, 2)));
+    QCOMPARE(await(m_db->run(MessageOps::getUnreadMessageCount)), 2);
+    const auto list = await(m_db->run(MessageOps::getMessages));
     QCOMPARE(list.last().id, m1);
-    QCOMPARE(await(m_db->markAllMessagesRead()), 2);
-    QCOMPARE(await(m_db->getUnreadMessageCount()), 0);
-    QCOMPARE(await(m_db->deleteMessage(list.last())), 1);
-    QCOMPARE(await(m_db->deleteAllMessages()), 2);
+    QCOMPARE(await(m_db->run(MessageOps::markAllMessagesRead)), 2);
+    QCOMPARE(await(m_db->run(MessageOps::getUnreadMessageCount)), 0);
+    QCOMPARE(await(m_db->run(MessageOps::deleteMessage, list.last())), 1);
+    QCOMPARE(await(m_db->run(MessageOps::deleteAllMessages)), 2);
 }
 
 void TestAppDatabase::missingRequiredColumnIsRefusedBeforeSql() {
     const qint64 id = addStock("s1", {.createdAt = at("2020-01-01T00:00:00")});
-    const qint64 trade = await(m_db->addStockTrade(stockTradesInsert(id, 0)));
-    const StockItem before = *await(m_db->getStockItem("s1"));
-    const auto tradesBefore = await(m_db->getAllStockTrades());
+    const qint64 trade = await(m_db->run(TradeOps::addStockTrade, stockTradesInsert(id, 0)));
+    const StockItem before = *await(m_db->run(StockOps::getStockItem, "s1"));
+    const auto tradesBefore = await(m_db->run(TradeOps::getAllStockTrades));
 
-    QVERIFY(failure(m_db->addStock({.marketType = "sh", .name = "x"})).contains("code"));
+    QVERIFY(
+        failure(m_db->run(StockOps::addStock, {.marketType = "sh", .name = "x"})).contains("code"));
     // An upsert on an existing id would otherwise update the row.
-    QVERIFY(failure(m_db->addStockOnConflictUpdate({.id = id, .alias = QString("x")}))
-                .contains("marketType"));
+    QVERIFY(
+        failure(m_db->run(StockOps::addStockOnConflictUpdate, {.id = id, .alias = QString("x")}))
+            .contains("marketType"));
     // A replace would otherwise reset created_at.
-    QVERIFY(
-        failure(m_db->updateStockTrade({.id = trade, .remark = QString("r")})).contains("stockId"));
-    QVERIFY(
-        !failure(m_db->addMessage({.stockCode = "a", .stockName = "b", .msgType = 1})).isEmpty());
-    QVERIFY(!failure(m_db->addStockItemTag({.sortOrder = 1})).isEmpty());
+    QVERIFY(failure(m_db->run(TradeOps::updateStockTrade, {.id = trade, .remark = QString("r")}))
+                .contains("stockId"));
+    QVERIFY(!failure(m_db->run(MessageOps::addMessage,
+                               {.stockCode = "a", .stockName = "b", .msgType = 1}))
+                 .isEmpty());
+    QVERIFY(!failure(m_db->run(StockOps::addStockItemTag, {.sortOrder = 1})).isEmpty());
 
-    QCOMPARE(*await(m_db->getStockItem("s1")), before);
-    QCOMPARE(await(m_db->getAllStockTrades()), tradesBefore);
-    QCOMPARE(await(m_db->getAllStockItems()).size(), 1);
-    QCOMPARE(await(m_db->getMessages()).size(), 0);
+    QCOMPARE(*await(m_db->run(StockOps::getStockItem, "s1")), before);
+    QCOMPARE(await(m_db->run(TradeOps::getAllStockTrades)), tradesBefore);
+    QCOMPARE(await(m_db->run(StockOps::getAllStockItems)).size(), 1);
+    QCOMPARE(await(m_db->run(MessageOps::getMessages)).size(), 0);
 }
 
 void TestAppDatabase::longIdLists() {
@@ -436,7 +453,8 @@ void TestAppDatabase::longIdLists() {
     const int n = 40000;
     auto fill = m_db->runInTransaction([n](DbConnection& c) {
         for (int i = 0; i < n; ++i) {
-            const qint64 id = c.addStock(stockItemsInsert("sh", "n", QString::number(i)));
+            const qint64 id =
+                StockOps::addStock(c, stockItemsInsert("sh", "n", QString::number(i)));
             c.insert(stockTagsInsert(id, 1 + i % 5));
         }
     });
@@ -444,23 +462,24 @@ void TestAppDatabase::longIdLists() {
     QList<qint64> all;
     for (qint64 i = 1; i <= n + 10; ++i) // ten ids that do not exist
         all << i;
-    const auto rows = await(m_db->getStockItemsByIds(all));
+    const auto rows = await(m_db->run(StockOps::getStockItemsByIds, all));
     QCOMPARE(rows.size(), n);
-    QVERIFY(await(m_db->getStockItemsByIds({})).isEmpty());
-    await(m_db->getStockItemsWithTagsByStockItems(rows));
+    QVERIFY(await(m_db->run(StockOps::getStockItemsByIds, {})).isEmpty());
+    await(StockOps::getStockItemsWithTagsByStockItems(*m_db, rows));
     QCOMPARE(stockItemExtra(n).tagList.size(), 1);
-    QCOMPARE(await(m_db->deleteStockList(rows.mid(0, n - 1))), n - 1);
-    QCOMPARE(await(m_db->getAllStockItems()).size(), 1);
-    QCOMPARE(await(m_db->deleteStockList({})), 0);
+    QCOMPARE(await(m_db->run(StockOps::deleteStockList, rows.mid(0, n - 1))), n - 1);
+    QCOMPARE(await(m_db->run(StockOps::getAllStockItems)).size(), 1);
+    QCOMPARE(await(m_db->run(StockOps::deleteStockList, {})), 0);
 }
 
 void TestAppDatabase::unawaitedWriteIsSeenByLaterRead() {
     for (int i = 0; i < 50; ++i) {
         // Not awaited: the read queued after it still sees it.
-        m_db->addStock(stockItemsInsert("sh", "n", QString("c%1").arg(i)));
-        m_db->updateStock({.code = QString("c%1").arg(i), .alias = QString("a%1").arg(i)});
+        m_db->run(StockOps::addStock, stockItemsInsert("sh", "n", QString("c%1").arg(i)));
+        m_db->run(StockOps::updateStock,
+                  {.code = QString("c%1").arg(i), .alias = QString("a%1").arg(i)});
     }
-    const auto rows = await(m_db->getAllStockItems());
+    const auto rows = await(m_db->run(StockOps::getAllStockItems));
     QCOMPARE(rows.size(), 50);
     QCOMPARE(rows.last().alias, std::optional<QString>("a49"));
 }
@@ -470,32 +489,32 @@ void TestAppDatabase::batchesAreAllOrNothing() {
     addStock("s2");
     // A failure inside a transaction function undoes its earlier writes.
     auto failing = m_db->runInTransaction([](DbConnection& c) {
-        c.updateStock({.code = "s1", .alias = QString("changed")});
-        c.addStock({.name = "no code"});
+        StockOps::updateStock(c, {.code = "s1", .alias = QString("changed")});
+        StockOps::addStock(c, {.name = "no code"});
     });
     QVERIFY(!failure(std::move(failing)).isEmpty());
-    QCOMPARE(await(m_db->getStockItem("s1"))->alias, std::nullopt);
+    QCOMPARE(await(m_db->run(StockOps::getStockItem, "s1"))->alias, std::nullopt);
 
     // A batch of replaces where the last record cannot be written (NULL in a NOT NULL column).
-    auto rows = await(m_db->getAllStockItems());
+    auto rows = await(m_db->run(StockOps::getAllStockItems));
     QList<StockItem> batch{rows[0].copyWith({.opTop = true}),
                            rows[1].copyWith({.createdAt = QDateTime(), .opTop = true})};
-    QVERIFY(!failure(m_db->updateBatchStockWithOp(batch)).isEmpty());
-    QCOMPARE(await(m_db->getAllStockItems()), rows);
+    QVERIFY(!failure(m_db->run(StockOps::updateBatchStockWithOp, batch)).isEmpty());
+    QCOMPARE(await(m_db->run(StockOps::getAllStockItems)), rows);
 
     // Nested transactions: the inner batch joins the outer one.
     auto nested = m_db->runInTransaction([rows](DbConnection& c) {
-        c.updateBatchStockWithOp({rows[0].copyWith({.opTop = true})});
-        return c.getStockItem("s1")->opTop;
+        StockOps::updateBatchStockWithOp(c, {rows[0].copyWith({.opTop = true})});
+        return StockOps::getStockItem(c, "s1")->opTop;
     });
     QVERIFY(await(std::move(nested)));
-    QVERIFY(await(m_db->getStockItem("s1"))->opTop);
+    QVERIFY(await(m_db->run(StockOps::getStockItem, "s1"))->opTop);
 }
 
 void TestAppDatabase::dateTimesStoreWholeSeconds() {
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(1709600000999);
     addStock("s1", {.createdAt = t, .updateAt = QDateTime::fromSecsSinceEpoch(0)});
-    const StockItem s = *await(m_db->getStockItem("s1"));
+    const StockItem s = *await(m_db->run(StockOps::getStockItem, "s1"));
     QCOMPARE(s.createdAt.toMSecsSinceEpoch(), 1709600000000);
     QCOMPARE(s.createdAt.timeSpec(), Qt::LocalTime);
     QCOMPARE(s.updateAt.toUTC(), QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
@@ -515,23 +534,25 @@ void TestAppDatabase::dateTimesStoreWholeSeconds() {
     auto batch = m_db->runInTransaction([stamps](DbConnection& c) {
         sqlbind::TimeMemo memo;
         for (qsizetype i = 0; i < stamps.size(); ++i)
-            c.updateStock({.code = QString("m%1").arg(i), .cMeetUpdateAt = stamps[i].first});
+            StockOps::updateStock(
+                c, {.code = QString("m%1").arg(i), .cMeetUpdateAt = stamps[i].first});
     });
     await(std::move(batch));
     for (qsizetype i = 0; i < stamps.size(); ++i)
-        QCOMPARE(await(m_db->getStockItem(QString("m%1").arg(i)))->cMeetUpdateAt.toSecsSinceEpoch(),
+        QCOMPARE(await(m_db->run(StockOps::getStockItem, QString("m%1").arg(i)))
+                     ->cMeetUpdateAt.toSecsSinceEpoch(),
                  stamps[i].second);
 }
 
 void TestAppDatabase::closedOrBadFilesFail() {
-    await(m_db->getStockItemTags());
+    await(m_db->run(StockOps::getStockItemTags));
     await(m_db->close());
     QVERIFY(m_db->isClosed());
-    QCOMPARE(failure(m_db->getStockItemTags()), "Database is closed");
+    QCOMPARE(failure(m_db->run(StockOps::getStockItemTags)), "Database is closed");
     await(m_db->close()); // a second close is harmless
 
     AppDatabase nowhere(m_dir->filePath("missing/dir/x.sqlite"));
-    QVERIFY(!failure(nowhere.getMessages()).isEmpty());
+    QVERIFY(!failure(nowhere.run(MessageOps::getMessages)).isEmpty());
     QVERIFY(!QFile::exists(m_dir->filePath("missing")));
 }
 

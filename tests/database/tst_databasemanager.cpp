@@ -2,6 +2,7 @@
 // sources.
 
 #include "DbTestSupport.h"
+#include "common/database/StockOps.h"
 
 #include "common/core/LxCache.h"
 #include "common/database/DataSourceFiles.h"
@@ -115,7 +116,7 @@ void TestDatabaseManager::notInitializedAndSwitch() {
     }
     manager.init(m_cache.get());
     auto old = manager.database();
-    await(old->addStock(stockItemsInsert("sh", "A", "sh1")));
+    await(old->run(StockOps::addStock, stockItemsInsert("sh", "A", "sh1")));
 
     QSignalSpy changed(&manager, &DatabaseManager::databaseChanged);
     const QString next = *dataSourcePath("abc");
@@ -124,8 +125,8 @@ void TestDatabaseManager::notInitializedAndSwitch() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(manager.path(), next);
     QCOMPARE(manager.database()->path(), next);
-    QCOMPARE(await(manager.database()->getAllStockItems()).size(), 0);
-    QVERIFY(!dbtest::failure(old->getAllStockItems()).isEmpty());
+    QCOMPARE(await(manager.database()->run(StockOps::getAllStockItems)).size(), 0);
+    QVERIFY(!dbtest::failure(old->run(StockOps::getAllStockItems)).isEmpty());
 }
 
 void TestDatabaseManager::fileNames_data() {

@@ -6,6 +6,7 @@
 
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
+#include "common/database/StockOps.h"
 #include "common/langs/TranslationLibrary.h"
 
 #include <QCryptographicHash>
@@ -30,7 +31,8 @@ void makeDatabase(const QString& path, int count) {
     await(db.runInTransaction([count](DbConnection& c) {
         for (int i = 0; i < count; ++i) {
             const QString code = QStringLiteral("sh%1").arg(600000 + i);
-            c.addStock(stockItemsInsert("sh", code, code, {.rNote = QString(300, QChar(u'x'))}));
+            StockOps::addStock(
+                c, stockItemsInsert("sh", code, code, {.rNote = QString(300, QChar(u'x'))}));
         }
     }));
     await(db.close());
@@ -38,7 +40,7 @@ void makeDatabase(const QString& path, int count) {
 
 Kind failureKind(AppDatabase& db, QString* message) {
     try {
-        await(db.getAllStockItems());
+        await(db.run(StockOps::getAllStockItems));
     } catch (const DatabaseError& e) {
         *message = e.message();
         return e.kind();
@@ -110,9 +112,9 @@ private Q_SLOTS:
             FilePermissionsApply permissions;
             QVERIFY(permissions.ok());
             AppDatabase db(path);
-            QCOMPARE(await(db.getAllStockItems()).size(), 3);
+            QCOMPARE(await(db.run(StockOps::getAllStockItems)).size(), 3);
             try {
-                await(db.addStock(stockItemsInsert("sh", "new", "sh600999")));
+                await(db.run(StockOps::addStock, stockItemsInsert("sh", "new", "sh600999")));
                 QFAIL("a write to a read-only file succeeded");
             } catch (const DatabaseError& e) {
                 QCOMPARE(e.kind(), Kind::ReadOnly);
@@ -139,7 +141,7 @@ private Q_SLOTS:
         AppDatabase db(path);
         const int retriesBefore = DbWorker::lockRetries();
         std::optional<QList<StockItem>> read;
-        QCoro::connect(db.getAllStockItems(), this,
+        QCoro::connect(db.run(StockOps::getAllStockItems), this,
                        [&read](QList<StockItem> stocks) { read = std::move(stocks); });
         // Let go only once the read has found the file locked at least twice.
         QTRY_VERIFY_WITH_TIMEOUT(DbWorker::lockRetries() >= retriesBefore + 2, 20000);

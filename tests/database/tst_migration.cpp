@@ -5,6 +5,9 @@
 #include "DbTestSupport.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
+#include "common/database/TradeOps.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -226,18 +229,18 @@ void TestMigration::upgradesEveryRowAndColumn() {
     const QString fresh = dir.filePath("fresh.sqlite"), old = dir.filePath("old.sqlite");
     {
         AppDatabase db(fresh);
-        await(db.getMessages());
+        await(db.run(MessageOps::getMessages));
     }
     writeOldFile(old, version);
     {
         AppDatabase db(old);
         // Read through the record layer too: column order in old files differs.
-        const auto stocks = await(db.getAllStockItems());
+        const auto stocks = await(db.run(StockOps::getAllStockItems));
         QCOMPARE(stocks.size(), 1);
         QCOMPARE(stocks[0].code, "sh600519");
         QCOMPARE(stocks[0].rHoldShares.has_value(), version >= 4);
         QCOMPARE(stocks[0].alias.has_value(), version >= 12);
-        QCOMPARE(await(db.getAllStockTrades()).size(), version >= 2 ? 1 : 0);
+        QCOMPARE(await(db.run(TradeOps::getAllStockTrades)).size(), version >= 2 ? 1 : 0);
     }
 
     SQLite::Database ref(fresh.toStdString()), up(old.toStdString());
@@ -293,7 +296,7 @@ void TestMigration::newerFileIsLeftAlone() {
     const QString path = dir.filePath("newer.sqlite");
     {
         AppDatabase db(path);
-        await(db.addStock(stockItemsInsert("sh", "A", "sh1")));
+        await(db.run(StockOps::addStock, stockItemsInsert("sh", "A", "sh1")));
     }
     {
         // What a later build might have added.
@@ -305,8 +308,8 @@ void TestMigration::newerFileIsLeftAlone() {
     const QByteArray before = fileBytes(path);
     {
         AppDatabase db(path);
-        QCOMPARE(await(db.getAllStockItems()).size(), 1);
-        QCOMPARE(await(db.getStockItemTags()).size(), 5);
+        QCOMPARE(await(db.run(StockOps::getAllStockItems)).size(), 1);
+        QCOMPARE(await(db.run(StockOps::getStockItemTags)).size(), 5);
     }
     // Nothing written: tables, rows and the version number stay as the newer build left them.
     QCOMPARE(fileBytes(path), before);
@@ -326,12 +329,13 @@ void TestMigration::notADatabaseFailsAndIsNotModified() {
     {
         AppDatabase db(path);
         try {
-            await(db.getStockItemTags());
+            await(db.run(StockOps::getStockItemTags));
             QFAIL("opening a text file should fail");
         } catch (const DatabaseError& e) {
             QCOMPARE(e.sqliteCode(), 26); // SQLITE_NOTADB
         }
-        QVERIFY(!dbtest::failure(db.addStock(stockItemsInsert("sh", "n", "c"))).isEmpty());
+        QVERIFY(!dbtest::failure(db.run(StockOps::addStock, stockItemsInsert("sh", "n", "c")))
+                     .isEmpty());
     }
     QCOMPARE(fileBytes(path), junk);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"notes.txt"}));
@@ -348,7 +352,7 @@ void TestMigration::halfUpgradedFileStillUpgrades() {
         db.exec("ALTER TABLE stock_trades ADD COLUMN open_shares TEXT NULL");
     }
     AppDatabase db(path);
-    const auto trades = await(db.getAllStockTrades());
+    const auto trades = await(db.run(TradeOps::getAllStockTrades));
     QCOMPARE(trades.size(), 1);
     QCOMPARE(trades[0].openPrice, std::optional<QString>("10.5"));
     QCOMPARE(trades[0].closePrice, std::nullopt);

@@ -6,6 +6,8 @@
 
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
+#include "main/AppEntry.h"
 #include "main/ServiceRegistry.h"
 #include "routes/Navigator.h"
 
@@ -79,12 +81,14 @@ private Q_SLOTS:
 
         // The user's journal: three stocks with stale prices, one of them pinned.
         auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
-            co_await db.addStock(
+            co_await db.run(
+                StockOps::addStock,
                 stockItemsInsert("sh", "贵州茅台", "sh600519",
                                  {.currentPrice = QStringLiteral("1200.00"), .opTop = true}));
-            co_await db.addStock(stockItemsInsert("sz", "平安银行", "sz000001",
-                                                  {.currentPrice = QStringLiteral("10.00")}));
-            co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
+            co_await db.run(StockOps::addStock,
+                            stockItemsInsert("sz", "平安银行", "sz000001",
+                                             {.currentPrice = QStringLiteral("10.00")}));
+            co_await db.run(StockOps::addStock, stockItemsInsert("sz", "宁德时代", "sz300750", {}));
         };
         QString error;
         QVERIFY2(m_app.seed(seed, &error), qPrintable(error));

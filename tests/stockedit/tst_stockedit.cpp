@@ -3,6 +3,8 @@
 // toggles, delete and restore, the alias, the double-save guard, the save-first rule and the
 // unsaved-changes question.
 #include "StockeditSupport.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 
 #include "common/core/Clock.h"
 #include "common/langs/TranslationLibrary.h"
@@ -49,8 +51,8 @@ class TestStockedit : public QObject {
     static void settle(StockeditController& c) {
         QVERIFY(waitUntil([&] { return !c.busy(); }));
     }
-    QList<StockItem> rows() { return value(m_env->db->getAllStockItems()); }
-    QList<MessageItem> messages() { return value(m_env->db->getMessages()); }
+    QList<StockItem> rows() { return value(m_env->db->run(StockOps::getAllStockItems)); }
+    QList<MessageItem> messages() { return value(m_env->db->run(MessageOps::getMessages)); }
     // A new stock found by a search of `code` and saved, staying on the screen.
     std::unique_ptr<StockeditController> savedStock(const QString& code) {
         auto c = open();
@@ -169,7 +171,7 @@ private Q_SLOTS:
     // Searching a code that is stored switches to the stored stock and fills the form from it.
     void searchFindsStoredStock() {
         savedStock(QStringLiteral("600519"));
-        awaitTask(m_env->db->updateStockAlias(rows()[0].id, QStringLiteral("茅台")));
+        awaitTask(m_env->db->run(StockOps::updateStockAlias, rows()[0].id, QStringLiteral("茅台")));
         auto c = open();
         c->setCodeText("600519");
         c->setInput(QStringLiteral("pPriceBuy"), QStringLiteral("1"));
@@ -319,8 +321,8 @@ private Q_SLOTS:
         clock::setNowForTesting([now] { return *now; });
         auto c = savedStock(QStringLiteral("600519"));
         awaitTask(c->toggleTask(QStringLiteral("opCollect"), 0));
-        awaitTask(
-            m_env->db->updateStockRNote(c->storedId(), QStringLiteral("[{\"insert\":\"n\\n\"}]")));
+        awaitTask(m_env->db->run(StockOps::updateStockRNote, c->storedId(),
+                                 QStringLiteral("[{\"insert\":\"n\\n\"}]")));
         awaitTask(c->refreshTagsTask());
         QCOMPARE(rows()[0].cMeetUpdateAt, t0);
 
@@ -469,8 +471,9 @@ private Q_SLOTS:
         c->setInput(QStringLiteral("pPriceBuy"), QStringLiteral("1000"));
         if (how == "elsewhere") {
             // Another page stored the code after this one looked it up.
-            awaitTask(m_env->db->addStock(stockItemsInsert("sh", QStringLiteral("贵州茅台"),
-                                                           QStringLiteral("sh600519"), {})));
+            awaitTask(m_env->db->run(StockOps::addStock,
+                                     stockItemsInsert("sh", QStringLiteral("贵州茅台"),
+                                                      QStringLiteral("sh600519"), {})));
             c->save(false);
         } else {
             c->save(false);
@@ -627,7 +630,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return typed->quoteFound(); }));
 
         savedStock(QStringLiteral("hk00700"));
-        awaitTask(m_env->db->updateStockRNote(rows()[0].id, QStringLiteral("[]")));
+        awaitTask(m_env->db->run(StockOps::updateStockRNote, rows()[0].id, QStringLiteral("[]")));
         StockItem row = rows()[0];
         row.rHoldShares = QStringLiteral("5");
         auto edit = open(QVariant::fromValue(row));
@@ -638,7 +641,8 @@ private Q_SLOTS:
         QCOMPARE(edit->noteText(), QStringLiteral("[]"));
         QVERIFY(!edit->dirty());
         // Back on screen after another page: the row is read again.
-        awaitTask(m_env->db->updateStockRNote(row.id, QStringLiteral("[{\"insert\":\"x\\n\"}]")));
+        awaitTask(m_env->db->run(StockOps::updateStockRNote, row.id,
+                                 QStringLiteral("[{\"insert\":\"x\\n\"}]")));
         QSignalSpy taken(edit.get(), &StockeditController::storedRecordTaken);
         edit->onResume();
         edit->onResume();

@@ -13,6 +13,8 @@
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
+#include "common/database/TradeOps.h"
 #include "common/services/StockNameService.h"
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
@@ -94,7 +96,7 @@ class TestStockeditView : public QObject {
     }
     QList<StockItem> rows() {
         return testsupport::awaitTask(
-            services().get<DatabaseManager>()->database()->getAllStockItems());
+            services().get<DatabaseManager>()->database()->run(StockOps::getAllStockItems));
     }
     void backToList() {
         hud()->cancelLoading();
@@ -160,14 +162,16 @@ private Q_SLOTS:
             QFile note(QStringLiteral(VANTORA_TEST_DATA "/web/quill/mixed-formats.json"));
             if (note.open(QIODevice::ReadOnly))
                 row.rNote = QString::fromUtf8(note.readAll());
-            const qint64 id = co_await db.addStock(row);
-            co_await db.addStockTrade(
+            const qint64 id = co_await db.run(StockOps::addStock, row);
+            co_await db.run(
+                TradeOps::addStockTrade,
                 stockTradesInsert(id, 0,
                                   {.remark = QStringLiteral("首次建仓"),
                                    .tradeDate = QDateTime(QDate(2026, 3, 2), QTime(10, 0)),
                                    .openPrice = QStringLiteral("1100"),
                                    .openShares = QStringLiteral("200")}));
-            co_await db.addStockTrade(
+            co_await db.run(
+                TradeOps::addStockTrade,
                 stockTradesInsert(id, 1,
                                   {.tradeDate = QDateTime(QDate(2026, 9, 14), QTime(14, 30)),
                                    .openPrice = QStringLiteral("1100"),
@@ -506,8 +510,8 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         QList<StockTrade> trades;
         QTRY_COMPARE(
-            (trades = testsupport::awaitTask(
-                 services().get<DatabaseManager>()->database()->getStockTradesByStockId(id)))
+            (trades = testsupport::awaitTask(services().get<DatabaseManager>()->database()->run(
+                 TradeOps::getStockTradesByStockId, id)))
                 .size(),
             1);
         QCOMPARE(trades.first().openPrice, std::optional<QString>("40.5"));

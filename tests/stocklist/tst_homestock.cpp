@@ -3,6 +3,8 @@
 #include "StocklistSupport.h"
 
 #include "common/database/DbConnection.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 #include "common/langs/TranslationLibrary.h"
 #include "modules/homestock/HomeListEarlyRead.h"
 #include "modules/homestock/HomestockController.h"
@@ -31,19 +33,20 @@ qint64 addStock(AppDatabase& db, const QString& code, StockItemsCompanion rest =
     if (!rest.cNearUpdateAt.present())
         rest.cNearUpdateAt = kT0;
     const QString name = rest.name.present() ? rest.name.value() : code;
-    auto task = db.addStock(stockItemsInsert(QStringLiteral("sh"), name, code, rest));
+    auto task =
+        db.run(StockOps::addStock, stockItemsInsert(QStringLiteral("sh"), name, code, rest));
     return runValue(std::move(task));
 }
 
 QHash<QString, StockItem> storedByCode(AppDatabase& db) {
     QHash<QString, StockItem> out;
-    for (const auto& s : runValue(db.getAllStockItems()))
+    for (const auto& s : runValue(db.run(StockOps::getAllStockItems)))
         out.insert(s.code, s);
     return out;
 }
 
 QList<MessageItem> messages(AppDatabase& db) {
-    return runValue(db.getMessages());
+    return runValue(db.run(MessageOps::getMessages));
 }
 
 QStringList shownCodes(const HomestockController& c) {
@@ -163,7 +166,8 @@ private Q_SLOTS:
         QCOMPARE(before.size(), 2);
         StockItem b = before[1]->stock;
         QCOMPARE(b.code, QStringLiteral("b"));
-        QVERIFY(runValue(env->db->updateStockWithOp(b.copyWith({.opCollect = true}))));
+        QVERIFY(
+            runValue(env->db->run(StockOps::updateStockWithOp, b.copyWith({.opCollect = true}))));
         QSignalSpy changed(c.items(), &QAbstractItemModel::dataChanged);
         load(c);
         QCOMPARE(c.dbItems()[0], before[0]);
@@ -174,8 +178,9 @@ private Q_SLOTS:
         QCOMPARE(changed[0][1].toModelIndex().row(), 1);
 
         // A row edited since sorts by its new edit time.
-        QVERIFY(runValue(env->db->updateStockWithOp(
-            c.dbItems()[1]->stock.copyWith({.updateAt = kT0.addDays(3)}))));
+        QVERIFY(
+            runValue(env->db->run(StockOps::updateStockWithOp,
+                                  c.dbItems()[1]->stock.copyWith({.updateAt = kT0.addDays(3)}))));
         load(c);
         QCOMPARE(shownCodes(c), (QStringList{"b", "a"}));
     }
@@ -227,9 +232,10 @@ private Q_SLOTS:
         const int count = 6000;
         auto seed = env->db->runInTransaction([count](DbConnection& c) {
             for (int i = 0; i < count; ++i)
-                c.addStock(stockItemsInsert(QStringLiteral("sh"), QStringLiteral("S%1").arg(i),
-                                            QStringLiteral("sh6%1").arg(i, 5, 10, QLatin1Char('0')),
-                                            {.currentPrice = QStringLiteral("1")}));
+                StockOps::addStock(
+                    c, stockItemsInsert(QStringLiteral("sh"), QStringLiteral("S%1").arg(i),
+                                        QStringLiteral("sh6%1").arg(i, 5, 10, QLatin1Char('0')),
+                                        {.currentPrice = QStringLiteral("1")}));
             return 0;
         });
         runValue(std::move(seed));
@@ -546,12 +552,13 @@ private Q_SLOTS:
         addStock(db, "d");
         QList<StockItemTag> tags;
         for (const char* name : {"t1", "t2", "t3"}) {
-            const qint64 id = runValue(db.addStockItemTag(stockItemTagsInsert(name)));
+            const qint64 id =
+                runValue(db.run(StockOps::addStockItemTag, stockItemTagsInsert(name)));
             tags.append({.id = id, .name = QString::fromLatin1(name)});
         }
-        QVERIFY(runTask(db.updateStockTagsByStockItemId(a, {tags[0]})));
-        QVERIFY(runTask(db.updateStockTagsByStockItemId(b, {tags[1]})));
-        QVERIFY(runTask(db.updateStockTagsByStockItemId(cc, {tags[0], tags[2]})));
+        QVERIFY(runTask(db.run(StockOps::updateStockTagsByStockItemId, a, {tags[0]})));
+        QVERIFY(runTask(db.run(StockOps::updateStockTagsByStockItemId, b, {tags[1]})));
+        QVERIFY(runTask(db.run(StockOps::updateStockTagsByStockItemId, cc, {tags[0], tags[2]})));
 
         HomestockController c(env->listServices());
         c.onSortChanged(5);

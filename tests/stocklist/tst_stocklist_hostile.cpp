@@ -15,6 +15,7 @@
 #include "common/database/DatabaseError.h"
 #include "common/database/DatabaseManager.h"
 #include "common/database/DbConnection.h"
+#include "common/database/StockOps.h"
 #include "common/langs/TranslationLibrary.h"
 #include "main/ServiceRegistry.h"
 #include "platform/NativeServices.h"
@@ -65,9 +66,9 @@ void makeDatabase(const QString& path, int count, const QString& prefix) {
     AppDatabase db(path);
     testsupport::awaitTask(db.runInTransaction([count, prefix](DbConnection& c) {
         for (int i = 0; i < count; ++i)
-            c.addStock(stockItemsInsert("sh", QStringLiteral("%1 %2").arg(prefix).arg(i),
-                                        QStringLiteral("sh%1").arg(601000 + i),
-                                        {.rNote = QString(300, QChar(u'x'))}));
+            StockOps::addStock(c, stockItemsInsert("sh", QStringLiteral("%1 %2").arg(prefix).arg(i),
+                                                   QStringLiteral("sh%1").arg(601000 + i),
+                                                   {.rNote = QString(300, QChar(u'x'))}));
     }));
     testsupport::awaitTask(db.close());
 }
@@ -160,16 +161,19 @@ private Q_SLOTS:
         // Markup in everything a data file or a quote reply can fill in.
         m_reply = quoteLine(QStringLiteral("sh600001"), image("reply"), QStringLiteral("9.5"));
         auto seed = [this](AppDatabase& db) -> QCoro::Task<void> {
-            co_await db.addStock(stockItemsInsert("sh", image("name"), QStringLiteral("sh600000")));
-            co_await db.addStock(
-                stockItemsInsert("sh", QStringLiteral("old name"), QStringLiteral("sh600001")));
-            const qint64 aliased = co_await db.addStock(stockItemsInsert(
-                "sz", QStringLiteral("&amp; <i>co</i>"), QStringLiteral("sz300001"),
-                {.alias = std::optional<QString>(QStringLiteral("<b>alias</b>"))}));
-            co_await db.addStockItemTag(
-                stockItemTagsInsert(image("tag") + QStringLiteral(" <u>t</u>")));
-            auto tags = co_await db.getStockItemTags();
-            co_await db.updateStockTagsByStockItemId(aliased, tags);
+            co_await db.run(StockOps::addStock,
+                            stockItemsInsert("sh", image("name"), QStringLiteral("sh600000")));
+            co_await db.run(StockOps::addStock, stockItemsInsert("sh", QStringLiteral("old name"),
+                                                                 QStringLiteral("sh600001")));
+            const qint64 aliased = co_await db.run(
+                StockOps::addStock,
+                stockItemsInsert(
+                    "sz", QStringLiteral("&amp; <i>co</i>"), QStringLiteral("sz300001"),
+                    {.alias = std::optional<QString>(QStringLiteral("<b>alias</b>"))}));
+            co_await db.run(StockOps::addStockItemTag,
+                            stockItemTagsInsert(image("tag") + QStringLiteral(" <u>t</u>")));
+            auto tags = co_await db.run(StockOps::getStockItemTags);
+            co_await db.run(StockOps::updateStockTagsByStockItemId, aliased, tags);
         };
         QVERIFY(m_app.seed(seed));
 

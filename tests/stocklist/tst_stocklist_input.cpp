@@ -7,6 +7,7 @@
 
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
 #include "common/langs/TranslationLibrary.h"
 #include "main/ServiceRegistry.h"
 #include "modules/tabs/DoublePressBack.h"
@@ -120,12 +121,14 @@ private Q_SLOTS:
 
         // Enough rows to scroll; one of them is the stock the search looks for.
         auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
-            co_await db.addStock(
-                stockItemsInsert("sh", QStringLiteral("贵州茅台"), QStringLiteral("sh600519"), {}));
+            co_await db.run(StockOps::addStock, stockItemsInsert("sh", QStringLiteral("贵州茅台"),
+                                                                 QStringLiteral("sh600519"), {}));
             for (int i = 1; i < kRows; ++i)
-                co_await db.addStock(stockItemsInsert(
-                    "sz", QStringLiteral("股票%1").arg(i),
-                    QStringLiteral("sz%1").arg(300000 + i, 6, 10, QLatin1Char('0')), {}));
+                co_await db.run(StockOps::addStock,
+                                stockItemsInsert(
+                                    "sz", QStringLiteral("股票%1").arg(i),
+                                    QStringLiteral("sz%1").arg(300000 + i, 6, 10, QLatin1Char('0')),
+                                    {}));
         };
         QString error;
         QVERIFY2(m_app.seed(seed, &error), qPrintable(error));

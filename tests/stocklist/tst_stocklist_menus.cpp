@@ -7,6 +7,7 @@
 #include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
 #include "common/langs/TranslationLibrary.h"
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockListModel.h"
@@ -76,12 +77,14 @@ private Q_SLOTS:
     void initTestCase() {
         // Three stocks; the first has met its buy price.
         auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
-            co_await db.addStock(stockItemsInsert(
-                "sh", "贵州茅台", "sh600519",
-                {.currentPrice = QStringLiteral("1200.00"), .cPriceCondition = 4}));
-            co_await db.addStock(stockItemsInsert("sz", "平安银行", "sz000001",
-                                                  {.currentPrice = QStringLiteral("10.00")}));
-            co_await db.addStock(stockItemsInsert("sz", "宁德时代", "sz300750", {}));
+            co_await db.run(StockOps::addStock,
+                            stockItemsInsert(
+                                "sh", "贵州茅台", "sh600519",
+                                {.currentPrice = QStringLiteral("1200.00"), .cPriceCondition = 4}));
+            co_await db.run(StockOps::addStock,
+                            stockItemsInsert("sz", "平安银行", "sz000001",
+                                             {.currentPrice = QStringLiteral("10.00")}));
+            co_await db.run(StockOps::addStock, stockItemsInsert("sz", "宁德时代", "sz300750", {}));
         };
         QString error;
         QVERIFY2(m_app.seed(seed, &error), qPrintable(error));

@@ -1,6 +1,7 @@
 // The tab frame, the double-back rule and links handed to the running application.
 
 #include "StocklistSupport.h"
+#include "common/database/StockOps.h"
 
 #include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
@@ -219,7 +220,7 @@ private Q_SLOTS:
     void backLeavesOperationModeFirst() {
         int closed = 0;
         setCloseApplicationHook([&] { ++closed; });
-        runValue(env->db->addStock(stockItemsInsert("sh", "A", "sh600519")));
+        runValue(env->db->run(StockOps::addStock, stockItemsInsert("sh", "A", "sh600519")));
         HomestockController* list = homestock();
         QVERIFY(runTask(list->getDatasTask()));
         list->longPressCell(list->dbItems().first()->stock.id);
@@ -269,7 +270,7 @@ private Q_SLOTS:
         nav->back();
 
         // In operation mode the button deletes the chosen rows instead.
-        runValue(env->db->addStock(stockItemsInsert("sh", "A", "sh600519")));
+        runValue(env->db->run(StockOps::addStock, stockItemsInsert("sh", "A", "sh600519")));
         QVERIFY(runTask(list->getDatasTask()));
         list->longPressCell(list->dbItems().first()->stock.id);
         t->pushCreatePage();

@@ -9,6 +9,8 @@
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
+#include "common/database/TradeOps.h"
 #include "modules/stockedit/StockeditBinding.h"
 #include "modules/stockedit/StockeditTrades.h"
 #include "utils/hud/LxHud.h"
@@ -44,17 +46,19 @@ public:
             m_dir.filePath(QStringLiteral("db%1.sqlite").arg(++m_files)));
         databases.useDatabase(db);
         stockId = testsupport::awaitTask(
-            db->addStock(stockItemsInsert("sh", "贵州茅台", "sh600519", {})));
+            db->run(StockOps::addStock, stockItemsInsert("sh", "贵州茅台", "sh600519", {})));
         return db;
     }
 
     QList<StockTrade> storedTrades() {
-        return testsupport::awaitTask(db->getStockTradesByStockId(stockId));
+        return testsupport::awaitTask(db->run(TradeOps::getStockTradesByStockId, stockId));
     }
 
     qint64 addTrade(StockTradesCompanion rest) {
-        return testsupport::awaitTask(db->addStockTrade(stockTradesInsert(
-            stockId, rest.tradeType.present() ? rest.tradeType.value() : 0, rest)));
+        return testsupport::awaitTask(
+            db->run(TradeOps::addStockTrade,
+                    stockTradesInsert(
+                        stockId, rest.tradeType.present() ? rest.tradeType.value() : 0, rest)));
     }
 
     LxHud hud;

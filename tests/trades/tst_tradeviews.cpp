@@ -2,6 +2,7 @@
 // keys and clicks: typing, switching the type, the date picker from the keyboard, Sure and the
 // check that keeps the dialog open, a card's edit, menu and delete, and the sheet's filters.
 #include "TradesView.h"
+#include "common/database/TradeOps.h"
 
 #include "common/widget/StockTradeForm.h"
 
@@ -280,7 +281,7 @@ private Q_SLOTS:
     void listWithMoreAndSheet() {
         QFETCH(int, incomplete);
         for (const StockTrade& t : env->storedTrades())
-            testsupport::awaitTask(env->db->deleteStockTrade(t));
+            testsupport::awaitTask(env->db->run(TradeOps::deleteStockTrade, t));
         for (int i = 0; i < incomplete; ++i)
             env->addTrade({.openPrice = QString::number(10 + i), .openShares = "100"});
         env->addTrade(

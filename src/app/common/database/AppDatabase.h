@@ -6,12 +6,15 @@
 // write sees the write even when nobody awaited the write. Failures arrive at co_await as
 // DatabaseError.
 //
+// The operations are the free functions of the ops headers (StockOps.h, TradeOps.h, NoteOps.h,
+// MessageOps.h); run() posts one with its arguments as a job:
+//
 //     QCoro::Task<> HomestockController::getDatas()
 //     {
-//         auto db = databases->database(); // throws when not initialized
-//         auto task = db->getStockItemsOnHome(false, false);
+//         auto db = database(); // the screen's current database
+//         auto task = db->run(StockOps::getStockItemsOnHome, false, false);
 //         QList<StockItem> rows = co_await task;
-//         auto withTags = db->getStockItemsWithTagsByStockItems(rows);
+//         auto withTags = StockOps::getStockItemsWithTagsByStockItems(*db, rows);
 //         rows = co_await withTags;
 //         ...
 //     }
@@ -19,7 +22,7 @@
 // Many writes and reads in one round trip and one transaction:
 //
 //     auto task = db->runInTransaction([changes](DbConnection& c) {
-//         for (const auto& row : changes) c.updateStock(row);
+//         for (const auto& row : changes) StockOps::updateStock(c, row);
 //     });
 //     co_await task;
 //
@@ -27,7 +30,6 @@
 
 #include "common/database/DbConnection.h"
 #include "common/database/DbWorker.h"
-#include "common/database/Records.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -64,10 +66,23 @@ public:
             co_return co_await future;
     }
 
+    // The same for an operation of an ops header with its arguments, kept by value until the
+    // job runs:
+    //
+    //     auto task = db->run(StockOps::toggleOpBuy, stockId);
+    template <typename R, typename... P>
+    QCoro::Task<R> run(R (*op)(DbConnection&, P...), std::decay_t<P>... args) {
+        return run(bind(op, std::move(args)...));
+    }
+
     // The same, handing back the job's future: for a read started before anyone waits for it.
     template <typename F> auto submit(F fn) -> QFuture<std::invoke_result_t<F, DbConnection&>> {
         using R = std::invoke_result_t<F, DbConnection&>;
         return m_worker->submit<R>(std::function<R(DbConnection&)>(std::move(fn)));
+    }
+    template <typename R, typename... P>
+    QFuture<R> submit(R (*op)(DbConnection&, P...), std::decay_t<P>... args) {
+        return submit(bind(op, std::move(args)...));
     }
 
     // How many operations were issued so far. A read issued when this was n saw every write
@@ -87,85 +102,19 @@ public:
         else
             co_return co_await future;
     }
-
-    // --- stocks --------------------------------------------------------------------------------
-    QCoro::Task<QList<StockItem>> getStockItemsOnHome(bool byMeet, bool byNear);
-    QCoro::Task<QList<StockItem>> getStockItemsOnHomeWithBuy(bool byMeet, bool byNear);
-    QCoro::Task<QList<StockItem>> getStockItemsOnHomeWithCollect(bool byMeet, bool byNear);
-    QCoro::Task<QList<StockItem>> getStockItemsOnHomeWithDelete(bool byMeet, bool byNear);
-    QCoro::Task<std::optional<StockItem>> getStockItem(QString code);
-    QCoro::Task<std::optional<StockItem>> getStockItemWithTagsByCode(QString code);
-    QCoro::Task<QList<StockItem>> getStockItemsByIds(QList<qint64> ids);
-    QCoro::Task<QList<StockItem>> getAllStockItems();
-    QCoro::Task<QList<StockItem>> getStockItemsWithTagsByStockItems(QList<StockItem> stocks);
-    QCoro::Task<qint64> addStock(StockItemsCompanion changes);
-    QCoro::Task<void> addStockOnConflictUpdate(StockItemsCompanion changes);
-    QCoro::Task<void> addStockOnConflictUpdateWithNoUpdateTime(StockItemsCompanion changes);
-    QCoro::Task<int> updateStock(StockItemsCompanion changes);
-    QCoro::Task<bool> updateStockWithOp(StockItem stock);
-    QCoro::Task<void> updateBatchStockWithOp(QList<StockItem> stocks);
-    QCoro::Task<int> updateStockRNote(qint64 id, std::optional<QString> note);
-    QCoro::Task<int> updateStockAlias(qint64 id, std::optional<QString> alias);
-    QCoro::Task<int> deleteStock(StockItem stock);
-    QCoro::Task<int> deleteStockList(QList<StockItem> stocks);
-
-    // --- stock tags and links ------------------------------------------------------------------
-    QCoro::Task<QList<StockItemTag>> getStockItemTags();
-    QCoro::Task<std::optional<StockItemTag>> getStockItemTag(QString name);
-    QCoro::Task<qint64> addStockItemTag(StockItemTagsCompanion changes);
-    QCoro::Task<void> addStockItemTagOnConflictUpdate(StockItemTagsCompanion changes);
-    QCoro::Task<int> deleteStockItemTag(StockItemTag tag);
-    QCoro::Task<void> updateStockItemTagsSortOrder(QList<StockItemTag> tags);
-    QCoro::Task<QList<StockTag>> getStockTagsByStockItemId(qint64 stockId);
-    QCoro::Task<void> updateStockTagsByStockItemId(qint64 stockId, QList<StockItemTag> tags);
-
-    // --- trades --------------------------------------------------------------------------------
-    QCoro::Task<QList<StockTrade>> getAllStockTrades();
-    QCoro::Task<QList<StockTrade>> getStockTradesByStockId(qint64 stockId);
-    QCoro::Task<qint64> addStockTrade(StockTradesCompanion changes);
-    QCoro::Task<bool> updateStockTrade(StockTradesCompanion changes);
-    QCoro::Task<int> deleteStockTrade(StockTrade trade);
-
-    // --- notes ---------------------------------------------------------------------------------
-    QCoro::Task<QList<NoteItem>> getNoteItemsOnHome();
-    QCoro::Task<QList<NoteItem>> getNoteItemsOnHomeWithCollect();
-    QCoro::Task<QList<NoteItem>> getNoteItemsOnHomeWithDelete();
-    QCoro::Task<std::optional<NoteItem>> getNoteItem(qint64 id);
-    QCoro::Task<std::optional<NoteItem>> getNoteItemWithTags(qint64 id);
-    QCoro::Task<QList<NoteItem>> getNoteItemsWithTagsByNoteItems(QList<NoteItem> notes);
-    QCoro::Task<QList<NoteItem>> getNoteItemsWithAssetsByNoteItems(QList<NoteItem> notes);
-    QCoro::Task<qint64> addNote(NoteItemsCompanion changes);
-    QCoro::Task<void> addNoteOnConflictUpdate(NoteItemsCompanion changes);
-    QCoro::Task<bool> updateNoteWithOp(NoteItem note);
-    QCoro::Task<void> updateBatchNoteWithOp(QList<NoteItem> notes);
-    QCoro::Task<int> deleteNote(NoteItem note);
-    QCoro::Task<int> deleteNoteList(QList<NoteItem> notes);
-
-    // --- note tags and links -------------------------------------------------------------------
-    QCoro::Task<QList<NoteItemTag>> getNoteItemTags();
-    QCoro::Task<std::optional<NoteItemTag>> getNoteItemTag(QString name);
-    QCoro::Task<qint64> addNoteItemTag(NoteItemTagsCompanion changes);
-    QCoro::Task<void> addNoteItemTagOnConflictUpdate(NoteItemTagsCompanion changes);
-    QCoro::Task<int> deleteNoteItemTag(NoteItemTag tag);
-    QCoro::Task<QList<NoteTag>> getNoteTagsByNoteItemId(qint64 noteId);
-    QCoro::Task<void> updateNoteTagsByNoteItemId(qint64 noteId, QList<NoteItemTag> tags);
-
-    // --- note assets ---------------------------------------------------------------------------
-    QCoro::Task<QList<NoteAsset>> getNoteAssetsByNoteId(qint64 noteId);
-    QCoro::Task<qint64> addNoteAsset(NoteAssetsCompanion changes);
-    QCoro::Task<bool> updateNoteAsset(NoteAssetsCompanion changes);
-    QCoro::Task<int> deleteNoteAsset(NoteAsset asset);
-
-    // --- messages ------------------------------------------------------------------------------
-    QCoro::Task<QList<MessageItem>> getMessages();
-    QCoro::Task<qint64> getUnreadMessageCount();
-    QCoro::Task<int> markAllMessagesRead();
-    QCoro::Task<bool> hasMessageToday(qint64 condKind, qint64 msgType, QString stockCode);
-    QCoro::Task<qint64> addMessage(MessageItemsCompanion changes);
-    QCoro::Task<int> deleteMessage(MessageItem message);
-    QCoro::Task<int> deleteAllMessages();
+    template <typename R, typename... P>
+    QCoro::Task<R> runInTransaction(R (*op)(DbConnection&, P...), std::decay_t<P>... args) {
+        return runInTransaction(bind(op, std::move(args)...));
+    }
 
 private:
+    template <typename R, typename... P, typename... A>
+    static auto bind(R (*op)(DbConnection&, P...), A... args) {
+        return [op, ... args = std::move(args)](DbConnection& c) mutable -> R {
+            return op(c, args...);
+        };
+    }
+
     std::shared_ptr<DbWorker> m_worker;
 };
 

@@ -1,14 +1,15 @@
 #pragma once
 
-// The worker-side view of one open database file. Everything here runs on the database's worker
-// thread, synchronously: AppDatabase posts functions that receive a DbConnection&. Callers that
-// need many operations in one round trip use AppDatabase::runInTransaction and call the typed
-// operations below directly:
+// The worker-side view of one open database file: the building blocks every operation is made
+// of (prepared statements, typed reads, change-set writes, transactions). Everything here runs on
+// the database's worker thread, synchronously. The operations themselves are free functions of
+// the ops headers (StockOps.h, TradeOps.h, NoteOps.h, MessageOps.h) that take a DbConnection&;
+// AppDatabase::run posts one as a job, or a function that calls several:
 //
 //     auto task = db->runInTransaction([rows](DbConnection& c) {
 //         for (const auto& row : rows)
-//             c.updateStock(row);
-//         return c.hasMessageToday(1, 1, "sh600519");
+//             StockOps::updateStock(c, row);
+//         return MessageOps::hasMessageToday(c, 1, 1, "sh600519");
 //     });
 //
 // Do not keep a DbConnection& beyond the function it was given to.
@@ -177,7 +178,10 @@ public:
         return row;
     }
 
-    // Change-set writes (see AppDatabase for the meaning of each).
+    // Change-set writes of the columns a change set gives. insert: a new row, its id returned;
+    // insertOrUpdate: a new row, or on a key conflict the given columns of that row; replace:
+    // every column of the row with the change set's id (a column not given goes back to its
+    // default); write: the given columns of the rows matching `where`, their count returned.
     template <typename C> qint64 insert(const C& changes);
     template <typename C> void insertOrUpdate(const C& changes);
     template <typename C> bool replace(const C& changes);
@@ -207,98 +211,6 @@ public:
     // one cached statement.
     static std::string idList(const QList<qint64>& ids);
 
-    // --- stocks ------------------------------------------------------------------------------
-    QList<StockItem> getStockItemsOnHome(bool byMeet, bool byNear);
-    QList<StockItem> getStockItemsOnHomeWithBuy(bool byMeet, bool byNear);
-    QList<StockItem> getStockItemsOnHomeWithCollect(bool byMeet, bool byNear);
-    QList<StockItem> getStockItemsOnHomeWithDelete(bool byMeet, bool byNear);
-    // The rows of one of the four lists above (0 all, 1 held, 2 collected, 3 deleted), in the
-    // same order, one at a time.
-    void forEachStockOnHome(int list, bool byMeet, bool byNear,
-                            const std::function<void(StockItem&&)>& fn);
-    std::optional<StockItem> getStockItem(const QString& code);
-    QList<StockItem> getStockItemsByIds(const QList<qint64>& ids);
-    QList<StockItem> getAllStockItems();
-    qint64 addStock(const StockItemsCompanion& changes);
-    void addStockOnConflictUpdate(StockItemsCompanion changes);
-    void addStockOnConflictUpdateWithNoUpdateTime(const StockItemsCompanion& changes);
-    int updateStock(const StockItemsCompanion& changes);
-    bool updateStockWithOp(const StockItem& stock);
-    void updateBatchStockWithOp(const QList<StockItem>& stocks);
-    int updateStockRNote(qint64 id, const std::optional<QString>& note);
-    int updateStockAlias(qint64 id, const std::optional<QString>& alias);
-    int deleteStock(const StockItem& stock);
-    int deleteStockList(const QList<StockItem>& stocks);
-
-    // --- stock tags and links ----------------------------------------------------------------
-    QList<StockItemTag> getStockItemTags();
-    std::optional<StockItemTag> getStockItemTag(const QString& name);
-    qint64 addStockItemTag(const StockItemTagsCompanion& changes);
-    void addStockItemTagOnConflictUpdate(const StockItemTagsCompanion& changes);
-    int deleteStockItemTag(const StockItemTag& tag);
-    void updateStockItemTagsSortOrder(const QList<StockItemTag>& tags);
-    QList<StockTag> getStockTagsByStockItemId(qint64 stockId);
-    void updateStockTagsByStockItemId(qint64 stockId, const QList<StockItemTag>& tags);
-    // The tags of each stock (inner join: links to missing tags drop out), grouped by stock id.
-    QHash<qint64, QList<StockItemTag>> stockTagsOf(const QList<qint64>& stockIds);
-    // The same for every stock that has tags.
-    QHash<qint64, QList<StockItemTag>> stockTagsOfAll();
-
-    // --- trades ------------------------------------------------------------------------------
-    QList<StockTrade> getAllStockTrades();
-    QList<StockTrade> getStockTradesByStockId(qint64 stockId);
-    qint64 addStockTrade(const StockTradesCompanion& changes);
-    bool updateStockTrade(const StockTradesCompanion& changes);
-    int deleteStockTrade(const StockTrade& trade);
-
-    // --- notes -------------------------------------------------------------------------------
-    QList<NoteItem> getNoteItemsOnHome();
-    QList<NoteItem> getNoteItemsOnHomeWithCollect();
-    QList<NoteItem> getNoteItemsOnHomeWithDelete();
-    std::optional<NoteItem> getNoteItem(qint64 id);
-    qint64 addNote(const NoteItemsCompanion& changes);
-    void addNoteOnConflictUpdate(NoteItemsCompanion changes);
-    bool updateNoteWithOp(const NoteItem& note);
-    void updateBatchNoteWithOp(const QList<NoteItem>& notes);
-    int deleteNote(const NoteItem& note);
-    int deleteNoteList(const QList<NoteItem>& notes);
-
-    // --- note tags, links and assets ---------------------------------------------------------
-    QList<NoteItemTag> getNoteItemTags();
-    std::optional<NoteItemTag> getNoteItemTag(const QString& name);
-    qint64 addNoteItemTag(const NoteItemTagsCompanion& changes);
-    void addNoteItemTagOnConflictUpdate(const NoteItemTagsCompanion& changes);
-    int deleteNoteItemTag(const NoteItemTag& tag);
-    QList<NoteTag> getNoteTagsByNoteItemId(qint64 noteId);
-    void updateNoteTagsByNoteItemId(qint64 noteId, const QList<NoteItemTag>& tags);
-    QHash<qint64, QList<NoteItemTag>> noteTagsOf(const QList<qint64>& noteIds);
-    QHash<qint64, QList<NoteAsset>> noteAssetsOf(const QList<qint64>& noteIds);
-    QList<NoteAsset> getNoteAssetsByNoteId(qint64 noteId);
-    qint64 addNoteAsset(const NoteAssetsCompanion& changes);
-    bool updateNoteAsset(const NoteAssetsCompanion& changes);
-    int deleteNoteAsset(const NoteAsset& asset);
-
-    // --- messages ----------------------------------------------------------------------------
-    QList<MessageItem> getMessages();
-    qint64 getUnreadMessageCount();
-    int markAllMessagesRead();
-    bool hasMessageToday(qint64 condKind, qint64 msgType, const QString& stockCode);
-    // Every message written today (the once-a-day rule's day of `now`), as (code, type, kind):
-    // one read answers all of a refresh's once-a-day checks.
-    struct MessageKey {
-        QString stockCode;
-        qint64 msgType = 0;
-        qint64 condKind = 0;
-        bool operator==(const MessageKey&) const = default;
-        friend size_t qHash(const MessageKey& k, size_t seed = 0) {
-            return qHashMulti(seed, k.stockCode, k.msgType, k.condKind);
-        }
-    };
-    QList<MessageKey> messageKeysToday(const QDateTime& now);
-    qint64 addMessage(const MessageItemsCompanion& changes);
-    int deleteMessage(const MessageItem& message);
-    int deleteAllMessages();
-
 private:
     template <typename R> static const std::string& selectSql();
     template <typename C> static void requireColumns(const C& changes);
@@ -315,10 +227,6 @@ private:
     }
     // Ready for new bindings and a new run.
     static void rearm(SQLite::Statement& st);
-    QList<StockItem> stockList(const char* filter, bool byMeet, bool byNear);
-    static std::string stockListTail(const char* filter, bool byMeet, bool byNear);
-    static const char* homeListFilter(int list);
-    QList<NoteItem> noteList(const char* filter);
     void begin();
     void commit();
     void rollback();

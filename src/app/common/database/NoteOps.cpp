@@ -1,109 +1,116 @@
 // Notes, note tags, note-tag links and note assets, on the worker thread.
 
+#include "common/database/NoteOps.h"
 #include "common/core/Clock.h"
 #include "common/database/DbConnection.h"
+#include "common/database/ExtraState.h"
 
 namespace vantora {
 
-QList<NoteItem> DbConnection::noteList(const char* filter) {
-    return select<NoteItem>(std::string("WHERE ") + filter +
-                            " ORDER BY \"op_top\" DESC, \"update_at\" DESC");
+namespace {
+QList<NoteItem> noteList(DbConnection& c, const char* filter) {
+    return c.select<NoteItem>(std::string("WHERE ") + filter +
+                              " ORDER BY \"op_top\" DESC, \"update_at\" DESC");
+}
+} // namespace
+
+QList<NoteItem> NoteOps::getNoteItemsOnHome(DbConnection& c) {
+    return noteList(c, "\"op_delete\" = 0");
 }
 
-QList<NoteItem> DbConnection::getNoteItemsOnHome() {
-    return noteList("\"op_delete\" = 0");
+QList<NoteItem> NoteOps::getNoteItemsOnHomeWithCollect(DbConnection& c) {
+    return noteList(c, "\"op_collect\" = 1 AND \"op_delete\" = 0");
 }
 
-QList<NoteItem> DbConnection::getNoteItemsOnHomeWithCollect() {
-    return noteList("\"op_collect\" = 1 AND \"op_delete\" = 0");
+QList<NoteItem> NoteOps::getNoteItemsOnHomeWithDelete(DbConnection& c) {
+    return noteList(c, "\"op_delete\" = 1");
 }
 
-QList<NoteItem> DbConnection::getNoteItemsOnHomeWithDelete() {
-    return noteList("\"op_delete\" = 1");
+std::optional<NoteItem> NoteOps::getNoteItem(DbConnection& c, qint64 id) {
+    return c.selectOne<NoteItem>("WHERE \"id\" = ?", id);
 }
 
-std::optional<NoteItem> DbConnection::getNoteItem(qint64 id) {
-    return selectOne<NoteItem>("WHERE \"id\" = ?", id);
+qint64 NoteOps::addNote(DbConnection& c, const NoteItemsCompanion& changes) {
+    return c.insert(changes);
 }
 
-qint64 DbConnection::addNote(const NoteItemsCompanion& changes) {
-    return insert(changes);
-}
-
-void DbConnection::addNoteOnConflictUpdate(NoteItemsCompanion changes) {
+void NoteOps::addNoteOnConflictUpdate(DbConnection& c, NoteItemsCompanion changes) {
     changes.updateAt = clock::now();
-    insertOrUpdate(changes);
+    c.insertOrUpdate(changes);
 }
 
-bool DbConnection::updateNoteWithOp(const NoteItem& note) {
-    return replace(note.toCompanion());
+bool NoteOps::updateNoteWithOp(DbConnection& c, const NoteItem& note) {
+    return c.replace(note.toCompanion());
 }
 
-void DbConnection::updateBatchNoteWithOp(const QList<NoteItem>& notes) {
-    transaction([&] {
+void NoteOps::updateBatchNoteWithOp(DbConnection& c, const QList<NoteItem>& notes) {
+    c.transaction([&] {
         for (const auto& n : notes)
-            replace(n.toCompanion());
+            c.replace(n.toCompanion());
     });
 }
 
-int DbConnection::deleteNote(const NoteItem& note) {
-    return exec("DELETE FROM \"note_items\" WHERE \"id\" = ?", note.id);
+int NoteOps::deleteNote(DbConnection& c, const NoteItem& note) {
+    return c.exec("DELETE FROM \"note_items\" WHERE \"id\" = ?", note.id);
 }
 
-int DbConnection::deleteNoteList(const QList<NoteItem>& notes) {
+int NoteOps::deleteNoteList(DbConnection& c, const QList<NoteItem>& notes) {
     if (notes.isEmpty())
         return 0;
     QList<qint64> ids;
     for (const auto& n : notes)
         ids.append(n.id);
-    return exec("DELETE FROM \"note_items\" WHERE \"id\" IN (SELECT value FROM json_each(?))",
-                idList(ids));
+    return c.exec("DELETE FROM \"note_items\" WHERE \"id\" IN (SELECT value FROM json_each(?))",
+                  DbConnection::idList(ids));
 }
 
 // --- note tags and links -----------------------------------------------------------------------
 
-QList<NoteItemTag> DbConnection::getNoteItemTags() {
-    return select<NoteItemTag>("");
+QList<NoteItemTag> NoteOps::getNoteItemTags(DbConnection& c) {
+    return c.select<NoteItemTag>("");
 }
 
-std::optional<NoteItemTag> DbConnection::getNoteItemTag(const QString& name) {
-    const auto rows = select<NoteItemTag>("WHERE \"name\" = ? ORDER BY \"id\"", name);
+std::optional<NoteItemTag> NoteOps::getNoteItemTag(DbConnection& c, const QString& name) {
+    const auto rows = c.select<NoteItemTag>("WHERE \"name\" = ? ORDER BY \"id\"", name);
     return rows.isEmpty() ? std::nullopt : std::optional(rows.first());
 }
 
-qint64 DbConnection::addNoteItemTag(const NoteItemTagsCompanion& changes) {
-    return insert(changes);
+qint64 NoteOps::addNoteItemTag(DbConnection& c, const NoteItemTagsCompanion& changes) {
+    return c.insert(changes);
 }
 
-void DbConnection::addNoteItemTagOnConflictUpdate(const NoteItemTagsCompanion& changes) {
-    insertOrUpdate(changes);
+void NoteOps::addNoteItemTagOnConflictUpdate(DbConnection& c,
+                                             const NoteItemTagsCompanion& changes) {
+    c.insertOrUpdate(changes);
 }
 
-int DbConnection::deleteNoteItemTag(const NoteItemTag& tag) {
-    return exec("DELETE FROM \"note_item_tags\" WHERE \"id\" = ?", tag.id);
+int NoteOps::deleteNoteItemTag(DbConnection& c, const NoteItemTag& tag) {
+    return c.exec("DELETE FROM \"note_item_tags\" WHERE \"id\" = ?", tag.id);
 }
 
-QList<NoteTag> DbConnection::getNoteTagsByNoteItemId(qint64 noteId) {
-    return select<NoteTag>("WHERE \"note_id\" = ?", noteId);
+QList<NoteTag> NoteOps::getNoteTagsByNoteItemId(DbConnection& c, qint64 noteId) {
+    return c.select<NoteTag>("WHERE \"note_id\" = ?", noteId);
 }
 
-void DbConnection::updateNoteTagsByNoteItemId(qint64 noteId, const QList<NoteItemTag>& tags) {
-    transaction([&] {
-        exec("DELETE FROM \"note_tags\" WHERE \"note_id\" = ?", noteId);
+void NoteOps::updateNoteTagsByNoteItemId(DbConnection& c, qint64 noteId,
+                                         const QList<NoteItemTag>& tags) {
+    c.transaction([&] {
+        c.exec("DELETE FROM \"note_tags\" WHERE \"note_id\" = ?", noteId);
         for (const auto& tag : tags)
-            insert(noteTagsInsert(noteId, tag.id));
+            c.insert(noteTagsInsert(noteId, tag.id));
     });
 }
 
-QHash<qint64, QList<NoteItemTag>> DbConnection::noteTagsOf(const QList<qint64>& noteIds) {
+QHash<qint64, QList<NoteItemTag>> NoteOps::noteTagsOf(DbConnection& c,
+                                                      const QList<qint64>& noteIds) {
     QHash<qint64, QList<NoteItemTag>> groups;
     if (noteIds.isEmpty())
         return groups;
-    auto& st = prepare("SELECT l.\"note_id\", t.\"id\", t.\"name\", t.\"sort_order\" "
-                       "FROM \"note_item_tags\" t INNER JOIN \"note_tags\" l "
-                       "ON l.\"tag_id\" = t.\"id\" "
-                       "WHERE l.\"note_id\" IN (SELECT value FROM json_each(?))");
-    st.bind(1, idList(noteIds));
+    auto& st = c.prepare("SELECT l.\"note_id\", t.\"id\", t.\"name\", t.\"sort_order\" "
+                         "FROM \"note_item_tags\" t INNER JOIN \"note_tags\" l "
+                         "ON l.\"tag_id\" = t.\"id\" "
+                         "WHERE l.\"note_id\" IN (SELECT value FROM json_each(?))");
+    st.bind(1, DbConnection::idList(noteIds));
     while (st.executeStep()) {
         NoteItemTag tag;
         sqlbind::read(st.getColumn(1), tag.id);
@@ -116,89 +123,80 @@ QHash<qint64, QList<NoteItemTag>> DbConnection::noteTagsOf(const QList<qint64>& 
 
 // --- note assets -------------------------------------------------------------------------------
 
-QHash<qint64, QList<NoteAsset>> DbConnection::noteAssetsOf(const QList<qint64>& noteIds) {
+QHash<qint64, QList<NoteAsset>> NoteOps::noteAssetsOf(DbConnection& c,
+                                                      const QList<qint64>& noteIds) {
     QHash<qint64, QList<NoteAsset>> groups;
     if (noteIds.isEmpty())
         return groups;
-    const auto assets =
-        select<NoteAsset>("WHERE \"note_id\" IN (SELECT value FROM json_each(?))", idList(noteIds));
+    const auto assets = c.select<NoteAsset>("WHERE \"note_id\" IN (SELECT value FROM json_each(?))",
+                                            DbConnection::idList(noteIds));
     for (const auto& a : assets)
         groups[a.noteId].append(a);
     return groups;
 }
 
-QList<NoteAsset> DbConnection::getNoteAssetsByNoteId(qint64 noteId) {
-    return select<NoteAsset>("WHERE \"note_id\" = ?", noteId);
+QList<NoteAsset> NoteOps::getNoteAssetsByNoteId(DbConnection& c, qint64 noteId) {
+    return c.select<NoteAsset>("WHERE \"note_id\" = ?", noteId);
 }
 
-qint64 DbConnection::addNoteAsset(const NoteAssetsCompanion& changes) {
-    return insert(changes);
+qint64 NoteOps::addNoteAsset(DbConnection& c, const NoteAssetsCompanion& changes) {
+    return c.insert(changes);
 }
 
-bool DbConnection::updateNoteAsset(const NoteAssetsCompanion& changes) {
-    return replace(changes);
+bool NoteOps::updateNoteAsset(DbConnection& c, const NoteAssetsCompanion& changes) {
+    return c.replace(changes);
 }
 
-int DbConnection::deleteNoteAsset(const NoteAsset& asset) {
-    return exec("DELETE FROM \"note_assets\" WHERE \"id\" = ?", asset.id);
+int NoteOps::deleteNoteAsset(DbConnection& c, const NoteAsset& asset) {
+    return c.exec("DELETE FROM \"note_assets\" WHERE \"id\" = ?", asset.id);
 }
 
-// --- messages ----------------------------------------------------------------------------------
-
-QList<MessageItem> DbConnection::getMessages() {
-    return select<MessageItem>("ORDER BY \"created_at\" DESC");
-}
-
-qint64 DbConnection::getUnreadMessageCount() {
-    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"is_read\" = 0");
-}
-
-int DbConnection::markAllMessagesRead() {
-    return exec("UPDATE \"message_items\" SET \"is_read\" = 1 WHERE \"is_read\" = 0");
-}
+// --- with the side state, on the UI thread -----------------------------------------------------
 
 namespace {
-// Today is [local midnight, local midnight + 86400 s).
-qint64 startOfToday(const QDateTime& now) {
-    return toStoredSeconds(QDateTime(now.toLocalTime().date(), QTime(0, 0)));
+QList<qint64> noteIds(const QList<NoteItem>& notes) {
+    QList<qint64> ids;
+    ids.reserve(notes.size());
+    for (const auto& n : std::as_const(notes))
+        ids.append(n.id);
+    return ids;
 }
 } // namespace
 
-bool DbConnection::hasMessageToday(qint64 condKind, qint64 msgType, const QString& stockCode) {
-    const qint64 from = startOfToday(clock::now());
-    return scalar("SELECT COUNT(\"id\") FROM \"message_items\" WHERE \"stock_code\" = ? "
-                  "AND \"msg_type\" = ? AND \"cond_kind\" = ? "
-                  "AND \"created_at\" >= ? AND \"created_at\" < ?",
-                  stockCode, msgType, condKind, from, from + 86400) > 0;
+QCoro::Task<std::optional<NoteItem>> NoteOps::getNoteItemWithTags(AppDatabase& db, qint64 id) {
+    using Found = std::pair<std::optional<NoteItem>, QList<NoteItemTag>>;
+    auto task = db.run([id](DbConnection& c) {
+        Found found{getNoteItem(c, id), {}};
+        if (found.first)
+            found.second = noteTagsOf(c, {id}).value(id);
+        return found;
+    });
+    Found found = co_await task;
+    if (found.first)
+        noteItemExtra(*found.first).tagList = found.second;
+    co_return found.first;
 }
 
-QList<DbConnection::MessageKey> DbConnection::messageKeysToday(const QDateTime& now) {
-    const qint64 from = startOfToday(now);
-    auto& st = prepare("SELECT \"stock_code\", \"msg_type\", \"cond_kind\" FROM \"message_items\" "
-                       "WHERE \"created_at\" >= ? AND \"created_at\" < ?");
-    sqlbind::bind(st, 1, from);
-    sqlbind::bind(st, 2, from + 86400);
-    QList<MessageKey> out;
-    while (st.executeStep()) {
-        MessageKey key;
-        sqlbind::read(st.getColumn(0), key.stockCode);
-        key.msgType = st.getColumn(1).getInt64();
-        key.condKind = st.getColumn(2).getInt64();
-        out.append(std::move(key));
-    }
-    return out;
+QCoro::Task<QList<NoteItem>> NoteOps::getNoteItemsWithTagsByNoteItems(AppDatabase& db,
+                                                                      QList<NoteItem> notes) {
+    if (notes.isEmpty())
+        co_return QList<NoteItem>();
+    auto task = db.run(noteTagsOf, noteIds(notes));
+    const QHash<qint64, QList<NoteItemTag>> groups = co_await task;
+    for (const auto& n : std::as_const(notes))
+        noteItemExtra(n).tagList = groups.value(n.id);
+    co_return notes;
 }
 
-qint64 DbConnection::addMessage(const MessageItemsCompanion& changes) {
-    return insert(changes);
-}
-
-int DbConnection::deleteMessage(const MessageItem& message) {
-    return exec("DELETE FROM \"message_items\" WHERE \"id\" = ?", message.id);
-}
-
-int DbConnection::deleteAllMessages() {
-    return exec("DELETE FROM \"message_items\"");
+QCoro::Task<QList<NoteItem>> NoteOps::getNoteItemsWithAssetsByNoteItems(AppDatabase& db,
+                                                                        QList<NoteItem> notes) {
+    if (notes.isEmpty())
+        co_return QList<NoteItem>();
+    auto task = db.run(noteAssetsOf, noteIds(notes));
+    const QHash<qint64, QList<NoteAsset>> groups = co_await task;
+    for (const auto& n : std::as_const(notes))
+        noteItemExtra(n).assetList = groups.value(n.id);
+    co_return notes;
 }
 
 } // namespace vantora

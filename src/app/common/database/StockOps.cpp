@@ -1,7 +1,9 @@
-// Stocks, stock tags, stock-tag links and trades, on the worker thread.
+// Stocks, stock tags and stock-tag links, on the worker thread.
 
+#include "common/database/StockOps.h"
 #include "common/core/Clock.h"
 #include "common/database/DbConnection.h"
+#include "common/database/ExtraState.h"
 
 namespace vantora {
 
@@ -26,14 +28,13 @@ template <typename R> QList<qint64> idsOf(const QList<R>& rows) {
         ids.append(r.id);
     return ids;
 }
-} // namespace
 
-std::string DbConnection::stockListTail(const char* filter, bool byMeet, bool byNear) {
+std::string stockListTail(const char* filter, bool byMeet, bool byNear) {
     return std::string("WHERE ") + filter + " ORDER BY \"op_top\" DESC, " +
            timeColumn(byMeet, byNear) + " DESC";
 }
 
-const char* DbConnection::homeListFilter(int list) {
+const char* homeListFilter(int list) {
     switch (list) {
     case 1:
         return "\"op_buy\" = 1 AND \"op_delete\" = 0";
@@ -46,59 +47,64 @@ const char* DbConnection::homeListFilter(int list) {
     }
 }
 
-QList<StockItem> DbConnection::stockList(const char* filter, bool byMeet, bool byNear) {
-    return select<StockItem>(stockListTail(filter, byMeet, byNear));
+QList<StockItem> stockList(DbConnection& c, const char* filter, bool byMeet, bool byNear) {
+    return c.select<StockItem>(stockListTail(filter, byMeet, byNear));
+}
+} // namespace
+
+QList<StockItem> StockOps::getStockItemsOnHome(DbConnection& c, bool byMeet, bool byNear) {
+    return stockList(c, homeListFilter(0), byMeet, byNear);
 }
 
-QList<StockItem> DbConnection::getStockItemsOnHome(bool byMeet, bool byNear) {
-    return stockList(homeListFilter(0), byMeet, byNear);
+QList<StockItem> StockOps::getStockItemsOnHomeWithBuy(DbConnection& c, bool byMeet, bool byNear) {
+    return stockList(c, homeListFilter(1), byMeet, byNear);
 }
 
-QList<StockItem> DbConnection::getStockItemsOnHomeWithBuy(bool byMeet, bool byNear) {
-    return stockList(homeListFilter(1), byMeet, byNear);
+QList<StockItem> StockOps::getStockItemsOnHomeWithCollect(DbConnection& c, bool byMeet,
+                                                          bool byNear) {
+    return stockList(c, homeListFilter(2), byMeet, byNear);
 }
 
-QList<StockItem> DbConnection::getStockItemsOnHomeWithCollect(bool byMeet, bool byNear) {
-    return stockList(homeListFilter(2), byMeet, byNear);
+QList<StockItem> StockOps::getStockItemsOnHomeWithDelete(DbConnection& c, bool byMeet,
+                                                         bool byNear) {
+    return stockList(c, homeListFilter(3), byMeet, byNear);
 }
 
-QList<StockItem> DbConnection::getStockItemsOnHomeWithDelete(bool byMeet, bool byNear) {
-    return stockList(homeListFilter(3), byMeet, byNear);
+void StockOps::forEachStockOnHome(DbConnection& c, int list, bool byMeet, bool byNear,
+                                  const std::function<void(StockItem&&)>& fn) {
+    c.selectEach<StockItem>(stockListTail(homeListFilter(list), byMeet, byNear), fn);
 }
 
-void DbConnection::forEachStockOnHome(int list, bool byMeet, bool byNear,
-                                      const std::function<void(StockItem&&)>& fn) {
-    selectEach<StockItem>(stockListTail(homeListFilter(list), byMeet, byNear), fn);
+std::optional<StockItem> StockOps::getStockItem(DbConnection& c, const QString& code) {
+    return c.selectOne<StockItem>("WHERE \"code\" = ?", code);
 }
 
-std::optional<StockItem> DbConnection::getStockItem(const QString& code) {
-    return selectOne<StockItem>("WHERE \"code\" = ?", code);
-}
-
-QList<StockItem> DbConnection::getStockItemsByIds(const QList<qint64>& ids) {
+QList<StockItem> StockOps::getStockItemsByIds(DbConnection& c, const QList<qint64>& ids) {
     if (ids.isEmpty())
         return {};
-    return select<StockItem>("WHERE \"id\" IN (SELECT value FROM json_each(?))", idList(ids));
+    return c.select<StockItem>("WHERE \"id\" IN (SELECT value FROM json_each(?))",
+                               DbConnection::idList(ids));
 }
 
-QList<StockItem> DbConnection::getAllStockItems() {
-    return select<StockItem>("");
+QList<StockItem> StockOps::getAllStockItems(DbConnection& c) {
+    return c.select<StockItem>("");
 }
 
-qint64 DbConnection::addStock(const StockItemsCompanion& changes) {
-    return insert(changes);
+qint64 StockOps::addStock(DbConnection& c, const StockItemsCompanion& changes) {
+    return c.insert(changes);
 }
 
-void DbConnection::addStockOnConflictUpdate(StockItemsCompanion changes) {
+void StockOps::addStockOnConflictUpdate(DbConnection& c, StockItemsCompanion changes) {
     changes.updateAt = clock::now();
-    insertOrUpdate(changes);
+    c.insertOrUpdate(changes);
 }
 
-void DbConnection::addStockOnConflictUpdateWithNoUpdateTime(const StockItemsCompanion& changes) {
-    insertOrUpdate(changes);
+void StockOps::addStockOnConflictUpdateWithNoUpdateTime(DbConnection& c,
+                                                        const StockItemsCompanion& changes) {
+    c.insertOrUpdate(changes);
 }
 
-int DbConnection::updateStock(const StockItemsCompanion& changes) {
+int StockOps::updateStock(DbConnection& c, const StockItemsCompanion& changes) {
     if (!changes.code.present())
         throw DatabaseError(QStringLiteral("updateStock: the change set has no code"));
     // The code picks the rows, so writing it back onto them stores nothing new; left in, it
@@ -107,82 +113,84 @@ int DbConnection::updateStock(const StockItemsCompanion& changes) {
     if (hasOtherThanCode(changes)) {
         StockItemsCompanion rest = changes;
         rest.code = Value<QString>::absent();
-        return write(rest, "\"code\" = ?", changes.code.value());
+        return c.write(rest, "\"code\" = ?", changes.code.value());
     }
-    return write(changes, "\"code\" = ?", changes.code.value());
+    return c.write(changes, "\"code\" = ?", changes.code.value());
 }
 
-bool DbConnection::updateStockWithOp(const StockItem& stock) {
-    return replace(stock.toCompanion());
+bool StockOps::updateStockWithOp(DbConnection& c, const StockItem& stock) {
+    return c.replace(stock.toCompanion());
 }
 
-void DbConnection::updateBatchStockWithOp(const QList<StockItem>& stocks) {
-    transaction([&] {
+void StockOps::updateBatchStockWithOp(DbConnection& c, const QList<StockItem>& stocks) {
+    c.transaction([&] {
         for (const auto& s : stocks)
-            replace(s.toCompanion());
+            c.replace(s.toCompanion());
     });
 }
 
-int DbConnection::updateStockRNote(qint64 id, const std::optional<QString>& note) {
-    return write(StockItemsCompanion{.updateAt = clock::now(), .rNote = note}, "\"id\" = ?", id);
+int StockOps::updateStockRNote(DbConnection& c, qint64 id, const std::optional<QString>& note) {
+    return c.write(StockItemsCompanion{.updateAt = clock::now(), .rNote = note}, "\"id\" = ?", id);
 }
 
-int DbConnection::updateStockAlias(qint64 id, const std::optional<QString>& alias) {
-    return write(StockItemsCompanion{.updateAt = clock::now(), .alias = alias}, "\"id\" = ?", id);
+int StockOps::updateStockAlias(DbConnection& c, qint64 id, const std::optional<QString>& alias) {
+    return c.write(StockItemsCompanion{.updateAt = clock::now(), .alias = alias}, "\"id\" = ?", id);
 }
 
-int DbConnection::deleteStock(const StockItem& stock) {
-    return exec("DELETE FROM \"stock_items\" WHERE \"id\" = ?", stock.id);
+int StockOps::deleteStock(DbConnection& c, const StockItem& stock) {
+    return c.exec("DELETE FROM \"stock_items\" WHERE \"id\" = ?", stock.id);
 }
 
-int DbConnection::deleteStockList(const QList<StockItem>& stocks) {
+int StockOps::deleteStockList(DbConnection& c, const QList<StockItem>& stocks) {
     if (stocks.isEmpty())
         return 0;
-    return exec("DELETE FROM \"stock_items\" WHERE \"id\" IN (SELECT value FROM json_each(?))",
-                idList(idsOf(stocks)));
+    return c.exec("DELETE FROM \"stock_items\" WHERE \"id\" IN (SELECT value FROM json_each(?))",
+                  DbConnection::idList(idsOf(stocks)));
 }
 
 // --- stock tags and links ----------------------------------------------------------------------
 
-QList<StockItemTag> DbConnection::getStockItemTags() {
-    return select<StockItemTag>("ORDER BY \"sort_order\" ASC, \"id\" ASC");
+QList<StockItemTag> StockOps::getStockItemTags(DbConnection& c) {
+    return c.select<StockItemTag>("ORDER BY \"sort_order\" ASC, \"id\" ASC");
 }
 
-std::optional<StockItemTag> DbConnection::getStockItemTag(const QString& name) {
+std::optional<StockItemTag> StockOps::getStockItemTag(DbConnection& c, const QString& name) {
     // Tag names are not unique in the file; the first match by id stands for the name.
-    const auto rows = select<StockItemTag>("WHERE \"name\" = ? ORDER BY \"id\"", name);
+    const auto rows = c.select<StockItemTag>("WHERE \"name\" = ? ORDER BY \"id\"", name);
     return rows.isEmpty() ? std::nullopt : std::optional(rows.first());
 }
 
-qint64 DbConnection::addStockItemTag(const StockItemTagsCompanion& changes) {
-    return insert(changes);
+qint64 StockOps::addStockItemTag(DbConnection& c, const StockItemTagsCompanion& changes) {
+    return c.insert(changes);
 }
 
-void DbConnection::addStockItemTagOnConflictUpdate(const StockItemTagsCompanion& changes) {
-    insertOrUpdate(changes);
+void StockOps::addStockItemTagOnConflictUpdate(DbConnection& c,
+                                               const StockItemTagsCompanion& changes) {
+    c.insertOrUpdate(changes);
 }
 
-int DbConnection::deleteStockItemTag(const StockItemTag& tag) {
-    return exec("DELETE FROM \"stock_item_tags\" WHERE \"id\" = ?", tag.id);
+int StockOps::deleteStockItemTag(DbConnection& c, const StockItemTag& tag) {
+    return c.exec("DELETE FROM \"stock_item_tags\" WHERE \"id\" = ?", tag.id);
 }
 
-void DbConnection::updateStockItemTagsSortOrder(const QList<StockItemTag>& tags) {
-    transaction([&] {
+void StockOps::updateStockItemTagsSortOrder(DbConnection& c, const QList<StockItemTag>& tags) {
+    c.transaction([&] {
         for (qsizetype i = 0; i < tags.size(); ++i)
-            exec("UPDATE \"stock_item_tags\" SET \"sort_order\" = ? WHERE \"id\" = ?", qint64(i),
-                 tags[i].id);
+            c.exec("UPDATE \"stock_item_tags\" SET \"sort_order\" = ? WHERE \"id\" = ?", qint64(i),
+                   tags[i].id);
     });
 }
 
-QList<StockTag> DbConnection::getStockTagsByStockItemId(qint64 stockId) {
-    return select<StockTag>("WHERE \"stock_id\" = ?", stockId);
+QList<StockTag> StockOps::getStockTagsByStockItemId(DbConnection& c, qint64 stockId) {
+    return c.select<StockTag>("WHERE \"stock_id\" = ?", stockId);
 }
 
-void DbConnection::updateStockTagsByStockItemId(qint64 stockId, const QList<StockItemTag>& tags) {
-    transaction([&] {
-        exec("DELETE FROM \"stock_tags\" WHERE \"stock_id\" = ?", stockId);
+void StockOps::updateStockTagsByStockItemId(DbConnection& c, qint64 stockId,
+                                            const QList<StockItemTag>& tags) {
+    c.transaction([&] {
+        c.exec("DELETE FROM \"stock_tags\" WHERE \"stock_id\" = ?", stockId);
         for (const auto& tag : tags)
-            insert(stockTagsInsert(stockId, tag.id));
+            c.insert(stockTagsInsert(stockId, tag.id));
     });
 }
 
@@ -205,43 +213,79 @@ QHash<qint64, QList<StockItemTag>> groupTags(SQLite::Statement& st) {
 }
 } // namespace
 
-QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOfAll() {
-    return groupTags(prepare(kStockTagsJoin));
+QHash<qint64, QList<StockItemTag>> StockOps::stockTagsOfAll(DbConnection& c) {
+    return groupTags(c.prepare(kStockTagsJoin));
 }
 
-QHash<qint64, QList<StockItemTag>> DbConnection::stockTagsOf(const QList<qint64>& stockIds) {
+QHash<qint64, QList<StockItemTag>> StockOps::stockTagsOf(DbConnection& c,
+                                                         const QList<qint64>& stockIds) {
     if (stockIds.isEmpty())
         return {};
-    auto& st = prepare(std::string(kStockTagsJoin) +
-                       " WHERE l.\"stock_id\" IN (SELECT value FROM json_each(?))");
-    st.bind(1, idList(stockIds));
+    auto& st = c.prepare(std::string(kStockTagsJoin) +
+                         " WHERE l.\"stock_id\" IN (SELECT value FROM json_each(?))");
+    st.bind(1, DbConnection::idList(stockIds));
     return groupTags(st);
 }
 
-// --- trades ------------------------------------------------------------------------------------
+// --- the editor's toggles ----------------------------------------------------------------------
 
 namespace {
-constexpr const char* kTradeOrder = " ORDER BY \"trade_date\" DESC NULLS LAST, \"created_at\" DESC";
+template <typename F> bool changeStock(DbConnection& c, qint64 stockId, F change) {
+    return c.transaction([&] {
+        const QList<StockItem> rows = StockOps::getStockItemsByIds(c, {stockId});
+        if (rows.isEmpty())
+            return false;
+        StockItem row = rows.first();
+        change(row);
+        return StockOps::updateStockWithOp(c, row);
+    });
+}
+} // namespace
+
+bool StockOps::toggleOpBuy(DbConnection& c, qint64 stockId) {
+    return changeStock(c, stockId, [](StockItem& row) { row.opBuy = !row.opBuy; });
 }
 
-QList<StockTrade> DbConnection::getAllStockTrades() {
-    return select<StockTrade>(kTradeOrder);
+bool StockOps::toggleOpCollect(DbConnection& c, qint64 stockId) {
+    return changeStock(c, stockId, [](StockItem& row) { row.opCollect = !row.opCollect; });
 }
 
-QList<StockTrade> DbConnection::getStockTradesByStockId(qint64 stockId) {
-    return select<StockTrade>(std::string("WHERE \"stock_id\" = ?") + kTradeOrder, stockId);
+bool StockOps::setOpDelete(DbConnection& c, qint64 stockId, bool deleted) {
+    return changeStock(c, stockId, [deleted](StockItem& row) { row.opDelete = deleted; });
 }
 
-qint64 DbConnection::addStockTrade(const StockTradesCompanion& changes) {
-    return insert(changes);
+bool StockOps::toggleHoldStatus(DbConnection& c, qint64 stockId, qint64 status) {
+    return changeStock(c, stockId, [status](StockItem& row) {
+        row.rHoldStatus = row.rHoldStatus == status ? 0 : status;
+    });
 }
 
-bool DbConnection::updateStockTrade(const StockTradesCompanion& changes) {
-    return replace(changes);
+// --- with the side state, on the UI thread -----------------------------------------------------
+
+QCoro::Task<std::optional<StockItem>> StockOps::getStockItemWithTagsByCode(AppDatabase& db,
+                                                                           QString code) {
+    using Found = std::pair<std::optional<StockItem>, QList<StockItemTag>>;
+    auto task = db.run([code](DbConnection& c) {
+        Found found{getStockItem(c, code), {}};
+        if (found.first)
+            found.second = stockTagsOf(c, {found.first->id}).value(found.first->id);
+        return found;
+    });
+    Found found = co_await task;
+    if (found.first)
+        stockItemExtra(*found.first).tagList = found.second;
+    co_return found.first;
 }
 
-int DbConnection::deleteStockTrade(const StockTrade& trade) {
-    return exec("DELETE FROM \"stock_trades\" WHERE \"id\" = ?", trade.id);
+QCoro::Task<QList<StockItem>> StockOps::getStockItemsWithTagsByStockItems(AppDatabase& db,
+                                                                          QList<StockItem> stocks) {
+    if (stocks.isEmpty())
+        co_return QList<StockItem>();
+    auto task = db.run(stockTagsOf, idsOf(stocks));
+    const QHash<qint64, QList<StockItemTag>> groups = co_await task;
+    for (const auto& s : std::as_const(stocks))
+        stockItemExtra(s).tagList = groups.value(s.id);
+    co_return stocks;
 }
 
 } // namespace vantora

@@ -1,8 +1,10 @@
 #include "common/plan/QuoteRefresh.h"
+#include "common/database/StockOps.h"
 
 #include "common/core/Clock.h"
 #include "common/database/ExtraState.h"
 #include "common/https/LxApi.h"
+#include "common/plan/MeetMessageWriter.h"
 #include "common/plan/StockConditions.h"
 
 #include <QCoro/QCoroFuture>
@@ -10,7 +12,6 @@
 #include <QHash>
 #include <QPromise>
 #include <QScopeGuard>
-#include <QSet>
 #include <QTimer>
 
 #ifdef __GLIBC__
@@ -123,28 +124,15 @@ QList<QuoteRefreshOutcome> applyQuoteRefresh(DbConnection& c, const QList<QuoteR
     out.reserve(items.size());
     // The rows whose state changed all get the same change time: converted once.
     sqlbind::TimeMemo times;
-    // Read inside the caller's transaction, and kept up to date with our own inserts, so each
-    // check answers exactly as a query at that point would.
-    QSet<DbConnection::MessageKey> today;
-    for (auto& key : c.messageKeysToday(now()))
-        today.insert(std::move(key));
+    // Inside the caller's transaction: the day's messages are read once, at the first stock.
+    MeetMessageWriter messages(c, now());
     for (const auto& item : items) {
         StockRefreshInput input = StockItemExt::refreshInput(item.stock);
         input.name = item.quoteName;
         const StockRefreshDecision decision = decideStockRefresh(input, settings);
-        for (const MeetMessageDraft& m : decision.candidates) {
-            DbConnection::MessageKey key{m.stockCode, m.msgType, m.condKind};
-            if (today.contains(key))
-                continue;
-            // Stamped with the app's clock, the same clock the once-a-day check reads.
-            c.addMessage(messageItemsInsert(m.stockCode, m.stockName, m.msgType, m.condKind,
-                                            {.createdAt = now(),
-                                             .currentValue = m.currentValue,
-                                             .targetValue = m.targetValue}));
-            today.insert(std::move(key));
-        }
+        messages.write(decision.candidates);
         if (const auto changes = changedRefreshColumns(item, decision))
-            c.updateStock(*changes);
+            StockOps::updateStock(c, *changes);
         out.append({item.stock.id, decision.flags});
     }
     return out;

@@ -1,6 +1,7 @@
 #include "common/web/LinkTapOpener.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
 #include "common/web/StockLinkUtils.h"
 
 namespace vantora {
@@ -25,10 +26,10 @@ QCoro::Task<LinkTapOpener::Result> LinkTapOpener::open(QString target,
     const std::optional<QString> code = StockLinkUtils::parseStockCodeFromLink(target);
     if (!code || code->isEmpty() || !db)
         co_return Result{};
-    auto lower = db->getStockItemWithTagsByCode(code->toLower());
+    auto lower = StockOps::getStockItemWithTagsByCode(*db, code->toLower());
     std::optional<StockItem> row = co_await lower;
     if (!row && code->toLower() != *code) {
-        auto exact = db->getStockItemWithTagsByCode(*code);
+        auto exact = StockOps::getStockItemWithTagsByCode(*db, *code);
         row = co_await exact;
     }
     co_return Result{.kind = row ? Result::Kind::Stock : Result::Kind::NotStored, .stock = row};

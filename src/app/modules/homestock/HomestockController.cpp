@@ -5,6 +5,8 @@
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 #include "common/extension/StockItemExt.h"
 #include "common/https/HttpGet.h"
 #include "common/langs/TranslationLibrary.h"
@@ -221,7 +223,7 @@ void HomestockController::pushDetailPage(qint64 stockId) {
 
 QCoro::Task<void> HomestockController::writeThenReload(StockItem stock) {
     auto db = database();
-    auto write = alive(db->updateStockWithOp(std::move(stock)));
+    auto write = alive(db->run(StockOps::updateStockWithOp, std::move(stock)));
     co_await write;
     co_await getDatasTask();
 }
@@ -244,10 +246,11 @@ void HomestockController::clickOpBuy(qint64 stockId) {
 QCoro::Task<void> HomestockController::clickOpDeleteTask(StockItem stock) {
     auto db = database();
     if (m_selectedOrderIndex == kDeletedList) {
-        auto remove = alive(db->deleteStock(std::move(stock)));
+        auto remove = alive(db->run(StockOps::deleteStock, std::move(stock)));
         co_await remove;
     } else {
-        auto write = alive(db->updateStockWithOp(stock.copyWith({.opDelete = true})));
+        auto write =
+            alive(db->run(StockOps::updateStockWithOp, stock.copyWith({.opDelete = true})));
         co_await write;
     }
     co_await getDatasTask();
@@ -334,12 +337,12 @@ void HomestockController::clickTabOpBack() {
 QCoro::Task<void> HomestockController::batchDeleteTask(QList<StockItem> stocks, bool forGood) {
     auto db = database();
     if (forGood) {
-        auto remove = alive(db->deleteStockList(std::move(stocks)));
+        auto remove = alive(db->run(StockOps::deleteStockList, std::move(stocks)));
         co_await remove;
     } else {
         for (auto& s : stocks)
             s = s.copyWith({.opDelete = true});
-        auto write = alive(db->updateBatchStockWithOp(std::move(stocks)));
+        auto write = alive(db->run(StockOps::updateBatchStockWithOp, std::move(stocks)));
         co_await write;
     }
     dealUIisOperate(false);
@@ -392,7 +395,7 @@ void HomestockController::deeplinkSearch() {
 
 QCoro::Task<void> HomestockController::reloadUnreadCount() {
     auto db = database();
-    const qint64 count = co_await alive(db->getUnreadMessageCount());
+    const qint64 count = co_await alive(db->run(MessageOps::getUnreadMessageCount));
     if (count == m_unreadMessageCount)
         co_return;
     m_unreadMessageCount = int(count);

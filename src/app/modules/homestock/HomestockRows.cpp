@@ -1,6 +1,8 @@
 #include "modules/homestock/HomestockRows.h"
 
 #include "common/database/DbConnection.h"
+#include "common/database/MessageOps.h"
+#include "common/database/StockOps.h"
 
 #include "common/extension/NumberText.h"
 #include "common/extension/StockItemExt.h"
@@ -223,28 +225,29 @@ HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
     before.reserve(previous.size());
     for (const HomeRowPtr& row : previous)
         before.insert(row->stock.id, &row);
-    const QHash<qint64, QList<StockItemTag>> tagsOf = c.stockTagsOfAll();
+    const QHash<qint64, QList<StockItemTag>> tagsOf = StockOps::stockTagsOfAll(c);
     // The rows and their sort keys are built here, off the UI thread, as they are read.
     HomeListLoad out;
     out.rows.reserve(previous.size());
-    c.forEachStockOnHome(query.order, query.byMeet, query.byNear, [&](StockItem&& stock) {
-        QList<StockItemTag> tags = tagsOf.value(stock.id);
-        const HomeRow* lastRead = nullptr;
-        if (const auto it = before.constFind(stock.id); it != before.constEnd()) {
-            const HomeRowPtr& old = **it;
-            if (old->tags == tags && old->stock == stock) {
-                out.rows.append(old);
-                return;
+    StockOps::forEachStockOnHome(
+        c, query.order, query.byMeet, query.byNear, [&](StockItem&& stock) {
+            QList<StockItemTag> tags = tagsOf.value(stock.id);
+            const HomeRow* lastRead = nullptr;
+            if (const auto it = before.constFind(stock.id); it != before.constEnd()) {
+                const HomeRowPtr& old = **it;
+                if (old->tags == tags && old->stock == stock) {
+                    out.rows.append(old);
+                    return;
+                }
+                lastRead = old.get();
             }
-            lastRead = old.get();
-        }
-        out.freshRows.append(out.rows.size());
-        out.rows.append(makeHomeRow(std::move(stock), std::move(tags), lastRead));
-    });
+            out.freshRows.append(out.rows.size());
+            out.rows.append(makeHomeRow(std::move(stock), std::move(tags), lastRead));
+        });
     out.sorted = out.rows;
     applySortToList(out.sorted, query.sortField, query.sortAscending);
-    out.allTags = c.getStockItemTags();
-    out.unread = c.getUnreadMessageCount();
+    out.allTags = StockOps::getStockItemTags(c);
+    out.unread = MessageOps::getUnreadMessageCount(c);
     return out;
 }
 

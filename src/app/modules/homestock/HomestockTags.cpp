@@ -3,6 +3,7 @@
 #include "modules/homestock/HomestockController.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
 #include "common/database/StockTagOperations.h"
 #include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
@@ -48,7 +49,7 @@ void HomestockController::refreshItemTags(const StockItem& stock, const QList<St
 
 QCoro::Task<void> HomestockController::reloadTags() {
     auto db = database();
-    QList<StockItemTag> tags = co_await alive(db->getStockItemTags());
+    QList<StockItemTag> tags = co_await alive(db->run(StockOps::getStockItemTags));
     if (tags == m_tags)
         co_return;
     m_tags = std::move(tags);

@@ -4,12 +4,13 @@
 #include "common/core/Clock.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseManager.h"
+#include "common/database/StockOps.h"
 #include "common/extension/StockItemExt.h"
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/ConditionRules.h"
-#include "common/plan/MeetMessageHelper.h"
 #include "common/plan/StockConditions.h"
+#include "common/plan/StockSave.h"
 #include "routes/Navigator.h"
 
 #include <QCoro/QCoroSignal>
@@ -74,7 +75,7 @@ void StockeditController::refreshTags() {
 QCoro::Task<void> StockeditController::refreshTagsTask() {
     if (!m_stored || !m_storedRecord)
         co_return;
-    auto task = database()->getStockItemWithTagsByCode(m_storedRecord->code);
+    auto task = StockOps::getStockItemWithTagsByCode(*database(), m_storedRecord->code);
     const std::optional<StockItem> row = co_await alive(std::move(task));
     if (row)
         takeStoredRecord(*row, false);
@@ -311,52 +312,26 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
             flags, ConditionTimes{row.cMeetUpdateAt, row.cNearUpdateAt}, now);
     }
 
-    // Alert messages of the points this quote meets, dimension by dimension.
-    const bool holdFilter = m_services.holdFilter ? m_services.holdFilter() : true;
-    const bool held = m_figures.sharesPositive;
-    const int holdStatus = m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0;
+    // The alert messages of the points this quote meets and the row, as one database job.
     const auto point = [&](const char* name) {
         return std::optional<QString>(StockeditForm::valueOf(savedInputs, QLatin1String(name)));
     };
-    struct Dimension {
-        const char* buy;
-        const char* sale;
-        int kind;
-        std::optional<QString> current;
-        int flags;
-    };
-    const Dimension dims[] = {
-        {"pPriceBuy", "pPriceSale", kCondKindPrice, quote.currentPrice, flags.price},
-        {"pMarketCapBuy", "pMarketCapSale", kCondKindMarketCap, quote.totalMarketCap,
-         flags.marketCap},
-        {"pPeTtmBuy", "pPeTtmSale", kCondKindPeTtm, quote.peRatioTtm, flags.peTtm},
-    };
-    for (const Dimension& d : dims) {
-        auto check = MeetMessageHelper::addMeetMessageIfNeeded(
-            db.get(), point(d.buy), d.kind, d.current, holdFilter, held, d.flags, holdStatus,
-            point(d.sale), quote.codeText(), quote.nameText());
-        co_await alive(std::move(check));
-    }
-
-    StockItemsCompanion values = rowValues(times.meetUpdateAt, times.nearUpdateAt);
+    const PlanPointTexts points{point("pPriceBuy"),     point("pPriceSale"),
+                                point("pMarketCapBuy"), point("pMarketCapSale"),
+                                point("pPeTtmBuy"),     point("pPeTtmSale")};
+    const CurrentValueTexts values{quote.currentPrice, quote.totalMarketCap, quote.peRatioTtm};
+    const MeetStockContext stock{
+        quote.codeText(), quote.nameText(), m_storedRecord ? int(m_storedRecord->rHoldStatus) : 0,
+        m_figures.sharesPositive, m_services.holdFilter ? m_services.holdFilter() : true};
     const bool wasStored = m_stored && m_storedRecord;
-    if (wasStored) {
-        values.id = m_storedRecord->id;
-        auto write = db->addStockOnConflictUpdate(values);
-        co_await alive(std::move(write));
-    } else {
-        // The code may be stored already (saved from another page, or a search that never
-        // reached the database): that row is updated, never a second one made.
-        auto write = db->runInTransaction([values](DbConnection& c) mutable {
-            if (const auto existing = c.getStockItem(values.code.value())) {
-                values.id = existing->id;
-                c.addStockOnConflictUpdate(values);
-                return existing->id;
-            }
-            return c.addStock(values);
-        });
-        co_await alive(std::move(write));
-    }
+    StockSaveRequest request{
+        .values = rowValues(times.meetUpdateAt, times.nearUpdateAt),
+        .storedId = wasStored ? std::optional<qint64>(m_storedRecord->id) : std::nullopt,
+        .alerts = StockSave::alertsOf(points, values, flags, stock),
+        .now = now,
+    };
+    auto write = StockSave::run(*db, std::move(request));
+    co_await alive(std::move(write));
     m_baseline = savedInputs;
     emitDirtyIfChanged();
     toastKeys({"baochun", "success"});
@@ -369,7 +344,7 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
     }
     // Read the row back: the first save makes the screen a stored stock, a later one keeps the
     // stored flags and times the next save compares with.
-    auto readBack = db->getStockItemWithTagsByCode(quote.codeText());
+    auto readBack = StockOps::getStockItemWithTagsByCode(*db, quote.codeText());
     const std::optional<StockItem> row = co_await alive(std::move(readBack));
     if (row) {
         takeStoredRecord(*row, !wasStored);

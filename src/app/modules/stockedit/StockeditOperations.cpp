@@ -5,6 +5,8 @@
 #include "modules/stockedit/StockeditTexts.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/DatabaseError.h"
+#include "common/database/StockOps.h"
 #include "common/extension/StockItemExt.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/web/LinkTapOpener.h"
@@ -81,11 +83,11 @@ QCoro::Task<void> StockeditController::saveAliasTask(QString alias) {
     if (!m_storedRecord)
         co_return;
     auto db = database();
-    auto write = db->updateStockAlias(m_storedRecord->id, textOrNull(alias));
+    auto write = db->run(StockOps::updateStockAlias, m_storedRecord->id, textOrNull(alias));
     co_await alive(std::move(write));
     showWritesBeside();
     setAlias(alias);
-    auto read = db->getStockItemWithTagsByCode(m_storedRecord->code);
+    auto read = StockOps::getStockItemWithTagsByCode(*db, m_storedRecord->code);
     const std::optional<StockItem> row = co_await alive(std::move(read));
     if (row)
         takeStoredRecord(*row, false);
@@ -112,27 +114,21 @@ void StockeditController::clickHoldStatus(int value) {
 QCoro::Task<void> StockeditController::toggleTask(QString which, int value) {
     if (!m_storedRecord)
         co_return;
-    // Read, change one column and write back in one job of the database thread: every other
-    // column keeps what the file holds then, including a save of this screen issued just before.
+    // Each toggle is one job of the database thread that reads the row and writes it back.
     const qint64 id = m_storedRecord->id;
-    auto job = database()->runInTransaction([id, which, value](DbConnection& c) {
-        std::optional<StockItem> row;
-        for (const StockItem& s : c.getStockItemsByIds({id}))
-            row = s;
-        if (!row)
-            return false;
-        StockItem changed = *row;
-        if (which == QLatin1String("opBuy"))
-            changed.opBuy = !row->opBuy;
-        else if (which == QLatin1String("opCollect"))
-            changed.opCollect = !row->opCollect;
-        else if (which == QLatin1String("opDelete"))
-            changed.opDelete = value != 0;
-        else if (which == QLatin1String("rHoldStatus"))
-            changed.rHoldStatus = row->rHoldStatus == value ? 0 : value;
-        return c.updateStockWithOp(changed);
-    });
-    co_await alive(std::move(job));
+    auto db = database();
+    std::optional<QCoro::Task<bool>> job;
+    if (which == QLatin1String("opBuy"))
+        job = db->run(StockOps::toggleOpBuy, id);
+    else if (which == QLatin1String("opCollect"))
+        job = db->run(StockOps::toggleOpCollect, id);
+    else if (which == QLatin1String("opDelete"))
+        job = db->run(StockOps::setOpDelete, id, value != 0);
+    else if (which == QLatin1String("rHoldStatus"))
+        job = db->run(StockOps::toggleHoldStatus, id, qint64(value));
+    else
+        co_return;
+    co_await alive(std::move(*job));
     showWritesBeside();
     if (!m_stored)
         co_return;
@@ -156,7 +152,7 @@ void StockeditController::clickOpDelete() {
 }
 
 QCoro::Task<void> StockeditController::deleteForGoodTask(StockItem row) {
-    auto job = database()->deleteStock(row);
+    auto job = database()->run(StockOps::deleteStock, row);
     co_await alive(std::move(job));
 }
 

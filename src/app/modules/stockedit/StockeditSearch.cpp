@@ -3,6 +3,7 @@
 #include "modules/stockedit/StockeditController.h"
 
 #include "common/database/AppDatabase.h"
+#include "common/database/StockOps.h"
 #include "common/https/LxApi.h"
 #include "common/langs/TranslationLibrary.h"
 
@@ -121,7 +122,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
         basics.currentPrice = found.currentPrice;
         basics.totalMarketCap = found.totalMarketCap;
         basics.peRatioTtm = found.peRatioTtm;
-        auto write = database()->addStockOnConflictUpdateWithNoUpdateTime(basics);
+        auto write = database()->run(StockOps::addStockOnConflictUpdateWithNoUpdateTime, basics);
         co_await alive(std::move(write));
         showWritesBeside();
         co_return;
@@ -131,7 +132,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
     setQuote(found);
     if (!found.found())
         co_return;
-    auto lookup = database()->getStockItemWithTagsByCode(found.codeText());
+    auto lookup = StockOps::getStockItemWithTagsByCode(*database(), found.codeText());
     const std::optional<StockItem> row = co_await alive(std::move(lookup));
     if (row && !m_stored && m_quote.codeText() == row->code)
         takeStoredRecord(*row, true);

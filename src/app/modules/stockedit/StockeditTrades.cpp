@@ -1,4 +1,5 @@
 #include "modules/stockedit/StockeditTrades.h"
+#include "common/database/TradeOps.h"
 
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
@@ -51,7 +52,7 @@ QCoro::Task<void> StockeditTrades::loadTrades() {
         applyTrades({});
         co_return;
     }
-    auto task = database()->getStockTradesByStockId(m_stockId);
+    auto task = database()->run(TradeOps::getStockTradesByStockId, m_stockId);
     QList<StockTrade> trades = co_await alive(std::move(task));
     if (serial != m_loadSerial)
         co_return;
@@ -153,12 +154,12 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
         companion.id = editedId;
         if (!companion.stockId.present() || companion.stockId.value() <= 0)
             companion.stockId = m_stockId;
-        auto task = db->updateStockTrade(companion);
+        auto task = db->run(TradeOps::updateStockTrade, companion);
         co_await alive(std::move(task));
     } else {
         companion.id = Value<qint64>::absent();
         companion.stockId = m_stockId;
-        auto task = db->addStockTrade(companion);
+        auto task = db->run(TradeOps::addStockTrade, companion);
         co_await alive(std::move(task));
     }
     saving->release();
@@ -181,7 +182,7 @@ QCoro::Task<void> StockeditTrades::askThenDelete(StockTrade trade) {
 }
 
 QCoro::Task<void> StockeditTrades::deleteTask(StockTrade trade) {
-    auto task = database()->deleteStockTrade(trade);
+    auto task = database()->run(TradeOps::deleteStockTrade, trade);
     co_await alive(std::move(task));
     co_await alive(loadTrades());
 }
