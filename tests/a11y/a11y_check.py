@@ -76,8 +76,17 @@ def ensure_private_bus():
         while i < len(sys.argv) and not sys.argv[i].startswith("--"):
             langs.append(sys.argv[i])
             i += 1
-    codes = [subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv
-                             + ["--lang", lang], env=env) for lang in langs]
+    codes = []
+    for lang in langs:
+        # The accessibility bus's socket goes under the runtime folder: one of its own, so that
+        # two checks at the same time never share a bus.
+        runtime = tempfile.mkdtemp(prefix="vantora-a11y-run-")
+        try:
+            codes.append(subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv
+                                         + ["--lang", lang],
+                                         env=dict(env, XDG_RUNTIME_DIR=runtime)))
+        finally:
+            shutil.rmtree(runtime, ignore_errors=True)
     failed = [c for c in codes if c not in (0, SKIP)]
     sys.exit(failed[0] if failed else (SKIP if codes and all(c == SKIP for c in codes) else 0))
 
