@@ -4,15 +4,13 @@
 #include "common/core/Logging.h"
 #include "common/core/ServiceRegistry.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/widget/NotePreviewDocument.h"
-#include "common/widget/TradeWidgets.h"
 #include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
+#include "utils/hud/HudQml.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -21,7 +19,6 @@
 
 #if __has_include("utils/hud/HudQml.h") && __has_include("common/styles/AppStyle.h")
 #include "common/styles/AppStyle.h"
-#include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 #define VANTORA_HAS_OVERLAY 1
 #endif
@@ -44,12 +41,10 @@ MyApp::MyApp(QQuickView* view, GlobalService* settings)
 bool MyApp::build() {
     QQmlEngine* engine = m_view->engine();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    registerNotePreviewType();
-    QQmlContext* context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("navigator"), m_navigator);
-    context->setContextProperty(QStringLiteral("globalService"), m_settings);
-    context->setContextProperty(QStringLiteral("texts"), TextsBridge::instance());
-    registerTradeWidgets();
+    // The views reach these as the singletons Navigator, GlobalService and Texts.
+    qmlGlobals().navigator = m_navigator;
+    qmlGlobals().settings = m_settings;
+    qmlGlobals().texts = TextsBridge::instance();
 
     // Toasts, dialogs and the loading indicator over every page, in the colours of the theme.
     QUrl overlay;
@@ -84,11 +79,8 @@ bool MyApp::build() {
             [hud, routeKey](RouteEntry* entry) { hud->closeDialogsOfRoute(routeKey(entry)); });
     if (QFile::exists(QStringLiteral(":/qt/qml/Vantora/") + QLatin1String(kOverlayHost)))
         overlay = appViewUrl(QLatin1String(kOverlayHost));
-#else
-    context->setContextProperty(QStringLiteral("lxHud"), QVariant());
-    context->setContextProperty(QStringLiteral("appStyle"), QVariant());
 #endif
-    context->setContextProperty(QStringLiteral("overlayHostUrl"), overlay);
+    m_view->setInitialProperties({{QStringLiteral("overlayHostUrl"), overlay}});
 
     applyLanguage();
     connect(m_settings, &GlobalService::localeChanged, this, &MyApp::applyLanguage);

@@ -35,7 +35,18 @@ void RouteEntry::setVisibleFraction(double fraction) {
 }
 
 void RouteEntry::putFactory(const QString& key, Factory factory) {
+    if (!m_factories.contains(key))
+        m_registeredOrder.append(key);
     m_factories.insert(key, std::move(factory));
+}
+
+QVariantMap RouteEntry::viewProperties() {
+    QVariantMap out = m_properties;
+    out.insert(QStringLiteral("route"), QVariant::fromValue<QObject*>(this));
+    if (!m_registeredOrder.isEmpty())
+        out.insert(QStringLiteral("controller"),
+                   QVariant::fromValue(controller(m_registeredOrder.first())));
+    return out;
 }
 
 QObject* RouteEntry::controller(const QString& key) {

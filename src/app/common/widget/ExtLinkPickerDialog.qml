@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
-// The picker of outside stock pages, shown through lxHud.showDialogJs with `model` (an
+// The picker of outside stock pages, shown through LxHud.showDialogJs with `model` (an
 // ExtLinkPickerModel). Each row: a check box with the page's icon and name (a click anywhere on
 // them turns the page on or off), an eye button that opens the page at once, and a handle to drag
 // the row to another place. Keys: Tab and the arrows go from row to row, Space turns a page on or
@@ -13,7 +14,7 @@ Rectangle {
     property int dialogId
     property var model: null
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property real pad: 20 * unit
     readonly property real rowHeight: 48 * unit
 
@@ -21,13 +22,13 @@ Rectangle {
     implicitWidth: Math.min((Window.window ? Window.window.width : 375) - 48 * unit, 340 * unit)
     implicitHeight: title.implicitHeight + list.height + buttonRow.implicitHeight + pad + 16 * unit
     radius: 20 * unit
-    color: appStyle.surfaceContainerHigh
+    color: AppStyle.surfaceContainerHigh
 
     Accessible.role: Accessible.Dialog
     Accessible.name: title.text
 
     function close() {
-        lxHud.closeDialog(card.dialogId)
+        LxHud.closeDialog(card.dialogId)
     }
     function save() {
         if (card.model)
@@ -68,9 +69,9 @@ Rectangle {
         x: card.pad
         y: card.pad
         width: card.width - 2 * card.pad
-        text: texts.t("xuanzeguanlianlianjie", texts.lang)
+        text: Texts.t("xuanzeguanlianlianjie", Texts.lang)
         wrapMode: Text.Wrap
-        color: appStyle.onSurface
+        color: AppStyle.onSurface
         font.pixelSize: 20 * card.unit
         font.weight: Font.DemiBold
         bottomPadding: 8 * card.unit
@@ -128,7 +129,7 @@ Rectangle {
                 height: parent.height
                 y: row.dragOffset
                 radius: 8 * card.unit
-                color: row.dragOffset !== 0 ? appStyle.surfaceContainerHighest
+                color: row.dragOffset !== 0 ? AppStyle.surfaceContainerHighest
                                             : "transparent"
 
                 CheckBox {
@@ -158,14 +159,14 @@ Rectangle {
                             AppIcon {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: row.icon
-                                color: appStyle.primary
+                                color: AppStyle.primary
                                 size: 20 * card.unit
                             }
                             PlainText {
                                 objectName: "extLinkName"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.name
-                                color: appStyle.onSurface
+                                color: AppStyle.onSurface
                                 font.pixelSize: 15 * card.unit
                             }
                         }
@@ -216,9 +217,9 @@ Rectangle {
                     width: 40 * card.unit
                     height: 40 * card.unit
                     iconName: "eye"
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     tip: row.name
-                    accessibleName: texts.t("yulan", texts.lang) + " " + row.name
+                    accessibleName: Texts.t("yulan", Texts.lang) + " " + row.name
                     onClicked: if (card.model) card.model.preview(row.index)
                     Keys.onTabPressed: event => {
                         if (row.index < list.count - 1)
@@ -241,12 +242,12 @@ Rectangle {
                     AppIcon {
                         anchors.centerIn: parent
                         name: "dragHandle"
-                        color: appStyle.onSurfaceVariant
+                        color: AppStyle.onSurfaceVariant
                         size: 20 * card.unit
                     }
 
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: texts.t("tuodongpaixu", texts.lang)
+                    Accessible.name: Texts.t("tuodongpaixu", Texts.lang)
 
                     MouseArea {
                         id: dragArea
@@ -298,7 +299,7 @@ Rectangle {
                 required property var modelData
                 required property int index
                 objectName: modelData.name
-                text: texts.t(modelData.key, texts.lang)
+                text: Texts.t(modelData.key, Texts.lang)
                 focusPolicy: Qt.TabFocus
                 implicitWidth: label.implicitWidth + 24 * card.unit
                 implicitHeight: 40 * card.unit
@@ -318,8 +319,8 @@ Rectangle {
 
                 background: Rectangle {
                     radius: height / 2
-                    color: textButton.pressed ? Qt.rgba(appStyle.primary.r, appStyle.primary.g,
-                                                        appStyle.primary.b, 0.12)
+                    color: textButton.pressed ? Qt.rgba(AppStyle.primary.r, AppStyle.primary.g,
+                                                        AppStyle.primary.b, 0.12)
                                               : "transparent"
                 }
                 contentItem: PlainText {
@@ -327,7 +328,7 @@ Rectangle {
                     text: textButton.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: appStyle.primary
+                    color: AppStyle.primary
                     font.pixelSize: 15 * card.unit
                     font.weight: Font.Medium
                 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
 // A button of one icon with a tip: what every icon-only control of the app carries, in one place.
 // The tip is shown on hover and is also the name a screen reader reads; Tab reaches the button
@@ -14,9 +15,9 @@ ToolButton {
     // What a screen reader reads; the tip unless set (the tip with a count, say).
     property string accessibleName: tip
     property string iconName
-    property color iconColor: appStyle.onSurface
+    property color iconColor: AppStyle.onSurface
     property bool iconFilled: false
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     property real iconSize: 22 * unit
 
     padding: 0

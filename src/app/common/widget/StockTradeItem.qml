@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantora
 import "Markup.js" as Markup
 
 // The card of one trade. `trade` holds the roles of a StockTradeListModel row (in a delegate,
@@ -21,13 +22,13 @@ ItemDelegate {
     signal editClicked()
     signal deleteClicked()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property bool sale: trade ? trade.tradeType === 1 : false
-    readonly property color greyText: appStyle.onSurfaceVariant
+    readonly property color greyText: AppStyle.onSurfaceVariant
 
-    function textOf(key) { return texts.t(key, texts.lang) }
+    function textOf(key) { return Texts.t(key, Texts.lang) }
     function signColor(sign) {
-        return sign > 0 ? appStyle.profitColor : sign < 0 ? appStyle.lossColor : greyText
+        return sign > 0 ? AppStyle.profitColor : sign < 0 ? AppStyle.lossColor : greyText
     }
 
     // What a screen reader reads for the card, in the order it is drawn.
@@ -85,10 +86,10 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 10 * card.unit
-        color: card.down && card.tapEnabled ? appStyle.surfaceContainerHighest
-             : card.hovered ? appStyle.surfaceContainer : appStyle.surfaceContainerLow
+        color: card.down && card.tapEnabled ? AppStyle.surfaceContainerHighest
+             : card.hovered ? AppStyle.surfaceContainer : AppStyle.surfaceContainerLow
         border.width: 1
-        border.color: appStyle.outlineVariant
+        border.color: AppStyle.outlineVariant
     }
 
     FocusMark { cornerRadius: 10 * card.unit }
@@ -110,7 +111,7 @@ ItemDelegate {
                     implicitWidth: typeText.implicitWidth + 14 * card.unit
                     implicitHeight: typeText.implicitHeight + 4 * card.unit
                     radius: height / 2
-                    color: card.sale ? appStyle.sellColor : appStyle.buyColor
+                    color: card.sale ? AppStyle.sellColor : AppStyle.buyColor
                     Text {
                         id: typeText
                         anchors.centerIn: parent
@@ -127,14 +128,14 @@ ItemDelegate {
                     text: card.stockName + " (" + card.stockCode + ")"
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                 }
                 PlainText {
                     objectName: "stockPrice"
                     visible: card.stockName !== "" && card.currentPrice !== ""
                     text: card.currentPrice
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                     font.bold: true
                 }
@@ -150,7 +151,7 @@ ItemDelegate {
                     width: Math.min(implicitWidth, parent.width)
                     wrapMode: Text.WrapAnywhere
                     text: card.trade ? card.textOf("kaicang") + ": " + card.trade.openPrice : ""
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                 }
                 PlainText {
@@ -174,7 +175,7 @@ ItemDelegate {
                     width: Math.min(implicitWidth, parent.width)
                     wrapMode: Text.WrapAnywhere
                     text: card.trade ? card.textOf("pingcang") + ": " + card.trade.closePrice : ""
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                 }
                 PlainText {
@@ -209,7 +210,7 @@ ItemDelegate {
                         radius: 6 * card.unit
                         color: "transparent"
                         border.width: 1
-                        border.color: appStyle.outlineVariant
+                        border.color: AppStyle.outlineVariant
                         Row {
                             id: chipRow
                             anchors.centerIn: parent
@@ -221,7 +222,7 @@ ItemDelegate {
                             PlainText {
                                 objectName: "chipPrice"
                                 text: modelData.price
-                                color: modelData.profit ? appStyle.profitColor : appStyle.lossColor
+                                color: modelData.profit ? AppStyle.profitColor : AppStyle.lossColor
                                 font.pixelSize: 12 * card.unit
                                 font.bold: true
                             }
@@ -261,7 +262,7 @@ ItemDelegate {
                     implicitHeight: 30 * card.unit
                     iconName: "edit"
                     iconSize: 18 * card.unit
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     tip: card.textOf("edit")
                     onClicked: card.editClicked()
                 }
@@ -271,7 +272,7 @@ ItemDelegate {
                     implicitHeight: 30 * card.unit
                     iconName: "delete"
                     iconSize: 18 * card.unit
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     tip: card.textOf("delete")
                     onClicked: card.deleteClicked()
                 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Vantora
 import "../../common/widget"
 
 // A compact drop-down of the stock list header: the chosen title and a small arrow, the choices
@@ -8,7 +9,7 @@ import "../../common/widget"
 ComboBox {
     id: box
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     // Never wider than this (no limit by default); longer titles are elided.
     property real maxWidth: Number.POSITIVE_INFINITY
     // Sized to the chosen title only (leaves more room to its neighbours) or to the longest.
@@ -56,7 +57,7 @@ ComboBox {
     contentItem: PlainText {
         text: box.displayText
         font: box.font
-        color: appStyle.onSurface
+        color: AppStyle.onSurface
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
@@ -64,7 +65,7 @@ ComboBox {
         x: box.width - width - 4 * box.unit
         anchors.verticalCenter: parent.verticalCenter
         name: "dropDown"
-        color: appStyle.onSurfaceVariant
+        color: AppStyle.onSurfaceVariant
         size: 18 * box.unit
     }
     delegate: MenuItem {
@@ -83,7 +84,7 @@ ComboBox {
         contentItem: PlainText {
             text: parent.text
             font: parent.font
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
@@ -113,7 +114,7 @@ ComboBox {
 
     background: Rectangle {
         radius: 8 * box.unit
-        color: box.pressed ? appStyle.surfaceContainerHighest
-             : box.hovered ? appStyle.surfaceContainerHigh : appStyle.surfaceContainer
+        color: box.pressed ? AppStyle.surfaceContainerHighest
+             : box.hovered ? AppStyle.surfaceContainerHigh : AppStyle.surfaceContainer
     }
 }

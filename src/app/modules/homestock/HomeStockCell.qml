@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 import "../../common/widget/Markup.js" as Markup
 
@@ -63,8 +64,8 @@ SwipeDelegate {
     function conditionMarkup(lines) {
         if (!lines || lines.length === 0)
             return ""
-        const buy = "<b><font color=\"" + appStyle.conditionBuyColor + "\">B</font></b>"
-        const sell = "<b><font color=\"" + appStyle.conditionSellColor + "\">S</font></b>"
+        const buy = "<b><font color=\"" + AppStyle.conditionBuyColor + "\">B</font></b>"
+        const sell = "<b><font color=\"" + AppStyle.conditionSellColor + "\">S</font></b>"
         const out = []
         for (let i = 0; i < lines.length; ++i) {
             let s = ""
@@ -82,12 +83,12 @@ SwipeDelegate {
     // price, the condition lines and the time.
     readonly property string spokenText: spoken()
     function spoken() {
-        const sep = texts.t("listSeparator", texts.lang)
+        const sep = Texts.t("listSeparator", Texts.lang)
         const parts = [displayName, hasAlias ? code + " " + name : code]
         if (currentPrice !== "")
-            parts.push(texts.t("jige", texts.lang) + " " + currentPrice)
+            parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice)
         if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
-            parts.push(texts.t(holdStatusKey, texts.lang))
+            parts.push(Texts.t(holdStatusKey, Texts.lang))
         for (let i = 0; i < conditionLines.length; ++i)
             parts.push(String(conditionLines[i]))
         if (timeText !== "")
@@ -191,16 +192,16 @@ SwipeDelegate {
 
     background: Rectangle {
         color: cell.operating && cell.selected
-               ? Qt.tint(appStyle.surface, appStyle.dark ? "#33E53935" : "#14E53935")
-               : cell.down ? appStyle.surfaceContainerHigh
-               : cell.hovered ? appStyle.surfaceContainerLow : appStyle.surface
+               ? Qt.tint(AppStyle.surface, AppStyle.dark ? "#33E53935" : "#14E53935")
+               : cell.down ? AppStyle.surfaceContainerHigh
+               : cell.hovered ? AppStyle.surfaceContainerLow : AppStyle.surface
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.leftMargin: 14 * cell.unit
             height: 1
-            color: appStyle.outlineVariant
+            color: AppStyle.outlineVariant
             opacity: 0.6
         }
     }
@@ -227,7 +228,7 @@ SwipeDelegate {
                     width: Math.min(implicitWidth, parent.width - price.implicitWidth - parent.spacing)
                     elide: Text.ElideRight
                     text: cell.displayName
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 16 * cell.unit
                 }
                 PlainText {
@@ -236,7 +237,7 @@ SwipeDelegate {
                     anchors.baseline: nameText.baseline
                     visible: cell.currentPrice !== ""
                     text: cell.currentPrice
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 16 * cell.unit
                     font.bold: true
                 }
@@ -251,7 +252,7 @@ SwipeDelegate {
                     objectName: "cellCode"
                     anchors.verticalCenter: parent.verticalCenter
                     text: cell.hasAlias ? cell.code + " " + cell.name : cell.code
-                    color: appStyle.outline
+                    color: AppStyle.outline
                     font.pixelSize: 12 * cell.unit
                 }
                 AppIcon {
@@ -277,7 +278,7 @@ SwipeDelegate {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: cell.opBuy
                     name: "trendUp"
-                    color: appStyle.buyColor
+                    color: AppStyle.buyColor
                     size: 14 * cell.unit
                 }
                 Rectangle {
@@ -288,13 +289,13 @@ SwipeDelegate {
                     height: holdText.implicitHeight + 2 * cell.unit
                     radius: 3 * cell.unit
                     color: "transparent"
-                    border.color: appStyle.buyColor
+                    border.color: AppStyle.buyColor
                     border.width: 1
                     Text {
                         id: holdText
                         anchors.centerIn: parent
-                        text: parent.visible ? texts.t(cell.holdStatusKey, texts.lang) : ""
-                        color: appStyle.buyColor
+                        text: parent.visible ? Texts.t(cell.holdStatusKey, Texts.lang) : ""
+                        color: AppStyle.buyColor
                         font.pixelSize: 10 * cell.unit
                     }
                 }
@@ -322,12 +323,12 @@ SwipeDelegate {
                         width: tagText.implicitWidth + 10 * cell.unit
                         height: tagText.implicitHeight + 3 * cell.unit
                         radius: height / 2
-                        color: appStyle.secondaryContainer
+                        color: AppStyle.secondaryContainer
                         PlainText {
                             id: tagText
                             anchors.centerIn: parent
                             text: modelData
-                            color: appStyle.onSecondaryContainer
+                            color: AppStyle.onSecondaryContainer
                             font.pixelSize: 10 * cell.unit
                         }
                     }
@@ -353,7 +354,7 @@ SwipeDelegate {
                 horizontalAlignment: Text.AlignRight
                 textFormat: Text.StyledText
                 text: cell.conditionMarkup(cell.conditionLines)
-                color: appStyle.onSurfaceVariant
+                color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * cell.unit
                 lineHeight: 1.1
             }
@@ -363,7 +364,7 @@ SwipeDelegate {
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
                 text: cell.timeText
-                color: appStyle.outline
+                color: AppStyle.outline
                 font.pixelSize: 11 * cell.unit
             }
         }
@@ -378,9 +379,9 @@ SwipeDelegate {
             width: 20 * cell.unit
             height: width
             radius: 4 * cell.unit
-            color: cell.selected ? appStyle.chosenColor : "transparent"
+            color: cell.selected ? AppStyle.chosenColor : "transparent"
             border.width: cell.selected ? 0 : Math.max(1, 2 * cell.unit)
-            border.color: appStyle.outline
+            border.color: AppStyle.outline
             AppIcon {
                 anchors.centerIn: parent
                 visible: cell.selected
@@ -414,7 +415,7 @@ SwipeDelegate {
                     tint: modelData.tint
                     iconName: modelData.icon
                     iconFilled: modelData.filled
-                    tip: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : ""
+                    tip: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : ""
                     // The row takes the mouse over its swipe buttons and reports the click
                     // through the attached signal; a key or touch click comes as clicked().
                     function run() {

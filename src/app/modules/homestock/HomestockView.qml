@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Vantora
 import "../../common/core"
 import "../../common/widget"
 
@@ -11,7 +12,8 @@ Item {
     id: page
     objectName: "homestockView"
 
-    property QtObject route
+    property RouteEntry route
+    required property HomestockController controller
     // False while another page of the tab frame is shown.
     property bool shown: true
     // Room to leave under the last row (the tab frame's bottom bar floats over the page).
@@ -23,11 +25,10 @@ Item {
     property url tagManagerSource: ""
     property url tagAssignSource: ""
 
-    readonly property QtObject controller: navigator.find("HomestockController", route)
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property bool active: shown && (route ? route.visibleFraction === 1 : true)
     readonly property bool badgeShown: controller !== null && controller.unreadMessageCount >= 1
-                                       && globalService.msgRedDotEnabled
+                                       && GlobalService.msgRedDotEnabled
     property var lastTouched: null
 
     focus: true
@@ -75,7 +76,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: appStyle.surface
+        color: AppStyle.surface
     }
 
     // A tap on the page outside the controls closes the open swipe buttons and leaves the search.
@@ -91,7 +92,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 52 * page.unit
-        color: appStyle.surface
+        color: AppStyle.surface
         z: 2
 
         IconButton {
@@ -102,7 +103,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * page.unit
             height: 44 * page.unit
-            tip: texts.t("caidan", texts.lang)
+            tip: Texts.t("caidan", Texts.lang)
             iconName: "menu"
             onClicked: page.controller.openDrawer()
         }
@@ -110,10 +111,10 @@ Item {
         Text {
             objectName: "title"
             anchors.centerIn: parent
-            text: texts.t("gupiao", texts.lang)
-            color: appStyle.onSurface
-            font.pixelSize: appStyle.appBarTitleSize
-            font.weight: appStyle.appBarTitleWeight
+            text: Texts.t("gupiao", Texts.lang)
+            color: AppStyle.onSurface
+            font.pixelSize: AppStyle.appBarTitleSize
+            font.weight: AppStyle.appBarTitleWeight
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -127,11 +128,11 @@ Item {
                 objectName: "tradeButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("jiaoyi", texts.lang)
+                tip: Texts.t("jiaoyi", Texts.lang)
                 iconName: "trade"
                 onClicked: {
                     page.controller.cancelUIoP()
-                    navigator.toNamed("/tradelist")
+                    Navigator.toNamed("/tradelist")
                 }
             }
             IconButton {
@@ -139,12 +140,12 @@ Item {
                 objectName: "messageButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("xiaoxi", texts.lang)
+                tip: Texts.t("xiaoxi", Texts.lang)
                 iconName: "message"
                 // The badge is read with the name: "Messages, 4 unread".
                 accessibleName: page.badgeShown
-                                ? texts.tArgs("xiaoxiWeidu", [String(page.controller.unreadMessageCount)],
-                                              texts.lang)
+                                ? Texts.tArgs("xiaoxiWeidu", [String(page.controller.unreadMessageCount)],
+                                              Texts.lang)
                                 : tip
                 Rectangle {
                     objectName: "messageBadge"
@@ -156,7 +157,7 @@ Item {
                     height: 15 * page.unit
                     width: Math.max(height, badgeText.implicitWidth + 8 * page.unit)
                     radius: height / 2
-                    color: appStyle.chosenColor
+                    color: AppStyle.chosenColor
                     Text {
                         id: badgeText
                         anchors.centerIn: parent
@@ -174,7 +175,7 @@ Item {
                 objectName: "refreshButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("refresh", texts.lang)
+                tip: Texts.t("refresh", Texts.lang)
                 shortcut: "F5"
                 iconName: "refresh"
                 onClicked: page.controller.clickRefresh()
@@ -270,7 +271,7 @@ Item {
             visible: rowKeys.activeFocus
             color: "transparent"
             border.width: 2
-            border.color: appStyle.primary
+            border.color: AppStyle.primary
         }
         // Makes the row current and shows it whole: not under the pulled-back header, not under
         // the bar that floats over the bottom.
@@ -331,10 +332,10 @@ Item {
                                                      || page.controller.selTags.length > 0)
                 readonly property bool firstRun: page.controller !== null && !filtered
                                                  && page.controller.selectedOrderIndex === 0
-                text: texts.t(filtered ? "emptyNoMatch" : firstRun ? "emptyNoStocks" : "noData",
-                              texts.lang)
-                hint: firstRun ? texts.t("emptyAddFirst", texts.lang) : ""
-                actionText: filtered ? texts.t("clearFilters", texts.lang) : ""
+                text: Texts.t(filtered ? "emptyNoMatch" : firstRun ? "emptyNoStocks" : "noData",
+                              Texts.lang)
+                hint: firstRun ? Texts.t("emptyAddFirst", Texts.lang) : ""
+                actionText: filtered ? Texts.t("clearFilters", Texts.lang) : ""
                 onActionClicked: {
                     if (page.controller.selCondition !== "" || page.controller.selTags.length > 0)
                         page.controller.clickFilterClose()
@@ -346,7 +347,7 @@ Item {
 
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
-            Accessible.name: texts.t("stockListScroll", texts.lang)
+            Accessible.name: Texts.t("stockListScroll", Texts.lang)
         }
 
         TapHandler {
@@ -418,7 +419,7 @@ Item {
                 id: menuItem
                 required property var modelData
                 objectName: "menu_" + modelData.key
-                text: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : modelData.key
+                text: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : modelData.key
                 contentItem: Row {
                     spacing: 12 * page.unit
                     AppIcon {
@@ -432,7 +433,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: menuItem.text
                         font: menuItem.font
-                        color: appStyle.onSurface
+                        color: AppStyle.onSurface
                     }
                 }
                 onTriggered: page.runAction(rowMenu.stockId, modelData.key)
@@ -493,7 +494,7 @@ Item {
 
     // Escape stops waiting for a refresh; the list then ignores its result.
     Connections {
-        target: typeof lxHud !== "undefined" ? lxHud : null
+        target: LxHud
         function onLoadingCancelled() {
             if (page.controller)
                 page.controller.cancelRefresh()
@@ -510,12 +511,12 @@ Item {
         function onRequestOpenDrawer() { drawer.open() }
         function onRequestOpenTagManager() {
             if (page.tagManagerSource.toString() !== "")
-                lxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
+                LxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
                                    { alignment: Qt.AlignBottom })
         }
         function onRequestOpenTagAssign(stockId) {
             if (page.tagAssignSource.toString() !== "")
-                lxHud.showDialogJs(page.tagAssignSource,
+                LxHud.showDialogJs(page.tagAssignSource,
                                    { controller: page.controller, stockId: stockId },
                                    { alignment: Qt.AlignBottom })
         }

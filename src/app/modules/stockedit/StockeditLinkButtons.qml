@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // The stock header's outside-page buttons: one icon per chosen page (its name as tip), shown for
@@ -9,7 +10,7 @@ Row {
     id: buttons
 
     property var links: null
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     property real buttonSize: 36 * unit
 
     objectName: "stockeditLinkButtons"
@@ -23,7 +24,7 @@ Row {
             width: buttons.buttonSize
             height: buttons.buttonSize
             iconName: modelData.icon
-            iconColor: appStyle.primary
+            iconColor: AppStyle.primary
             tip: modelData.name
             onClicked: buttons.links.openExtLink(modelData.linkId)
         }
@@ -34,15 +35,15 @@ Row {
         width: buttons.buttonSize
         height: buttons.buttonSize
         iconName: "link"
-        iconColor: appStyle.onSurfaceVariant
-        tip: texts.t("xuanzeguanlianlianjie", texts.lang)
+        iconColor: AppStyle.onSurfaceVariant
+        tip: Texts.t("xuanzeguanlianlianjie", Texts.lang)
         onClicked: if (buttons.links) buttons.links.showExtLinkPicker()
     }
 
     Connections {
         target: buttons.links
         function onRequestShowPicker(model) {
-            lxHud.showDialogJs(Qt.resolvedUrl("../../common/widget/ExtLinkPickerDialog.qml"),
+            LxHud.showDialogJs(Qt.resolvedUrl("../../common/widget/ExtLinkPickerDialog.qml"),
                                { model: model })
         }
         // A field being typed in gives up the keys before a page or the picker opens.

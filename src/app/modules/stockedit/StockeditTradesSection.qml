@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantora
 import "../../common/widget"
 
 // The editor's trades: title "Trade" with "List" (while the stock has trades) and "Add", the
@@ -16,7 +17,7 @@ ColumnLayout {
     property string currentPrice: trades ? trades.currentPrice : ""
     signal addRequested()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     // The open trade dialog and the trade it edits (0: a new one).
     property int dialogId: -1
     property real editedId: 0
@@ -30,11 +31,11 @@ ColumnLayout {
     // openShares, remark}), or `trade` (a map of trades.tradeMap) to edit.
     function openDialog(defaults, trade) {
         if (dialogId >= 0)
-            lxHud.closeDialog(dialogId)
+            LxHud.closeDialog(dialogId)
         pendingTrade = trade ? trade : null
         pendingDefaults = defaults ? defaults : ({})
         editedId = trade ? trade.id : 0
-        dialogId = lxHud.showDialogJs(tradeDialog, {})
+        dialogId = LxHud.showDialogJs(tradeDialog, {})
     }
     function editTrade(tradeId) {
         const trade = trades.tradeMap(tradeId)
@@ -43,14 +44,14 @@ ColumnLayout {
     }
     function openSheet() {
         trades.restoreFilter()
-        sheetId = lxHud.showDialogJs(sheet, {}, { alignment: Qt.AlignBottom })
+        sheetId = LxHud.showDialogJs(sheet, {}, { alignment: Qt.AlignBottom })
     }
 
     Connections {
         target: section.trades
         function onSaved() {
             if (section.dialogId >= 0)
-                lxHud.closeDialog(section.dialogId)
+                LxHud.closeDialog(section.dialogId)
             section.dialogId = -1
         }
     }
@@ -94,8 +95,8 @@ ColumnLayout {
         Text {
             objectName: "tradesTitle"
             Layout.fillWidth: true
-            text: texts.t("jiaoyi", texts.lang)
-            color: appStyle.onSurface
+            text: Texts.t("jiaoyi", Texts.lang)
+            color: AppStyle.onSurface
             font.pixelSize: 16 * section.unit
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -104,12 +105,12 @@ ColumnLayout {
         DialogTextButton {
             objectName: "tradesListButton"
             visible: section.trades !== null && section.trades.count > 0
-            text: texts.t("liebiao", texts.lang)
+            text: Texts.t("liebiao", Texts.lang)
             onClicked: section.openSheet()
         }
         DialogTextButton {
             objectName: "tradesAddButton"
-            text: texts.t("xinzen", texts.lang)
+            text: Texts.t("xinzen", Texts.lang)
             onClicked: section.addRequested()
         }
     }
@@ -131,8 +132,8 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         topPadding: 8 * section.unit
         bottomPadding: 8 * section.unit
-        text: texts.t("noData", texts.lang)
-        color: appStyle.greyColor
+        text: Texts.t("noData", Texts.lang)
+        color: AppStyle.greyColor
         font.pixelSize: 14 * section.unit
     }
 }

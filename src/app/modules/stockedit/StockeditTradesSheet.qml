@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantora
 import "../../common/widget"
 
 // All trades of the stock in a sheet from the bottom, 70 % of the window high: title, a close
@@ -15,18 +16,18 @@ Rectangle {
     property QtObject trades
     signal editRequested(real tradeId)
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     implicitWidth: Window.window ? Window.window.width : 375 * unit
     implicitHeight: (Window.window ? Window.window.height : 812 * unit) * 0.7
     radius: 16 * unit
-    color: appStyle.surfaceContainerLow
+    color: AppStyle.surfaceContainerLow
 
     Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus())
 
     function close() {
         if (dialogId >= 0)
-            lxHud.closeDialog(dialogId)
+            LxHud.closeDialog(dialogId)
     }
 
     // Square lower corners.
@@ -48,8 +49,8 @@ Rectangle {
         Text {
             objectName: "sheetTitle"
             anchors.centerIn: parent
-            text: texts.t("jiaoyijilu", texts.lang)
-            color: appStyle.onSurface
+            text: Texts.t("jiaoyijilu", Texts.lang)
+            color: AppStyle.onSurface
             font.pixelSize: 17 * sheet.unit
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -64,7 +65,7 @@ Rectangle {
             width: 40 * sheet.unit
             height: width
             iconName: "close"
-            tip: texts.t("guanbi", texts.lang)
+            tip: Texts.t("guanbi", Texts.lang)
             onClicked: sheet.close()
         }
     }
@@ -84,7 +85,7 @@ Rectangle {
                 id: segment
                 required property var modelData
                 objectName: "filter_" + modelData.key
-                text: texts.t(modelData.title, texts.lang)
+                text: Texts.t(modelData.title, Texts.lang)
                 chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
                 implicitHeight: 36 * sheet.unit
                 implicitWidth: segmentText.implicitWidth + 20 * sheet.unit
@@ -93,7 +94,7 @@ Rectangle {
                     text: segment.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: segment.chosen ? appStyle.primary : appStyle.greyColor
+                    color: segment.chosen ? AppStyle.primary : AppStyle.greyColor
                     font.pixelSize: 15 * sheet.unit
                     font.bold: segment.chosen
                 }
@@ -118,7 +119,7 @@ Rectangle {
         model: sheet.trades ? sheet.trades.filteredTrades : null
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
-            Accessible.name: texts.t("jiaoyijilu", texts.lang)
+            Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
         footer: Item { height: 16 * sheet.unit }
         delegate: StockTradeItem {
@@ -137,8 +138,8 @@ Rectangle {
         objectName: "sheetNoData"
         anchors.centerIn: list
         visible: list.count === 0
-        text: texts.t("noData", texts.lang)
-        color: appStyle.greyColor
+        text: Texts.t("noData", Texts.lang)
+        color: AppStyle.greyColor
         font.pixelSize: 14 * sheet.unit
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/core"
 import "../../common/widget"
 import "../../common/widget/Markup.js" as Markup
@@ -11,10 +12,9 @@ Item {
     id: page
     objectName: "stockeditView"
 
-    property QtObject route
-
-    readonly property QtObject controller: navigator.find("StockeditController", route)
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    property RouteEntry route
+    required property StockeditController controller
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property bool stored: controller !== null && controller.stored
     readonly property var figures: controller ? controller.figures : ({})
     readonly property var inputs: controller ? controller.inputs : ({})
@@ -43,7 +43,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: appStyle.surface
+        color: AppStyle.surface
     }
 
     // A tap outside the inputs takes the focus from them.
@@ -56,9 +56,9 @@ Item {
         let out = ""
         for (const ch of String(text)) {
             if (ch === "B")
-                out += "<font color=\"" + appStyle.conditionBuyColor + "\">B</font>"
+                out += "<font color=\"" + AppStyle.conditionBuyColor + "\">B</font>"
             else if (ch === "S")
-                out += "<font color=\"" + appStyle.conditionSellColor + "\">S</font>"
+                out += "<font color=\"" + AppStyle.conditionSellColor + "\">S</font>"
             else if (ch === "\n")
                 out += "<br>"
             else
@@ -68,7 +68,7 @@ Item {
     }
 
     function valueColor(v) {
-        return v > 0 ? appStyle.profitColor : v < 0 ? appStyle.lossColor : appStyle.greyColor
+        return v > 0 ? AppStyle.profitColor : v < 0 ? AppStyle.lossColor : AppStyle.greyColor
     }
 
     // ---- app bar ------------------------------------------------------------------------------
@@ -79,7 +79,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 52 * page.unit
-        color: appStyle.surface
+        color: AppStyle.surface
         z: 2
 
         IconButton {
@@ -89,10 +89,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * page.unit
             height: 44 * page.unit
-            tip: texts.t("back", texts.lang)
+            tip: Texts.t("back", Texts.lang)
             shortcut: "Esc"
             iconName: "back"
-            onClicked: navigator.backCommand()
+            onClicked: Navigator.backCommand()
         }
 
         Column {
@@ -104,9 +104,9 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 text: page.controller ? page.controller.title : ""
-                color: appStyle.onSurface
-                font.pixelSize: appStyle.appBarTitleSize
-                font.weight: appStyle.appBarTitleWeight
+                color: AppStyle.onSurface
+                font.pixelSize: AppStyle.appBarTitleSize
+                font.weight: AppStyle.appBarTitleWeight
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -116,7 +116,7 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 visible: page.stored && page.controller.quoteCurrentPrice !== ""
                 text: page.controller ? page.controller.quoteCurrentPrice : ""
-                color: appStyle.outline
+                color: AppStyle.outline
                 font.pixelSize: 11 * page.unit
             }
         }
@@ -129,7 +129,7 @@ Item {
                 objectName: "saveButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("baochun", texts.lang)
+                tip: Texts.t("baochun", Texts.lang)
                 shortcut: "Ctrl+S"
                 iconName: "save"
                 onClicked: page.controller.save(false)
@@ -138,7 +138,7 @@ Item {
                 objectName: "doneButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("wancheng", texts.lang)
+                tip: Texts.t("wancheng", Texts.lang)
                 iconName: "check"
                 onClicked: page.controller.save(true)
             }
@@ -184,7 +184,7 @@ Item {
 
             // -- stock section --
             SectionTitle {
-                text: texts.t("gupiao", texts.lang)
+                text: Texts.t("gupiao", Texts.lang)
                 IconButton {
                     objectName: "refreshQuoteButton"
                     anchors.verticalCenter: parent.verticalCenter
@@ -193,7 +193,7 @@ Item {
                     iconSize: 18 * page.unit
                     visible: page.controller !== null
                              && (page.controller.quoteFound || page.stored)
-                    tip: texts.t("refresh", texts.lang)
+                    tip: Texts.t("refresh", Texts.lang)
                     iconName: "refresh"
                     onClicked: page.controller.search()
                 }
@@ -209,8 +209,8 @@ Item {
             PlainText {
                 objectName: "noQuote"
                 visible: page.controller !== null && !page.controller.quoteFound
-                text: texts.t("no", texts.lang)
-                color: appStyle.greyColor
+                text: Texts.t("no", Texts.lang)
+                color: AppStyle.greyColor
                 font.pixelSize: 14 * page.unit
             }
 
@@ -221,11 +221,11 @@ Item {
                 width: parent.width
                 height: cardColumn.implicitHeight + 20 * page.unit
                 radius: 10 * page.unit
-                color: appStyle.surfaceContainerLow
+                color: AppStyle.surfaceContainerLow
                 // A Tab stop of its own, so its menu is there for the keys too.
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Grouping
-                Accessible.name: texts.t("gupiao", texts.lang)
+                Accessible.name: Texts.t("gupiao", Texts.lang)
 
                 // A right-click (or a long press, the Menu key, Shift+F10) offers what a desktop
                 // user expects of the card.
@@ -266,7 +266,7 @@ Item {
                             text: page.controller ? page.controller.quoteName : ""
                             font.bold: true
                             font.pixelSize: 16 * page.unit
-                            color: appStyle.onSurface
+                            color: AppStyle.onSurface
                         }
                         PlainText {
                             objectName: "aliasText"
@@ -274,7 +274,7 @@ Item {
                             visible: page.controller !== null && page.controller.alias !== ""
                             text: page.controller ? "(" + page.controller.alias + ")" : ""
                             font.pixelSize: 14 * page.unit
-                            color: appStyle.onSurfaceVariant
+                            color: AppStyle.onSurfaceVariant
                         }
                         IconButton {
                             objectName: "aliasButton"
@@ -282,26 +282,26 @@ Item {
                             width: 30 * page.unit
                             height: 30 * page.unit
                             iconSize: 16 * page.unit
-                            tip: texts.t("bianjibieming", texts.lang)
+                            tip: Texts.t("bianjibieming", Texts.lang)
                             iconName: "edit"
-                            iconColor: appStyle.onSurfaceVariant
+                            iconColor: AppStyle.onSurfaceVariant
                             onClicked: page.controller.showAliasDialog()
                         }
                     }
                     CardLine {
-                        label: texts.t("gupiaodaima", texts.lang)
+                        label: Texts.t("gupiaodaima", Texts.lang)
                         value: page.card.code || ""
                     }
                     Row {
                         width: parent.width
                         CardLine {
                             width: parent.width / 2
-                            label: texts.t("shijia", texts.lang)
+                            label: Texts.t("shijia", Texts.lang)
                             value: page.card.price || ""
                         }
                         CardLine {
                             width: parent.width / 2
-                            label: texts.t("zongshizhi", texts.lang)
+                            label: Texts.t("zongshizhi", Texts.lang)
                             value: page.card.marketCap || ""
                         }
                     }
@@ -309,12 +309,12 @@ Item {
                         width: parent.width
                         CardLine {
                             width: parent.width / 2
-                            label: texts.t("shiyinglv", texts.lang)
+                            label: Texts.t("shiyinglv", Texts.lang)
                             value: page.card.peTtm || ""
                         }
                         CardLine {
                             width: parent.width / 2
-                            label: texts.t("shijinglv", texts.lang)
+                            label: Texts.t("shijinglv", Texts.lang)
                             value: page.card.pbRatio || ""
                         }
                     }
@@ -325,12 +325,12 @@ Item {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "tag"
                             size: 14 * page.unit
-                            color: appStyle.outline
+                            color: AppStyle.outline
                         }
                         PlainText {
                             objectName: "tagNames"
                             text: page.controller ? page.controller.tagNames : ""
-                            color: appStyle.outline
+                            color: AppStyle.outline
                             font.pixelSize: 12 * page.unit
                         }
                     }
@@ -356,17 +356,17 @@ Item {
                     }
                     MenuItem {
                         objectName: "menu_copyCode"
-                        text: texts.t("fuzhidaima", texts.lang)
+                        text: Texts.t("fuzhidaima", Texts.lang)
                         onTriggered: clipboardHelper.copyText(page.controller.quoteCode)
                     }
                     MenuItem {
                         objectName: "menu_alias"
-                        text: texts.t("bianjibieming", texts.lang)
+                        text: Texts.t("bianjibieming", Texts.lang)
                         onTriggered: page.controller.showAliasDialog()
                     }
                     MenuItem {
                         objectName: "menu_refresh"
-                        text: texts.t("refresh", texts.lang)
+                        text: Texts.t("refresh", Texts.lang)
                         onTriggered: page.controller.search()
                     }
                 }
@@ -374,13 +374,13 @@ Item {
 
             // -- plan section --
             SectionTitle {
-                text: texts.t("jihua", texts.lang)
+                text: Texts.t("jihua", Texts.lang)
                 Text {
                     objectName: "conditionInfo"
                     anchors.verticalCenter: parent.verticalCenter
                     textFormat: Text.StyledText
                     text: page.controller ? page.conditionMarkup(page.controller.conditionInfo) : ""
-                    color: appStyle.onSurfaceVariant
+                    color: AppStyle.onSurfaceVariant
                     font.pixelSize: 12 * page.unit
                     Accessible.name: page.controller ? page.controller.conditionInfo : ""
                 }
@@ -429,7 +429,7 @@ Item {
 
             // -- record section --
             SectionTitle {
-                text: texts.t("jilu", texts.lang)
+                text: Texts.t("jilu", Texts.lang)
                 Row {
                     objectName: "holdStatusBar"
                     anchors.verticalCenter: parent.verticalCenter
@@ -443,10 +443,10 @@ Item {
                             objectName: "holdStatus" + modelData.value
                             chosen: page.controller !== null
                                     && page.controller.holdStatus === modelData.value
-                            text: texts.t(modelData.key, texts.lang)
+                            text: Texts.t(modelData.key, Texts.lang)
                             contentItem: Text {
                                 text: parent.text
-                                color: parent.chosen ? appStyle.conditionSellColor : appStyle.greyColor
+                                color: parent.chosen ? AppStyle.conditionSellColor : AppStyle.greyColor
                                 font.bold: parent.chosen
                                 font.pixelSize: 13 * page.unit
                                 leftPadding: 6 * page.unit
@@ -462,7 +462,7 @@ Item {
                     width: 32 * page.unit
                     height: 32 * page.unit
                     iconSize: 18 * page.unit
-                    tip: texts.t("cunrutradingTooltip", texts.lang)
+                    tip: Texts.t("cunrutradingTooltip", Texts.lang)
                     iconName: "trade"
                     onClicked: page.controller.saveHoldingToTrade()
                 }
@@ -471,13 +471,13 @@ Item {
                 spacing: 12 * page.unit
                 LabeledInput {
                     inputKey: "rBuyPrice"
-                    label: texts.t("chiyouchengbenjia", texts.lang)
+                    label: Texts.t("chiyouchengbenjia", Texts.lang)
                     fieldWidth: 84 * page.unit
                 }
                 LabeledInput {
                     inputKey: "rHoldShares"
                     visible: page.figures.costPositive === true
-                    label: texts.t("chiyougushu", texts.lang)
+                    label: Texts.t("chiyougushu", Texts.lang)
                     fieldWidth: 84 * page.unit
                 }
             }
@@ -487,33 +487,33 @@ Item {
                 spacing: 4 * page.unit
                 FigureLine {
                     objectName: "holdingYield"
-                    label: texts.t("shouyilv", texts.lang)
+                    label: Texts.t("shouyilv", Texts.lang)
                     value: (page.figures.holdingYieldText || "") + "%"
                     tint: page.valueColor(page.figures.holdingYield || 0)
                 }
                 FigureLine {
                     objectName: "holdingProfit"
                     visible: page.figures.sharesPositive === true
-                    label: texts.t("shouyie", texts.lang)
+                    label: Texts.t("shouyie", Texts.lang)
                     value: page.figures.holdingProfitText || ""
                     tint: page.valueColor(page.figures.holdingYield || 0)
                 }
                 FigureLine {
                     objectName: "holdingValue"
                     visible: page.figures.sharesPositive === true
-                    label: texts.t("zongshizhi", texts.lang)
+                    label: Texts.t("zongshizhi", Texts.lang)
                     value: page.figures.holdingValueText || ""
                     tint: page.valueColor(page.figures.holdingYield || 0)
                 }
             }
             AreaInput {
                 inputKey: "rAllRemark"
-                label: texts.t("beizui", texts.lang)
+                label: Texts.t("beizui", Texts.lang)
             }
             AreaInput {
                 inputKey: "rEventRemark"
-                label: texts.t("shijian", texts.lang) + (texts.lang.startsWith("en") ? " " : "")
-                       + texts.t("jilu", texts.lang)
+                label: Texts.t("shijian", Texts.lang) + (Texts.lang.startsWith("en") ? " " : "")
+                       + Texts.t("jilu", Texts.lang)
             }
 
             // -- trades and note (a stored stock's) --
@@ -540,7 +540,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         height: 56 * page.unit
-        color: appStyle.surfaceContainerLow
+        color: AppStyle.surfaceContainerLow
 
         Row {
             anchors.fill: parent
@@ -548,17 +548,17 @@ Item {
             BarButton {
                 objectName: "restoreButton"
                 width: parent.width / 2
-                text: texts.t("huifu", texts.lang)
+                text: Texts.t("huifu", Texts.lang)
                 iconName: "restore"
-                tint: appStyle.lossColor
+                tint: AppStyle.lossColor
                 onClicked: page.controller.clickOpRestore()
             }
             BarButton {
                 objectName: "deleteForGoodButton"
                 width: parent.width / 2
-                text: texts.t("delete", texts.lang)
+                text: Texts.t("delete", Texts.lang)
                 iconName: "delete"
-                tint: appStyle.error
+                tint: AppStyle.error
                 onClicked: page.controller.clickOpDelete()
             }
         }
@@ -569,9 +569,9 @@ Item {
                 objectName: "holdingButton"
                 width: parent.width / 3
                 enabled: page.stored
-                text: texts.t("chiyou", texts.lang)
+                text: Texts.t("chiyou", Texts.lang)
                 iconName: "trendUp"
-                tint: page.stored && page.controller.opBuy ? appStyle.profitColor : appStyle.onSurfaceVariant
+                tint: page.stored && page.controller.opBuy ? AppStyle.profitColor : AppStyle.onSurfaceVariant
                 checkedState: page.stored && page.controller.opBuy
                 onClicked: page.controller.clickOpBuy()
             }
@@ -580,10 +580,10 @@ Item {
                 objectName: "collectButton"
                 width: parent.width / 3
                 enabled: page.stored
-                text: texts.t("collect", texts.lang)
+                text: Texts.t("collect", Texts.lang)
                 iconName: "star"
                 iconFilled: page.stored && page.controller.opCollect
-                tint: page.stored && page.controller.opCollect ? "#FFB300" : appStyle.onSurfaceVariant
+                tint: page.stored && page.controller.opCollect ? "#FFB300" : AppStyle.onSurfaceVariant
                 checkedState: page.stored && page.controller.opCollect
                 onClicked: page.controller.clickOpCollect()
             }
@@ -591,9 +591,9 @@ Item {
                 objectName: "deleteButton"
                 width: parent.width / 3
                 enabled: page.stored
-                text: texts.t("delete", texts.lang)
+                text: Texts.t("delete", Texts.lang)
                 iconName: "delete"
-                tint: appStyle.onSurfaceVariant
+                tint: AppStyle.onSurfaceVariant
                 onClicked: page.controller.clickOpDelete()
             }
         }
@@ -612,7 +612,7 @@ Item {
         padding: 16 * page.unit
         background: Rectangle {
             radius: 16 * page.unit
-            color: appStyle.surfaceContainerHigh
+            color: AppStyle.surfaceContainerHigh
         }
 
         function openWith(alias) {
@@ -629,10 +629,10 @@ Item {
         contentItem: Column {
             spacing: 12 * page.unit
             Accessible.role: Accessible.Dialog
-            Accessible.name: texts.t("bianjibieming", texts.lang)
+            Accessible.name: Texts.t("bianjibieming", Texts.lang)
             Text {
-                text: texts.t("bianjibieming", texts.lang)
-                color: appStyle.onSurface
+                text: Texts.t("bianjibieming", Texts.lang)
+                color: AppStyle.onSurface
                 font.bold: true
                 font.pixelSize: 17 * page.unit
             }
@@ -642,9 +642,9 @@ Item {
                 width: parent.width
                 maximumLength: 10
                 selectByMouse: true
-                placeholderText: texts.t("biemingbuchaoguo10zi", texts.lang)
-                color: appStyle.onSurface
-                Accessible.name: texts.t("bieming", texts.lang)
+                placeholderText: Texts.t("biemingbuchaoguo10zi", Texts.lang)
+                color: AppStyle.onSurface
+                Accessible.name: Texts.t("bieming", Texts.lang)
                 Keys.onReturnPressed: aliasDialog.sure()
                 Keys.onEnterPressed: aliasDialog.sure()
             }
@@ -653,12 +653,12 @@ Item {
                 spacing: 8 * page.unit
                 DialogButton {
                     objectName: "aliasCancel"
-                    text: texts.t("quxiao", texts.lang)
+                    text: Texts.t("quxiao", Texts.lang)
                     onClicked: aliasDialog.close()
                 }
                 DialogButton {
                     objectName: "aliasSure"
-                    text: texts.t("queding", texts.lang)
+                    text: Texts.t("queding", Texts.lang)
                     highlighted: true
                     onClicked: aliasDialog.sure()
                 }
@@ -686,7 +686,7 @@ Item {
         Text {
             id: titleText
             anchors.verticalCenter: parent.verticalCenter
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             font.bold: true
             font.pixelSize: 16 * page.unit
             Accessible.role: Accessible.Heading
@@ -700,12 +700,12 @@ Item {
         spacing: 0
         Text {
             text: parent.label + "："
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
             font.pixelSize: 13 * page.unit
         }
         PlainText {
             text: parent.value
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             font.pixelSize: 13 * page.unit
         }
     }
@@ -716,7 +716,7 @@ Item {
         property color tint
         PlainText {
             text: parent.label + ": "
-            color: appStyle.greyColor
+            color: AppStyle.greyColor
             font.pixelSize: 13 * page.unit
         }
         PlainText {
@@ -736,7 +736,7 @@ Item {
         text: page.inputs[inputKey] || ""
         selectByMouse: true
         font.pixelSize: 14 * page.unit
-        color: appStyle.onSurface
+        color: AppStyle.onSurface
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         height: 34 * page.unit
         topPadding: 0
@@ -748,9 +748,9 @@ Item {
         onTextEdited: page.controller.setInput(inputKey, text)
         background: Rectangle {
             radius: 6 * page.unit
-            color: appStyle.surfaceContainerLow
+            color: AppStyle.surfaceContainerLow
             border.width: formField.activeFocus ? 1 : 0
-            border.color: appStyle.primary
+            border.color: AppStyle.primary
         }
     }
 
@@ -761,7 +761,7 @@ Item {
         spacing: 2 * page.unit
         PlainText {
             text: parent.label
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
             font.pixelSize: 12 * page.unit
         }
         FormField {
@@ -780,7 +780,7 @@ Item {
         spacing: 2 * page.unit
         PlainText {
             text: area.label
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
             font.pixelSize: 12 * page.unit
         }
         TextArea {
@@ -796,7 +796,7 @@ Item {
             textFormat: TextEdit.PlainText
             selectByMouse: true
             font.pixelSize: 14 * page.unit
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             text: page.inputs[area.inputKey] || ""
             Accessible.name: area.label
             // Tab moves on to the next control instead of typing a tab.
@@ -807,9 +807,9 @@ Item {
                                page.controller.setInput(area.inputKey, text)
             background: Rectangle {
                 radius: 6 * page.unit
-                color: appStyle.surfaceContainerLow
+                color: AppStyle.surfaceContainerLow
                 border.width: parent.activeFocus ? 1 : 0
-                border.color: appStyle.primary
+                border.color: AppStyle.primary
             }
         }
     }
@@ -837,13 +837,13 @@ Item {
                 Text {
                     width: parent.width
                     wrapMode: Text.WordWrap
-                    text: texts.t(plan.labelKey, texts.lang) + "："
-                    color: appStyle.onSurface
+                    text: Texts.t(plan.labelKey, Texts.lang) + "："
+                    color: AppStyle.onSurface
                     font.pixelSize: 13 * page.unit
                 }
                 PlainText {
                     text: plan.current
-                    color: appStyle.onSurfaceVariant
+                    color: AppStyle.onSurfaceVariant
                     font.pixelSize: 12 * page.unit
                     width: parent.width
                     elide: Text.ElideRight
@@ -851,12 +851,12 @@ Item {
             }
             LabeledInput {
                 inputKey: plan.buyKey
-                label: texts.t("buy", texts.lang)
+                label: Texts.t("buy", Texts.lang)
                        + (plan.buyGap !== 0 ? ": " + plan.buyGapText + "%" : "")
             }
             LabeledInput {
                 inputKey: plan.saleKey
-                label: texts.t("sale", texts.lang)
+                label: Texts.t("sale", Texts.lang)
                        + (plan.saleGap !== 0 ? ": " + plan.saleGapText + "%" : "")
             }
             PlainText {
@@ -864,14 +864,14 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 8 * page.unit
                 visible: plan.yieldValue > 0
-                text: texts.t("shouyilv", texts.lang) + ": " + plan.yieldText + "%"
-                color: appStyle.greyColor
+                text: Texts.t("shouyilv", Texts.lang) + ": " + plan.yieldText + "%"
+                color: AppStyle.greyColor
                 font.pixelSize: 12 * page.unit
             }
         }
         AreaInput {
             inputKey: plan.remarkKey
-            label: texts.t("liyou", texts.lang)
+            label: Texts.t("liyou", Texts.lang)
             minLines: 1
         }
     }
@@ -880,7 +880,7 @@ Item {
         id: bar
         property string iconName
         property bool iconFilled: false
-        property color tint: appStyle.onSurfaceVariant
+        property color tint: AppStyle.onSurfaceVariant
         property bool checkedState: false
         height: parent ? parent.height : 0
         focusPolicy: Qt.TabFocus

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/BaseController.h"
+#include "modules/homestock/HomestockController.h"
 #include "modules/tabs/DoublePressBack.h"
 
 #include <QObject>
@@ -9,7 +10,6 @@
 
 namespace vantora {
 
-class HomestockController;
 class ListPageController;
 class Navigator;
 class RouteEntry;
@@ -21,6 +21,8 @@ class TabsController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)
+    // The stock page's controller, on the same route.
+    Q_PROPERTY(vantora::HomestockController* stockList READ stockList CONSTANT)
 public:
     explicit TabsController(RouteEntry* route = nullptr, QObject* parent = nullptr);
     ~TabsController() override;

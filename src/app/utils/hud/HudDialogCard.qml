@@ -1,8 +1,9 @@
 import QtQuick
+import Vantora
 import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
-// left to right as given. A button sends lxHud.tapButton(dialogId, index). The card takes the
+// left to right as given. A button sends LxHud.tapButton(dialogId, index). The card takes the
 // keys when it opens (a screen reader reads it as a dialog by its title); Tab and Shift+Tab go
 // round its buttons and never to the page under it.
 Rectangle {
@@ -14,14 +15,14 @@ Rectangle {
     property string content
     property var buttons: []
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property real pad: 24 * unit
     readonly property real innerWidth: width - 2 * pad
 
     implicitWidth: Math.min(hostWidth - 48 * unit, 312 * unit)
     implicitHeight: column.implicitHeight + pad + 12 * unit
     radius: 20 * unit
-    color: appStyle.surfaceContainerHigh
+    color: AppStyle.surfaceContainerHigh
     focus: true
 
     Accessible.role: Accessible.Dialog
@@ -51,7 +52,7 @@ Rectangle {
             visible: card.title !== ""
             text: card.title
             wrapMode: Text.Wrap
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             font.pixelSize: 20 * card.unit
             font.weight: Font.DemiBold
             bottomPadding: 14 * card.unit
@@ -62,7 +63,7 @@ Rectangle {
             visible: card.content !== ""
             text: card.content
             wrapMode: Text.Wrap
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
             font.pixelSize: 15 * card.unit
             lineHeight: 1.2
             bottomPadding: 14 * card.unit
@@ -96,7 +97,7 @@ Rectangle {
                     text: modelData
                     KeyNavigation.tab: card.buttonAt(index + 1)
                     KeyNavigation.backtab: card.buttonAt(index - 1)
-                    onClicked: lxHud.tapButton(card.dialogId, index)
+                    onClicked: LxHud.tapButton(card.dialogId, index)
                 }
             }
         }

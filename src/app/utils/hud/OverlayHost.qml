@@ -1,18 +1,19 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
-// Draws what lxHud holds, above every page: the dialogs (oldest at the bottom), the loading
+// Draws what LxHud holds, above every page: the dialogs (oldest at the bottom), the loading
 // indicator over them and the toast on top. Put it last in the window, filling it.
 Item {
     id: host
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     // ---- dialogs ------------------------------------------------------------------------------
     Repeater {
         id: dialogRepeater
-        model: lxHud.dialogs
+        model: LxHud.dialogs
 
         // A dialog takes the keys when it opens and gives them back, when it closes, to where
         // they were (if that is still on screen and nothing else took them meanwhile).
@@ -84,7 +85,7 @@ Item {
                     acceptedButtons: Qt.AllButtons
                     hoverEnabled: true
                     onWheel: wheel => wheel.accepted = true
-                    onClicked: lxHud.tapBackdrop(entry.dialogId)
+                    onClicked: LxHud.tapBackdrop(entry.dialogId)
                 }
             }
 
@@ -140,7 +141,7 @@ Item {
                     objectName: "bottomInput"
                     hint: entry.hint
                     text: entry.initialText
-                    onSave: value => lxHud.saveBottomInput(entry.dialogId, value)
+                    onSave: value => LxHud.saveBottomInput(entry.dialogId, value)
                 }
             }
 
@@ -159,18 +160,18 @@ Item {
 
     Shortcut {
         sequence: "Escape"
-        enabled: lxHud.dialogCount > 0 && !lxHud.loadingVisible
-        onActivated: lxHud.closeTopDialog()
+        enabled: LxHud.dialogCount > 0 && !LxHud.loadingVisible
+        onActivated: LxHud.closeTopDialog()
     }
     Shortcut {
         sequence: "Escape"
-        enabled: lxHud.loadingVisible
-        onActivated: lxHud.cancelLoading()
+        enabled: LxHud.loadingVisible
+        onActivated: LxHud.cancelLoading()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: lxHud.topDialogKind === "confirm"
-        onActivated: lxHud.acceptTopDialog()
+        enabled: LxHud.topDialogKind === "confirm"
+        onActivated: LxHud.acceptTopDialog()
     }
 
     // ---- loading indicator --------------------------------------------------------------------
@@ -179,14 +180,14 @@ Item {
         objectName: "loading"
         anchors.fill: parent
         z: 10000
-        color: appStyle.backdropColor
-        opacity: lxHud.loadingVisible ? 1 : 0
+        color: AppStyle.backdropColor
+        opacity: LxHud.loadingVisible ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
         MouseArea {
             anchors.fill: parent
-            enabled: lxHud.loadingVisible
+            enabled: LxHud.loadingVisible
             acceptedButtons: Qt.AllButtons
             hoverEnabled: true
             onWheel: wheel => wheel.accepted = true
@@ -197,7 +198,7 @@ Item {
             width: Math.max(loadingColumn.implicitWidth + 32 * host.unit, 112 * host.unit)
             height: loadingColumn.implicitHeight + 32 * host.unit
             radius: 12 * host.unit
-            color: appStyle.surfaceContainerHigh
+            color: AppStyle.surfaceContainerHigh
 
             Column {
                 id: loadingColumn
@@ -213,7 +214,7 @@ Item {
                         ctx.reset()
                         ctx.lineWidth = 3 * host.unit
                         ctx.lineCap = "round"
-                        ctx.strokeStyle = appStyle.primary
+                        ctx.strokeStyle = AppStyle.primary
                         ctx.beginPath()
                         ctx.arc(width / 2, height / 2, width / 2 - ctx.lineWidth,
                                 0, Math.PI * 1.5)
@@ -229,9 +230,9 @@ Item {
                 Text {
                     objectName: "loadingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: lxHud.loadingText
+                    text: LxHud.loadingText
                     textFormat: Text.PlainText
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * host.unit
                 }
                 // Nobody has to wait for a slow server: the wait can always be given up.
@@ -241,8 +242,8 @@ Item {
                     flat: true
                     focusPolicy: Qt.NoFocus
                     font.capitalization: Font.MixedCase
-                    text: texts.t("quxiao", texts.lang) + " (Esc)"
-                    onClicked: lxHud.cancelLoading()
+                    text: Texts.t("quxiao", Texts.lang) + " (Esc)"
+                    onClicked: LxHud.cancelLoading()
                 }
             }
         }
@@ -257,8 +258,8 @@ Item {
         width: Math.min(toastText.implicitWidth, host.width - 80 * host.unit) + 32 * host.unit
         height: toastText.height + 20 * host.unit
         radius: 8 * host.unit
-        color: appStyle.inverseSurface
-        opacity: lxHud.toastVisible ? 1 : 0
+        color: AppStyle.inverseSurface
+        opacity: LxHud.toastVisible ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
@@ -269,8 +270,8 @@ Item {
             width: Math.min(implicitWidth, host.width - 80 * host.unit)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: lxHud.toastText
-            color: appStyle.onInverseSurface
+            text: LxHud.toastText
+            color: AppStyle.onInverseSurface
             font.pixelSize: 14 * host.unit
         }
     }
