@@ -181,6 +181,32 @@ qreal AppStyle::u(qreal designUnits, qreal) const {
     return designUnits * m_scale;
 }
 
+QColor AppStyle::signColor(double value, bool darkDependency) const {
+    Q_UNUSED(darkDependency);
+    if (value > 0)
+        return redColor();
+    if (value < 0)
+        return greenColor();
+    return greyColor();
+}
+
+QString AppStyle::conditionMarkup(const QString& summary) {
+    const QString buy = QStringLiteral("<font color=\"%1\">B</font>").arg(redColor().name());
+    const QString sale = QStringLiteral("<font color=\"%1\">S</font>").arg(blueColor().name());
+    QString out;
+    for (const QChar c : summary) {
+        if (c == QLatin1Char('B'))
+            out += buy;
+        else if (c == QLatin1Char('S'))
+            out += sale;
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("<br>");
+        else
+            out += QString(c).toHtmlEscaped();
+    }
+    return out;
+}
+
 QColor AppStyle::greyColor() const {
     return m_dark ? QColor(QRgb(0x8E8E93)) : QColor(0x9E9E9E);
 }

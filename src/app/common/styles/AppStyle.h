@@ -66,6 +66,8 @@ class AppStyle : public QObject {
     Q_PROPERTY(QColor chosenColor READ redColor CONSTANT)
     Q_PROPERTY(QColor conditionBuyColor READ redColor CONSTANT)
     Q_PROPERTY(QColor conditionSellColor READ blueColor CONSTANT)
+    // A stock the user collected.
+    Q_PROPERTY(QColor collectColor READ collectColor CONSTANT)
     // Neutral greys of the small shared views (empty view icon and text, hints).
     Q_PROPERTY(QColor greyColor READ greyColor NOTIFY schemeChanged)
     Q_PROPERTY(QColor darkGreyColor READ darkGreyColor NOTIFY schemeChanged)
@@ -128,6 +130,13 @@ public:
     // must follow window resizes (it is only there to make the binding depend on it).
     Q_INVOKABLE qreal u(qreal designUnits, qreal scaleDependency = 0) const;
 
+    // The colour of a signed figure: profit above zero, loss below, grey at zero. Pass
+    // `AppStyle.dark` as the second argument in a binding (the grey follows the theme).
+    Q_INVOKABLE QColor signColor(double value, bool darkDependency = false) const;
+    // A condition summary as styled text: every "B" in the buy colour, every "S" in the sale
+    // colour, a line break for each new line, every other character as itself (never markup).
+    Q_INVOKABLE static QString conditionMarkup(const QString& summary);
+
     bool dark() const;
     qreal scale() const { return m_scale; }
     const ColorScheme& scheme() const;
@@ -172,6 +181,7 @@ public:
     static QColor redColor() { return QColor(QRgb(0xE53935)); }
     static QColor greenColor() { return QColor(QRgb(0x2E9E44)); }
     static QColor blueColor() { return QColor(QRgb(0x1E6FE0)); }
+    static QColor collectColor() { return QColor(QRgb(0xFFB300)); }
     QColor greyColor() const;
     QColor darkGreyColor() const;
     static QColor backdropColor() { return QColor::fromRgbF(0, 0, 0, 0.46f); }
