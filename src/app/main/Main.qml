@@ -96,11 +96,11 @@ Item {
     // Text zoom on top of the desktop's font size, kept in the preferences. The standard keys
     // are Ctrl++ and Ctrl+-; a sequence listed twice would make the shortcut ambiguous.
     Shortcut {
-        sequences: [StandardKey.ZoomIn, "Ctrl+="]
+        sequences: [StandardKey.ZoomIn, "Ctrl+="] // qmllint disable unqualified
         onActivated: AppStyle.zoomIn()
     }
     Shortcut {
-        sequences: [StandardKey.ZoomOut]
+        sequences: [StandardKey.ZoomOut] // qmllint disable unqualified
         onActivated: AppStyle.zoomOut()
     }
     Shortcut {
@@ -144,7 +144,7 @@ Item {
                 if (active)
                     Navigator.setPushOrigin(Navigator.frame)
                 else
-                    Qt.callLater(() => Navigator.setPushOrigin(null))
+                    Qt.callLater(() => Navigator.setPushOrigin(null)) // qmllint disable type
             }
         }
     }
@@ -243,7 +243,7 @@ Item {
         active: root.firstFrameShown
                 || (LxHud ? LxHud.dialogCount > 0 || LxHud.toastVisible || LxHud.loadingVisible
                           : false)
-        source: overlayHostUrl
+        source: root.overlayHostUrl
     }
 
     Component.onCompleted: {

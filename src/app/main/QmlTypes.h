@@ -1,6 +1,8 @@
 #pragma once
 
+#include "common/core/BaseController.h"
 #include "common/core/GlobalService.h"
+#include "common/core/ListPageController.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
 #include "common/widget/NotePreviewDocument.h"
@@ -18,6 +20,7 @@
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 
+#include <QAbstractItemModel>
 #include <QtQml/qqmlregistration.h>
 
 // The C++ types of the module Vantora, as the views name them. The classes live in the
@@ -26,6 +29,17 @@
 namespace vantora::qmltypes {
 
 // Screens: each controller is made by its route's binding and handed to its view.
+struct BaseControllerQml {
+    Q_GADGET
+    QML_FOREIGN(vantora::BaseController)
+    QML_NAMED_ELEMENT(BaseController)
+    QML_UNCREATABLE("The base of every screen's controller.")
+};
+struct ListPageControllerQml {
+    Q_GADGET
+    QML_FOREIGN(vantora::ListPageController)
+    QML_ANONYMOUS
+};
 struct HomestockControllerQml {
     Q_GADGET
     QML_FOREIGN(vantora::HomestockController)
@@ -92,6 +106,12 @@ struct FirstRowsModelQml {
     Q_GADGET
     QML_FOREIGN(vantora::FirstRowsModel)
     QML_NAMED_ELEMENT(FirstRowsModel)
+};
+// Qt's model base, which no Qt module names for QML (FirstRowsModel reads one).
+struct QAbstractItemModelQml {
+    Q_GADGET
+    QML_FOREIGN(QAbstractItemModel)
+    QML_ANONYMOUS
 };
 struct StockTradeListModelQml {
     Q_GADGET

@@ -8,7 +8,7 @@ import Vantora
 // name, so every route of the table can be opened and left.
 Page {
     id: page
-    property QtObject route
+    property RouteEntry route
 
     background: Rectangle {
         color: AppStyle.surface

@@ -154,7 +154,7 @@ Item {
     }
 
     // After the first frame: focus the field and put the initial text in.
-    Component.onCompleted: Qt.callLater(function() {
+    Component.onCompleted: Qt.callLater(function() { // qmllint disable type
         field.text = panel.text
         field.cursorPosition = field.length
         field.forceActiveFocus()

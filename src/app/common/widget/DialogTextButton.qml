@@ -11,13 +11,12 @@ AbstractButton {
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     property bool strong: false
 
-    implicitWidth: label.implicitWidth + 24 * unit
+    implicitWidth: contentItem.implicitWidth + 24 * unit
     implicitHeight: 40 * unit
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
     contentItem: Text {
-        id: label
         text: button.text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

@@ -38,11 +38,12 @@ Rectangle {
     // The check box of a row, when that row is made.
     function checkAt(row) {
         const item = list.itemAtIndex(row)
-        return item ? item.check : null
+        // The delegate's own property; itemAtIndex() is typed Item.
+        return item ? item.check : null // qmllint disable type
     }
     function eyeAt(row) {
         const item = list.itemAtIndex(row)
-        return item ? item.eye : card
+        return item ? item.eye : card // qmllint disable type
     }
     function buttonAt(index) {
         return buttonRepeater.itemAt(index)
@@ -105,6 +106,8 @@ Rectangle {
         moveDisplaced: Transition { NumberAnimation { properties: "y"; duration: 120 } }
         move: Transition { NumberAnimation { properties: "y"; duration: 120 } }
 
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: Item {
             id: row
 
@@ -277,6 +280,7 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     // Cancel and Sure, flush right.
@@ -294,6 +298,8 @@ Rectangle {
                 { key: "quxiao", name: "extLinkCancel" },
                 { key: "queding", name: "extLinkSure" },
             ]
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: textButton
                 required property var modelData
@@ -339,9 +345,10 @@ Rectangle {
 
                 FocusMark { cornerRadius: textButton.height / 2 }
             }
+            // qmllint enable unqualified
         }
     }
 
     // The pop-up takes the focus: the first row's check box.
-    Component.onCompleted: Qt.callLater(card.focusRow, 0)
+    Component.onCompleted: Qt.callLater(card.focusRow, 0) // qmllint disable type
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Vantora
 
 // The ring that shows which control the keys work on. Put one inside any control reached with
@@ -12,7 +13,9 @@ Rectangle {
 
     anchors.fill: control
     z: 10
-    visible: control !== null && control.visualFocus === true
+    // Only a control has visual focus; a plain item sets `visible` itself.
+    readonly property T.Control focusedControl: control as T.Control
+    visible: focusedControl !== null && focusedControl.visualFocus
     color: "transparent"
     radius: cornerRadius
     border.width: 2

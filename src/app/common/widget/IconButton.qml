@@ -31,16 +31,16 @@ ToolButton {
     ToolTip.delay: 600
     ToolTip.text: shortcut !== "" ? tip + " (" + shortcut + ")" : tip
 
-    contentItem: Item {
-        AppIcon {
-            id: icon
-            objectName: "icon"
-            anchors.centerIn: parent
-            name: button.iconName
-            filled: button.iconFilled
-            color: button.iconColor
-            size: button.iconSize
-        }
+    contentItem: Item {}
+    // Over the content item (a child of the button, so no id sits in a deferred property).
+    AppIcon {
+        id: icon
+        objectName: "icon"
+        anchors.centerIn: button.contentItem
+        name: button.iconName
+        filled: button.iconFilled
+        color: button.iconColor
+        size: button.iconSize
     }
     // Where marks over the icon (a badge) place themselves.
     readonly property Item iconItem: icon

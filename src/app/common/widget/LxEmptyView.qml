@@ -30,14 +30,14 @@ Item {
         AppIcon {
             objectName: "emptyIcon"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.icon.toString() === ""
+            visible: String(root.icon) === ""
             name: "inbox"
             size: AppStyle.u(root.iconSize, AppStyle.scale)
             color: root.iconColor
         }
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.icon.toString() !== ""
+            visible: String(root.icon) !== ""
             source: root.icon
             sourceSize.width: AppStyle.u(root.iconSize, AppStyle.scale)
             sourceSize.height: AppStyle.u(root.iconSize, AppStyle.scale)

@@ -38,7 +38,7 @@ Rectangle {
 
     Component.onCompleted: {
         form.open(currentPrice, trade ? trade : {}, defaults ? defaults : {})
-        Qt.callLater(() => openPrice.field.forceActiveFocus())
+        Qt.callLater(() => openPrice.field.forceActiveFocus()) // qmllint disable type
     }
 
     function close() {
@@ -60,6 +60,8 @@ Rectangle {
     Keys.onEnterPressed: form.confirm()
 
     // One input with its name above it.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     component LabelledField: Column {
         id: labelled
         property alias label: labelText.text
@@ -104,7 +106,10 @@ Rectangle {
             }
         }
     }
+    // qmllint enable unqualified
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     component RowTitle: Text {
         Layout.alignment: Qt.AlignBottom
         Layout.bottomMargin: 8 * dialog.unit
@@ -112,8 +117,11 @@ Rectangle {
         font.pixelSize: 14 * dialog.unit
         font.weight: Font.Medium
     }
+    // qmllint enable unqualified
 
     // Buy or sale: one of the two is chosen, so a screen reader hears radio buttons.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     component TypeChip: ChoiceSegment {
         id: chip
         property color tint
@@ -134,6 +142,7 @@ Rectangle {
             border.color: AppStyle.outline
         }
     }
+    // qmllint enable unqualified
 
     Text {
         id: title
@@ -402,6 +411,8 @@ Rectangle {
         }
     }
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: datePicker
         TradeDatePicker {
@@ -410,4 +421,5 @@ Rectangle {
             Component.onDestruction: if (dateField) dateField.forceActiveFocus()
         }
     }
+    // qmllint enable unqualified
 }

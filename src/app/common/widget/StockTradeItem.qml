@@ -201,6 +201,8 @@ ItemDelegate {
                         { name: card.trade.planSaleNameKey, price: card.trade.planSalePrice,
                           profit: !card.trade.planBuyTakesProfit, key: "planSaleChip" }
                     ] : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: Rectangle {
                         required property var modelData
                         objectName: modelData.key
@@ -228,6 +230,7 @@ ItemDelegate {
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 

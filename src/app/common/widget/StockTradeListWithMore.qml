@@ -9,7 +9,7 @@ Column {
     id: list
     objectName: "stockTradeListWithMore"
 
-    property QtObject model
+    property StockTradeListModel model
     property int maximum: 3
     property Component delegate
     signal moreClicked()

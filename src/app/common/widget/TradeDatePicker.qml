@@ -11,7 +11,7 @@ Rectangle {
     objectName: "tradeDatePicker"
 
     property int dialogId: -1
-    property QtObject form
+    property StockTradeForm form
     signal picked()
 
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
@@ -22,7 +22,7 @@ Rectangle {
     radius: 16 * unit
     color: AppStyle.surfaceContainerHigh
 
-    Component.onCompleted: Qt.callLater(() => days.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => days.forceActiveFocus()) // qmllint disable type
 
     function close() {
         if (dialogId >= 0)
@@ -79,7 +79,9 @@ Rectangle {
 
         DayOfWeekRow {
             width: parent.width
-            locale: grid.locale
+            locale: grid.locale // qmllint disable type
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: Text {
                 required property string shortName
                 text: shortName
@@ -87,6 +89,7 @@ Rectangle {
                 color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * picker.unit
             }
+            // qmllint enable unqualified
         }
 
         // The keys work on the days; the grid itself only draws them.
@@ -123,8 +126,10 @@ Rectangle {
                 width: parent.width
                 month: picker.form.pickMonth - 1
                 year: picker.form.pickYear
-                locale: Qt.locale(Texts.lang.startsWith("en") ? "en_US" : "zh_CN")
+                locale: Qt.locale(Texts.lang.startsWith("en") ? "en_US" : "zh_CN") // qmllint disable type
                 spacing: 0
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: Rectangle {
                     id: dayCell
                     required property int year
@@ -161,6 +166,7 @@ Rectangle {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
             FocusMark { control: days; cornerRadius: 8 * picker.unit
                         visible: days.activeFocus }

@@ -7,7 +7,7 @@ import "../../common/widget"
 IconButton {
     id: button
 
-    property QtObject controller
+    property HomestockController controller
 
     implicitWidth: 36 * unit
     implicitHeight: 36 * unit

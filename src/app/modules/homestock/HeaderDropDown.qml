@@ -11,7 +11,7 @@ ComboBox {
 
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     // Never wider than this (no limit by default); longer titles are elided.
-    property real maxWidth: Number.POSITIVE_INFINITY
+    property real maxWidth: Number.POSITIVE_INFINITY // qmllint disable type
     // Sized to the chosen title only (leaves more room to its neighbours) or to the longest.
     property bool fitCurrent: false
     // Widest title in `font`, measured again whenever the font or the titles change (a new
@@ -68,7 +68,10 @@ ComboBox {
         color: AppStyle.onSurfaceVariant
         size: 18 * box.unit
     }
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     delegate: MenuItem {
+        id: entry
         required property var modelData
         required property int index
         objectName: "entry_" + index
@@ -82,13 +85,14 @@ ComboBox {
         highlighted: box.highlightedIndex === index
         hoverEnabled: box.hoverEnabled
         contentItem: PlainText {
-            text: parent.text
-            font: parent.font
+            text: entry.text
+            font: entry.font
             color: AppStyle.onSurface
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
     }
+    // qmllint enable unqualified
     // The open list takes the keys, also after a click: arrows move, Enter picks, Escape
     // closes; then the keys go back to where they were.
     property Item keysBefore: null

@@ -86,7 +86,7 @@ SwipeDelegate {
         const sep = Texts.t("listSeparator", Texts.lang)
         const parts = [displayName, hasAlias ? code + " " + name : code]
         if (currentPrice !== "")
-            parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice)
+            parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice) // qmllint disable type
         if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
             parts.push(Texts.t(holdStatusKey, Texts.lang))
         for (let i = 0; i < conditionLines.length; ++i)
@@ -166,7 +166,7 @@ SwipeDelegate {
             if (pressed)
                 cell.rightPressed = true
             else
-                Qt.callLater(() => { cell.rightPressed = false })
+                Qt.callLater(() => { cell.rightPressed = false }) // qmllint disable type
         }
         onTapped: (eventPoint) => {
             cell.touched(cell)
@@ -318,6 +318,8 @@ SwipeDelegate {
                 spacing: 4 * cell.unit
                 Repeater {
                     model: cell.hasTags ? cell.tagNames : 0
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: Rectangle {
                         required property string modelData
                         width: tagText.implicitWidth + 10 * cell.unit
@@ -332,6 +334,7 @@ SwipeDelegate {
                             font.pixelSize: 10 * cell.unit
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -394,6 +397,8 @@ SwipeDelegate {
     }
 
     // The swipe buttons, made only while the row is swiped open.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     swipe.right: Item {
         objectName: "swipeActions"
         width: cell.width * (cell.deletedList ? 0.35 : 0.8)
@@ -406,6 +411,8 @@ SwipeDelegate {
             spacing: 6 * cell.unit
             Repeater {
                 model: cell.actions
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: SlideAction {
                     required property var modelData
                     objectName: "action_" + modelData.key
@@ -425,7 +432,9 @@ SwipeDelegate {
                     SwipeDelegate.onClicked: run()
                     onClicked: run()
                 }
+                // qmllint enable unqualified
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -9,7 +9,7 @@ import "../../common/widget"
 Rectangle {
     id: header
 
-    required property QtObject controller
+    required property HomestockController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property var selTags: controller ? controller.selTags : []
     readonly property var tags: controller ? controller.tags : []
@@ -89,7 +89,7 @@ Rectangle {
                 Keys.onEscapePressed: (event) => {
                     // Escape clears the field; on an empty one it goes on to the page.
                     if (search.text !== "")
-                        clearSearch()
+                        header.clearSearch()
                     else
                         event.accepted = false
                     header.holdSearch = false
@@ -124,7 +124,7 @@ Rectangle {
                     iconName: "close"
                     iconColor: AppStyle.onSurfaceVariant
                     iconSize: 16 * header.unit
-                    onClicked: clearSearch()
+                    onClicked: header.clearSearch()
                 }
             }
 
@@ -170,6 +170,8 @@ Rectangle {
 
                 Repeater {
                     model: header.controller ? header.controller.conditionTitles : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: ChoiceChip {
                         id: chip
                         required property string modelData
@@ -195,6 +197,7 @@ Rectangle {
                         }
                         onClicked: header.controller.onTapSelCondition(modelData)
                     }
+                    // qmllint enable unqualified
                 }
 
                 // Direction within the chosen condition: all, buy, sale.
@@ -210,6 +213,8 @@ Rectangle {
                         anchors.centerIn: parent
                         Repeater {
                             model: header.conditionChosen ? header.controller.conditionSegments : []
+                            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                            // qmllint disable unqualified
                             delegate: ChoiceSegment {
                                 id: segment
                                 required property var modelData
@@ -232,6 +237,7 @@ Rectangle {
                                 }
                                 onClicked: header.controller.onTapSelConditionSegment(modelData.key)
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -280,6 +286,8 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 model: header.tags.length > 0
                        ? [{ id: -1, name: Texts.t("all", Texts.lang) }].concat(header.tags) : []
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: ChoiceTab {
                     id: tab
                     required property var modelData
@@ -317,6 +325,7 @@ Rectangle {
                     }
                     onClicked: header.controller.onTapTagTab(modelData.id)
                 }
+                // qmllint enable unqualified
 
                 NumberAnimation {
                     id: tagScroll
@@ -414,6 +423,8 @@ Rectangle {
                 Repeater {
                     id: popTags
                     model: tagPop.visible ? header.tags : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: ChoiceChip {
                         id: popChip
                         required property var modelData
@@ -436,6 +447,7 @@ Rectangle {
                         }
                         onClicked: header.controller.onTapSelTag(modelData.id)
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -462,7 +474,7 @@ Rectangle {
         function onRequestOpenTagPop() { tagPop.open() }
         function onRequestCloseTagPop() { tagPop.close() }
         function onRequestScrollTagIntoView(key) {
-            Qt.callLater(tagTabs.scrollIntoView, key)
+            Qt.callLater(tagTabs.scrollIntoView, key) // qmllint disable type
         }
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import QtQml.Models
 import Vantora
 import "../../common/core"
 import "../../common/widget"
@@ -200,6 +201,8 @@ Item {
 
         // The header scrolls away with the rows and comes back as soon as the list moves up.
         headerPositioning: ListView.PullBackHeader
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         header: HomestockHeader {
             z: 2
             width: list.width
@@ -208,11 +211,12 @@ Item {
             // whole header in view instead of tucking its first row away.
             onHeightChanged: Qt.callLater(list.keepHeaderInView)
         }
+        // qmllint enable unqualified
 
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
         onCountChanged: {
-            Qt.callLater(keepHeaderInView)
+            Qt.callLater(keepHeaderInView) // qmllint disable type
             if (page.keyedIndex >= 0 && rowKeys.activeFocus) {
                 moveCurrent(Math.min(page.keyedIndex, count - 1))
                 page.keyedIndex = -1
@@ -234,7 +238,7 @@ Item {
         // focus after Space pressed it).
         property Item headerFocus: null
         function keepSearchFocus() {
-            const h = headerItem
+            const h = headerItem as HomestockHeader
             if (!h)
                 return
             if (h.holdSearch) {
@@ -265,6 +269,8 @@ Item {
         keyNavigationEnabled: false
         highlightMoveDuration: 0
         highlightFollowsCurrentItem: true
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         highlight: Rectangle {
             objectName: "currentRowMark"
             z: 3
@@ -273,6 +279,7 @@ Item {
             border.width: 2
             border.color: AppStyle.primary
         }
+        // qmllint enable unqualified
         // Makes the row current and shows it whole: not under the pulled-back header, not under
         // the bar that floats over the bottom.
         function moveCurrent(to) {
@@ -299,6 +306,8 @@ Item {
                                            ? Math.max(1, Math.floor(height / currentItem.height) - 1)
                                            : 1
 
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: HomeStockCell {
             unit: page.unit
             operating: page.controller.isOperate
@@ -311,8 +320,11 @@ Item {
             onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos, false)
             ListView.onPooled: closeSwipe(true)
         }
+        // qmllint enable unqualified
 
         // The empty view takes the room under the header.
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         footer: Item {
             width: list.width
             height: list.count === 0
@@ -344,6 +356,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
 
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
@@ -375,11 +388,11 @@ Item {
         anchors.fill: list
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
-        Accessible.name: list.currentItem ? list.currentItem.spokenText : ""
+        Accessible.name: list.currentItem ? (list.currentItem as HomeStockCell).spokenText : ""
         // In operation mode the reader also says whether the current row is chosen.
         Accessible.selectable: page.controller ? page.controller.isOperate : false
         Accessible.selected: Accessible.selectable && list.currentItem !== null
-                             && list.currentItem.selected === true
+                             && (list.currentItem as HomeStockCell).selected === true
         onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
         Keys.onPressed: (event) => {
             switch (event.key) {
@@ -415,6 +428,8 @@ Item {
 
         Instantiator {
             model: rowMenu.actions
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: MenuItem {
                 id: menuItem
                 required property var modelData
@@ -438,6 +453,7 @@ Item {
                 }
                 onTriggered: page.runAction(rowMenu.stockId, modelData.key)
             }
+            // qmllint enable unqualified
             onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
             onObjectRemoved: (index, object) => rowMenu.removeItem(object)
         }
@@ -480,7 +496,7 @@ Item {
         interactive: page.active
         Loader {
             anchors.fill: parent
-            active: drawer.visible && page.drawerSource.toString() !== ""
+            active: drawer.visible && String(page.drawerSource) !== ""
             source: page.drawerSource
         }
         onOpened: page.controller.drawerOpen = true
@@ -510,12 +526,12 @@ Item {
         }
         function onRequestOpenDrawer() { drawer.open() }
         function onRequestOpenTagManager() {
-            if (page.tagManagerSource.toString() !== "")
+            if (String(page.tagManagerSource) !== "")
                 LxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
                                    { alignment: Qt.AlignBottom })
         }
         function onRequestOpenTagAssign(stockId) {
-            if (page.tagAssignSource.toString() !== "")
+            if (String(page.tagAssignSource) !== "")
                 LxHud.showDialogJs(page.tagAssignSource,
                                    { controller: page.controller, stockId: stockId },
                                    { alignment: Qt.AlignBottom })
@@ -535,12 +551,12 @@ Item {
         onActivated: rowMenu.openForCurrentRow()
     }
     Shortcut {
-        sequence: StandardKey.Find
+        sequence: StandardKey.Find // qmllint disable unqualified
         enabled: page.active
         onActivated: {
             list.positionViewAtBeginning()
             if (list.headerItem)
-                list.headerItem.focusSearch()
+                (list.headerItem as HomestockHeader).focusSearch()
         }
     }
 }

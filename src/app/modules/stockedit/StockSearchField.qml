@@ -11,7 +11,7 @@ Item {
     id: box
     objectName: "stockSearchField"
 
-    property QtObject controller
+    property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property alias field: field
     readonly property bool popupShown: suggestionPopup.visible
@@ -171,6 +171,8 @@ Item {
             Accessible.role: Accessible.List
             Accessible.name: Texts.t("search", Texts.lang)
 
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -219,6 +221,7 @@ Item {
                     onClicked: box.controller.selectSearchSuggestion(row.index)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

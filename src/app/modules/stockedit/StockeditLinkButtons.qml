@@ -18,6 +18,8 @@ Row {
 
     Repeater {
         model: buttons.links && buttons.links.showLinks ? buttons.links.links : []
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: IconButton {
             required property var modelData
             objectName: "extLinkButton_" + modelData.linkId
@@ -28,6 +30,7 @@ Row {
             tip: modelData.name
             onClicked: buttons.links.openExtLink(modelData.linkId)
         }
+        // qmllint enable unqualified
     }
 
     IconButton {
@@ -51,7 +54,8 @@ Row {
             const focused = buttons.Window.activeFocusItem
             if (focused && focused.hasOwnProperty("cursorPosition"))
                 focused.focus = false
-            Qt.inputMethod.hide()
+            // The 6.4 linter types Qt.inputMethod as a bare QObject.
+            Qt.inputMethod.hide() // qmllint disable type
         }
     }
 }

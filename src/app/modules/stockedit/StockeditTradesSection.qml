@@ -13,7 +13,7 @@ ColumnLayout {
     objectName: "stockeditTradesSection"
 
     // The editor's StockeditTrades.
-    property QtObject trades
+    property StockeditTrades trades
     property string currentPrice: trades ? trades.currentPrice : ""
     signal addRequested()
 
@@ -56,6 +56,8 @@ ColumnLayout {
         }
     }
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: tradeDialog
         StockTradeDialog {
@@ -65,7 +67,10 @@ ColumnLayout {
             onConfirmed: companion => section.trades.save(companion, section.editedId)
         }
     }
+    // qmllint enable unqualified
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: sheet
         StockeditTradesSheet {
@@ -73,9 +78,12 @@ ColumnLayout {
             onEditRequested: tradeId => section.editTrade(tradeId)
         }
     }
+    // qmllint enable unqualified
 
     // One card; the sheet makes the same. A press on the card (Enter, Space, the accessibility
     // action) opens its trade, as its edit icon does.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: card
         StockTradeItem {
@@ -88,6 +96,7 @@ ColumnLayout {
             onDeleteClicked: section.trades.deleteTrade(model.tradeId)
         }
     }
+    // qmllint enable unqualified
 
     RowLayout {
         Layout.fillWidth: true

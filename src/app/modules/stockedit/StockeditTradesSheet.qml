@@ -13,7 +13,7 @@ Rectangle {
     objectName: "stockeditTradesSheet"
 
     property int dialogId: -1
-    property QtObject trades
+    property StockeditTrades trades
     signal editRequested(real tradeId)
 
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
@@ -23,7 +23,7 @@ Rectangle {
     radius: 16 * unit
     color: AppStyle.surfaceContainerLow
 
-    Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus()) // qmllint disable type
 
     function close() {
         if (dialogId >= 0)
@@ -81,6 +81,8 @@ Rectangle {
                 { key: "trade", title: "jiaoyi" },
                 { key: "history", title: "lishi" }
             ]
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: ChoiceSegment {
                 id: segment
                 required property var modelData
@@ -101,6 +103,7 @@ Rectangle {
                 background: null
                 onClicked: sheet.trades.setFilter(modelData.key)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -121,7 +124,12 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {
             Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         footer: Item { height: 16 * sheet.unit }
+        // qmllint enable unqualified
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: StockTradeItem {
             required property var model
             width: list.width
@@ -132,6 +140,7 @@ Rectangle {
             onEditClicked: sheet.editRequested(model.tradeId)
             onDeleteClicked: sheet.trades.deleteTrade(model.tradeId)
         }
+        // qmllint enable unqualified
     }
 
     Text {

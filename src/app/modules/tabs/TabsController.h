@@ -17,7 +17,7 @@ class RouteEntry;
 // The main tab frame: which home page is shown, the operation (multi-select) mode shared by the
 // two lists, the central "new" button, the drawer of the stock page and the double-back rule.
 // The two list controllers live on the same route; the note list's may be absent.
-class TabsController : public BaseController {
+class TabsController : public vantora::BaseController {
     Q_OBJECT
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)

@@ -66,7 +66,8 @@ Item {
         anchors.bottom: parent.bottom
         height: frame.barHeight
         // Out of the way while an on-screen keyboard takes the bottom of the window.
-        visible: !Qt.inputMethod.visible
+        // (The 6.4 linter types Qt.inputMethod as a bare QObject.)
+        visible: !Qt.inputMethod.visible // qmllint disable type
 
         // The bar's shape: a rectangle with a round notch around the central button.
         Canvas {
@@ -106,6 +107,8 @@ Item {
         // Normal mode: the two page buttons, spread evenly around the notch.
         Repeater {
             model: frame.operating ? [] : [ { icon: "chart", tip: "gupiao" }, { icon: "note", tip: "biji" } ]
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: ChoiceTab {
                 id: pageTab
                 required property var modelData
@@ -135,11 +138,14 @@ Item {
                 }
                 onClicked: frame.controller.clickTab(index)
             }
+            // qmllint enable unqualified
         }
 
         // Operation mode: select all and back.
         Repeater {
             model: frame.operating ? ["allcheck", "back"] : []
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: ToolButton {
                 required property string modelData
                 required property int index
@@ -159,6 +165,7 @@ Item {
                 FocusMark {}
                 onClicked: frame.controller.clickOpTab(index)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -220,7 +227,7 @@ Item {
     }
 
     Shortcut {
-        sequence: StandardKey.New
+        sequence: StandardKey.New // qmllint disable unqualified
         enabled: frame.active
         onActivated: frame.controller.pushCreatePage()
     }

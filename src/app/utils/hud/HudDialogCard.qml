@@ -90,6 +90,8 @@ Rectangle {
             Repeater {
                 id: buttonRepeater
                 model: card.buttons
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: DialogTextButton {
                     required property int index
                     required property string modelData
@@ -99,6 +101,7 @@ Rectangle {
                     KeyNavigation.backtab: card.buttonAt(index - 1)
                     onClicked: LxHud.tapButton(card.dialogId, index)
                 }
+                // qmllint enable unqualified
             }
         }
     }

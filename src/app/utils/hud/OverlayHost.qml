@@ -17,6 +17,8 @@ Item {
 
         // A dialog takes the keys when it opens and gives them back, when it closes, to where
         // they were (if that is still on screen and nothing else took them meanwhile).
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: FocusScope {
             id: entry
 
@@ -106,9 +108,9 @@ Item {
                     return free + slide * height
                             - Qt.inputMethod.keyboardRectangle.height
                 }
-                width: entry.kind === "input" ? host.width
-                       : item ? item.implicitWidth : 0
-                height: item ? item.implicitHeight : 0
+                // The loader's implicit size is its item's.
+                width: entry.kind === "input" ? host.width : implicitWidth
+                height: implicitHeight
                 scale: entry.centred ? 0.8 + 0.2 * entry.progress : 1
                 opacity: entry.centred ? entry.progress : 1
                 enabled: !entry.closing
@@ -156,6 +158,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     Shortcut {
