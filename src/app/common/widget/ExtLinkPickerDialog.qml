@@ -150,7 +150,8 @@ Rectangle {
                     onClicked: if (card.model) card.model.toggle(row.index)
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = row.index
 
-                    contentItem: Item {
+                    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                    contentItem: Item { // qmllint disable deferred-property-id
                         implicitWidth: rowContent.implicitWidth + check.indicator.width
                                        + check.spacing
                         implicitHeight: rowContent.implicitHeight
@@ -329,7 +330,8 @@ Rectangle {
                                                         AppStyle.primary.b, 0.12)
                                               : "transparent"
                 }
-                contentItem: PlainText {
+                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                contentItem: PlainText { // qmllint disable deferred-property-id
                     id: label
                     text: textButton.text
                     horizontalAlignment: Text.AlignHCenter

@@ -94,7 +94,8 @@ ItemDelegate {
 
     FocusMark { cornerRadius: 10 * card.unit }
 
-    contentItem: RowLayout {
+    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: 8 * card.unit
 
         // ---- left: head, open, close, plan, remark ----

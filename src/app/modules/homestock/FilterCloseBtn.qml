@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
 import "../../common/widget"
 

@@ -206,7 +206,8 @@ SwipeDelegate {
         }
     }
 
-    contentItem: Item {
+    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: Math.max(left.implicitHeight, right.implicitHeight)
 
         Column {

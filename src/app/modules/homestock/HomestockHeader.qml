@@ -186,7 +186,8 @@ Rectangle {
                             radius: 6 * header.unit
                             color: AppStyle.surfaceContainerHighest
                         }
-                        contentItem: Text {
+                        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                        contentItem: Text { // qmllint disable deferred-property-id
                             id: chipText
                             text: chip.text
                             font.pixelSize: 13 * header.unit
@@ -227,7 +228,8 @@ Rectangle {
                                     radius: 5 * header.unit
                                     color: segment.chosen ? AppStyle.chosenColor : "transparent"
                                 }
-                                contentItem: Text {
+                                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                                contentItem: Text { // qmllint disable deferred-property-id
                                     id: segmentText
                                     text: segment.text
                                     font.pixelSize: 12 * header.unit
@@ -301,7 +303,8 @@ Rectangle {
                     height: tagTabs.height
                     implicitWidth: tabText.implicitWidth + 10 * header.unit
                     background: null
-                    contentItem: Item {
+                    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                    contentItem: Item { // qmllint disable deferred-property-id
                         PlainText {
                             id: tabText
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -404,7 +407,8 @@ Rectangle {
             color: AppStyle.surfaceContainer
             border.color: AppStyle.outlineVariant
         }
-        contentItem: Column {
+        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 10 * header.unit
             // Read as a named group: "Tag", then its chips.
             Accessible.role: Accessible.Grouping
@@ -437,7 +441,8 @@ Rectangle {
                             radius: height / 2
                             color: popChip.chosen ? AppStyle.chosenColor : AppStyle.surfaceContainerHighest
                         }
-                        contentItem: PlainText {
+                        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                        contentItem: PlainText { // qmllint disable deferred-property-id
                             id: popText
                             text: popChip.text
                             font.pixelSize: 13 * header.unit

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Vantora
 import "../../common/widget"
 
@@ -91,7 +90,8 @@ Rectangle {
                 chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
                 implicitHeight: 36 * sheet.unit
                 implicitWidth: segmentText.implicitWidth + 20 * sheet.unit
-                contentItem: Text {
+                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                contentItem: Text { // qmllint disable deferred-property-id
                     id: segmentText
                     text: segment.text
                     horizontalAlignment: Text.AlignHCenter
