@@ -190,9 +190,11 @@ QColor AppStyle::signColor(double value, bool darkDependency) const {
     return greyColor();
 }
 
-QString AppStyle::conditionMarkup(const QString& summary) {
-    const QString buy = QStringLiteral("<font color=\"%1\">B</font>").arg(redColor().name());
-    const QString sale = QStringLiteral("<font color=\"%1\">S</font>").arg(blueColor().name());
+QString AppStyle::conditionMarkup(const QString& summary, bool bold) {
+    const QString letter = bold ? QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                                : QStringLiteral("<font color=\"%1\">%2</font>");
+    const QString buy = letter.arg(redColor().name(), QStringLiteral("B"));
+    const QString sale = letter.arg(blueColor().name(), QStringLiteral("S"));
     QString out;
     for (const QChar c : summary) {
         if (c == QLatin1Char('B'))

@@ -134,8 +134,9 @@ public:
     // `AppStyle.dark` as the second argument in a binding (the grey follows the theme).
     Q_INVOKABLE QColor signColor(double value, bool darkDependency = false) const;
     // A condition summary as styled text: every "B" in the buy colour, every "S" in the sale
-    // colour, a line break for each new line, every other character as itself (never markup).
-    Q_INVOKABLE static QString conditionMarkup(const QString& summary);
+    // colour (both bold when asked), a line break for each new line, every other character as
+    // itself (never markup).
+    Q_INVOKABLE static QString conditionMarkup(const QString& summary, bool bold = false);
 
     bool dark() const;
     qreal scale() const { return m_scale; }

@@ -60,25 +60,6 @@ SwipeDelegate {
         instantSwipe = false
     }
 
-    // Condition lines with every "B" red and bold and every "S" blue and bold.
-    function conditionMarkup(lines) {
-        if (!lines || lines.length === 0)
-            return ""
-        const buy = "<b><font color=\"" + AppStyle.conditionBuyColor + "\">B</font></b>"
-        const sell = "<b><font color=\"" + AppStyle.conditionSellColor + "\">S</font></b>"
-        const out = []
-        for (let i = 0; i < lines.length; ++i) {
-            let s = ""
-            const line = String(lines[i])
-            for (let j = 0; j < line.length; ++j) {
-                const c = line[j]
-                s += c === "B" ? buy : c === "S" ? sell : Markup.escape(c)
-            }
-            out.push(s)
-        }
-        return out.join("<br>")
-    }
-
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
     // price, the condition lines and the time.
     readonly property string spokenText: spoken()
@@ -271,7 +252,7 @@ SwipeDelegate {
                     visible: cell.opCollect
                     name: "star"
                     filled: true
-                    color: "#FFB300"
+                    color: AppStyle.collectColor
                     size: 14 * cell.unit
                 }
                 AppIcon {
@@ -357,7 +338,8 @@ SwipeDelegate {
                 visible: text !== ""
                 horizontalAlignment: Text.AlignRight
                 textFormat: Text.StyledText
-                text: cell.conditionMarkup(cell.conditionLines)
+                // Every "B" red and bold and every "S" blue and bold, one line under the other.
+                text: AppStyle.conditionMarkup(cell.conditionLines.join("\n"), true)
                 color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * cell.unit
                 lineHeight: 1.1
