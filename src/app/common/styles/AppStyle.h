@@ -9,9 +9,9 @@ namespace vantora {
 
 class GlobalService;
 
-// Theme and layout scale, registered for QML as "appStyle". `dark` follows the theme mode of the
-// global settings ("system" follows the platform's colour scheme); every colour role below
-// switches with it. Sizes are written in units of a 375 x 812 design canvas: u(16).
+// Theme and layout scale, the singleton "AppStyle" of the Vantora module. `dark` follows the theme
+// mode of the global settings ("system" follows the platform's colour scheme); every colour role
+// below switches with it. Sizes are written in units of a 375 x 812 design canvas: u(16).
 //
 // How big a design unit is: by default it follows the window, as on a phone (setWindowSize).
 // On the desktop (followDesktop) it follows the desktop's text size instead, so that resizing the
@@ -126,7 +126,7 @@ public:
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void resetZoom() { setZoom(1); }
-    // Design units to pixels. Pass `appStyle.scale` as the second argument in a QML binding that
+    // Design units to pixels. Pass `AppStyle.scale` as the second argument in a QML binding that
     // must follow window resizes (it is only there to make the binding depend on it).
     Q_INVOKABLE qreal u(qreal designUnits, qreal scaleDependency = 0) const;
 
