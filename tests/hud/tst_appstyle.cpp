@@ -213,6 +213,12 @@ private Q_SLOTS:
         QFETCH(QString, markup);
         QCOMPARE(vantora::AppStyle::conditionMarkup(summary, bold), markup);
     }
+    void meetMarkup() {
+        QCOMPARE(vantora::AppStyle::meetMarkup(QStringLiteral("BS<")),
+                 QStringLiteral("<b><font color=\"#ef5350\">B</font></b>"
+                                "<b><font color=\"#42a5f5\">S</font></b>"
+                                "<b><font color=\"#42a5f5\">&lt;</font></b>"));
+    }
 };
 
 QTEST_MAIN(TestAppStyle)

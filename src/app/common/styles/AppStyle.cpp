@@ -209,6 +209,17 @@ QString AppStyle::conditionMarkup(const QString& summary, bool bold) {
     return out;
 }
 
+QString AppStyle::meetMarkup(const QString& letters) {
+    // Red 400 and blue 400.
+    const QString buy = QColor(QRgb(0xEF5350)).name();
+    const QString other = QColor(QRgb(0x42A5F5)).name();
+    QString out;
+    for (const QChar c : letters)
+        out += QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                   .arg(c == QLatin1Char('B') ? buy : other, QString(c).toHtmlEscaped());
+    return out;
+}
+
 QColor AppStyle::greyColor() const {
     return m_dark ? QColor(QRgb(0x8E8E93)) : QColor(0x9E9E9E);
 }

@@ -137,6 +137,9 @@ public:
     // colour (both bold when asked), a line break for each new line, every other character as
     // itself (never markup).
     Q_INVOKABLE static QString conditionMarkup(const QString& summary, bool bold = false);
+    // The points a trade met ("B", "S", ...) as styled text: each letter bold, a buy in a light
+    // red, any other in a light blue.
+    Q_INVOKABLE static QString meetMarkup(const QString& letters);
 
     bool dark() const;
     qreal scale() const { return m_scale; }

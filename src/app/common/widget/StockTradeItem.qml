@@ -292,14 +292,8 @@ ItemDelegate {
                 text: {
                     if (!card.trade)
                         return ""
-                    let out = Markup.escape(card.textOf("mangzu")) + " "
-                    for (const letter of card.trade.meetText) {
-                        // Red 400 and blue 400.
-                        const tint = letter === "B" ? "#EF5350" : "#42A5F5"
-                        out += "<b><font color=\"" + Markup.escape(tint)
-                               + "\">" + Markup.escape(letter) + "</font></b>"
-                    }
-                    return out
+                    return Markup.escape(card.textOf("mangzu")) + " "
+                           + AppStyle.meetMarkup(card.trade.meetText)
                 }
             }
 
