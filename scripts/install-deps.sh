@@ -9,7 +9,8 @@ PKGS=(
   qt6-base-dev qt6-declarative-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   qml6-module-qtqml qml6-module-qtquick qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-dialogs
-  qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qttest
+  qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtqml-models
+  qml6-module-qttest
   qml6-module-qt-labs-settings qml6-module-qt-labs-folderlistmodel
   qml6-module-qtquick-shapes qml6-module-qt5compat-graphicaleffects
   qcoro-qt6-dev libsqlitecpp-dev libsqlite3-dev sqlite3

@@ -64,7 +64,6 @@ void BM_PreviewFill1MB(benchmark::State& state) {
     AppStyle style;
     LxHud hud;
     QQuickView view;
-    view.engine()->rootContext()->setContextProperty("texts", TextsBridge::instance());
     registerHudQml(view.engine(), &hud, &style);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(375, 812);
@@ -133,7 +132,6 @@ BENCHMARK(BM_PreviewFill1MB)->UseManualTime()->Unit(benchmark::kMillisecond)->It
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    registerNotePreviewType();
     setCurrentLanguage(QStringLiteral("en_US"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,12 +1,13 @@
 import QtQuick
+import Vantora
 import "../../src/app/modules/stockedit"
 
 // The editor's notes section alone in a window, in the theme's colours.
 Rectangle {
-    color: appStyle.surface
+    color: AppStyle.surface
 
-    onWidthChanged: appStyle.setWindowSize(width, height)
-    onHeightChanged: appStyle.setWindowSize(width, height)
+    onWidthChanged: AppStyle.setWindowSize(width, height)
+    onHeightChanged: AppStyle.setWindowSize(width, height)
 
     StockeditNoteSection {
         objectName: "section"

@@ -24,7 +24,6 @@ using namespace vantora;
 int main(int argc, char** argv) {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
-    registerNotePreviewType();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     QImage chart(160, 90, QImage::Format_RGB32);
     chart.fill(QColor(0x21, 0x96, 0xF3));
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
             setCurrentLanguage(zh ? QStringLiteral("zh_CN") : QStringLiteral("en_US"));
             style.setMode(dark ? AppStyle::Mode::Dark : AppStyle::Mode::Light);
             QQuickView view;
-            view.engine()->rootContext()->setContextProperty("texts", TextsBridge::instance());
             registerHudQml(view.engine(), &hud, &style);
             view.setResizeMode(QQuickView::SizeRootObjectToView);
             view.resize(375, 420);

@@ -125,14 +125,11 @@ private Q_SLOTS:
 };
 
 void TestNotePreview::initTestCase() {
-    registerNotePreviewType();
     setCurrentLanguage(QStringLiteral("en_US"));
 }
 
 void TestNotePreview::init() {
     m_view = std::make_unique<QQuickView>();
-    QQmlContext* context = m_view->engine()->rootContext();
-    context->setContextProperty("texts", TextsBridge::instance());
     registerHudQml(m_view->engine(), &m_hud, &m_style);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(375, 640);

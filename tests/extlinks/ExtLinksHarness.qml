@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Vantora
 import "../../src/app/modules/stockedit"
 import "../../src/app/utils/hud"
 
@@ -8,30 +9,30 @@ import "../../src/app/utils/hud"
 // stacks them.
 Rectangle {
     id: root
-    color: appStyle.background
-    Material.theme: appStyle.dark ? Material.Dark : Material.Light
+    color: AppStyle.background
+    Material.theme: AppStyle.dark ? Material.Dark : Material.Light
     Material.accent: Material.Red
 
-    onWidthChanged: appStyle.setWindowSize(width, height)
-    onHeightChanged: appStyle.setWindowSize(width, height)
+    onWidthChanged: AppStyle.setWindowSize(width, height)
+    onHeightChanged: AppStyle.setWindowSize(width, height)
 
     Rectangle {
         id: header
         width: parent.width
-        height: appStyle.u(56, appStyle.scale)
-        color: appStyle.surfaceContainerLow
+        height: AppStyle.u(56, AppStyle.scale)
+        color: AppStyle.surfaceContainerLow
         Text {
             anchors.left: parent.left
-            anchors.leftMargin: appStyle.u(16, appStyle.scale)
+            anchors.leftMargin: AppStyle.u(16, AppStyle.scale)
             anchors.verticalCenter: parent.verticalCenter
             text: extLinks.code
-            color: appStyle.onSurface
-            font.pixelSize: appStyle.u(16, appStyle.scale)
+            color: AppStyle.onSurface
+            font.pixelSize: AppStyle.u(16, AppStyle.scale)
         }
         StockeditLinkButtons {
             objectName: "buttons"
             anchors.right: parent.right
-            anchors.rightMargin: appStyle.u(8, appStyle.scale)
+            anchors.rightMargin: AppStyle.u(8, AppStyle.scale)
             anchors.verticalCenter: parent.verticalCenter
             links: extLinks
         }

@@ -115,7 +115,6 @@ bool TestExtLinkDialog::open(bool zh, bool dark) {
     m_links->setCode(QStringLiteral("sh600519"));
     m_view = std::make_unique<QQuickView>();
     QQmlContext* context = m_view->engine()->rootContext();
-    context->setContextProperty("texts", TextsBridge::instance());
     context->setContextProperty("extLinks", m_links.get());
     registerHudQml(m_view->engine(), m_hud.get(), m_style.get());
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);

@@ -1,4 +1,5 @@
 import QtQuick
+import Vantora
 
 // A caller-made dialog, as a screen would hand one to the hud.
 Rectangle {
@@ -16,6 +17,6 @@ Rectangle {
     MouseArea {
         objectName: "callerClose"
         anchors.fill: parent
-        onClicked: lxHud.closeDialog(root.dialogId)
+        onClicked: LxHud.closeDialog(root.dialogId)
     }
 }

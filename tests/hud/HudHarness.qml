@@ -1,4 +1,5 @@
 import QtQuick
+import Vantora
 import "../../src/app/common/widget"
 import "../../src/app/utils/hud"
 
@@ -7,7 +8,7 @@ Rectangle {
     id: root
     width: 375
     height: 812
-    color: appStyle.background
+    color: AppStyle.background
 
     property int cellTaps: 0
     property int pageTaps: 0
@@ -19,30 +20,30 @@ Rectangle {
 
     Column {
         anchors.fill: parent
-        anchors.margins: appStyle.u(16, appStyle.scale)
-        spacing: appStyle.u(8, appStyle.scale)
+        anchors.margins: AppStyle.u(16, AppStyle.scale)
+        spacing: AppStyle.u(8, AppStyle.scale)
 
         SimpleCell {
             objectName: "cellArrow"
             width: parent.width
-            radius: appStyle.u(8, appStyle.scale)
-            title: texts.t("shensemoshi", texts.lang)
-            value: appStyle.dark ? texts.t("yikaiqi", texts.lang) : texts.t("yiguanbi", texts.lang)
+            radius: AppStyle.u(8, AppStyle.scale)
+            title: Texts.t("shensemoshi", Texts.lang)
+            value: AppStyle.dark ? Texts.t("yikaiqi", Texts.lang) : Texts.t("yiguanbi", Texts.lang)
             showArrow: true
             onTap: root.cellTaps++
         }
         SimpleCell {
             objectName: "cellSelected"
             width: parent.width
-            radius: appStyle.u(8, appStyle.scale)
+            radius: AppStyle.u(8, AppStyle.scale)
             title: "中文"
             subtitle: "zh"
             isSelected: true
         }
         LxEmptyView {
             width: parent.width
-            height: appStyle.u(240, appStyle.scale)
-            text: texts.t("noData", texts.lang)
+            height: AppStyle.u(240, AppStyle.scale)
+            text: Texts.t("noData", Texts.lang)
         }
     }
 

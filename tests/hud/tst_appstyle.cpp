@@ -181,6 +181,44 @@ private Q_SLOTS:
         style.setSystemDark(true);
         QVERIFY(style.dark());
     }
+
+    // Views take the colours of signed figures and of condition summaries from the style.
+    void signColorFollowsTheSignAndTheTheme() {
+        vantora::AppStyle style;
+        style.setMode(vantora::AppStyle::Mode::Light);
+        QCOMPARE(style.signColor(0.01), vantora::AppStyle::redColor());
+        QCOMPARE(style.signColor(-3), vantora::AppStyle::greenColor());
+        const QColor lightGrey = style.signColor(0);
+        QCOMPARE(lightGrey, style.greyColor());
+        style.setMode(vantora::AppStyle::Mode::Dark);
+        QCOMPARE(style.signColor(0), style.greyColor());
+        QVERIFY(style.signColor(0) != lightGrey);
+    }
+    void conditionMarkup_data() {
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("markup");
+        const QString b = QStringLiteral("<font color=\"#e53935\">B</font>");
+        const QString s = QStringLiteral("<font color=\"#1e6fe0\">S</font>");
+        QTest::newRow("empty") << QString() << false << QString();
+        QTest::newRow("letters coloured") << "P:B" << false << "P:" + b;
+        QTest::newRow("bold") << "BS" << true << "<b>" + b + "</b><b>" + s + "</b>";
+        QTest::newRow("lines") << "B\nS" << false << b + "<br>" + s;
+        QTest::newRow("markup in the text is shown as text")
+            << "<i>&\"" << false << "&lt;i&gt;&amp;&quot;";
+    }
+    void conditionMarkup() {
+        QFETCH(QString, summary);
+        QFETCH(bool, bold);
+        QFETCH(QString, markup);
+        QCOMPARE(vantora::AppStyle::conditionMarkup(summary, bold), markup);
+    }
+    void meetMarkup() {
+        QCOMPARE(vantora::AppStyle::meetMarkup(QStringLiteral("BS<")),
+                 QStringLiteral("<b><font color=\"#ef5350\">B</font></b>"
+                                "<b><font color=\"#42a5f5\">S</font></b>"
+                                "<b><font color=\"#42a5f5\">&lt;</font></b>"));
+    }
 };
 
 QTEST_MAIN(TestAppStyle)

@@ -62,8 +62,6 @@ private Q_SLOTS:
         m_style = new AppStyle(this);
         m_style->setMode(AppStyle::Mode::Light);
         m_view = new QQuickView;
-        m_view->engine()->rootContext()->setContextProperty(QStringLiteral("texts"),
-                                                            TextsBridge::instance());
         registerHudQml(m_view->engine(), m_hud, m_style);
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(375, 812);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Vantora
 import "../../src/app/common/widget"
 import "../../src/app/modules/stockedit"
 import "../../src/app/utils/hud"
@@ -9,17 +10,17 @@ import "../../src/app/utils/hud"
 // them as in the application.
 Item {
     id: root
-    Material.theme: appStyle.dark ? Material.Dark : Material.Light
+    Material.theme: AppStyle.dark ? Material.Dark : Material.Light
     Material.accent: Material.Red
 
     property int taps: 0
     property int edits: 0
     property int deletes: 0
 
-    onWidthChanged: appStyle.setWindowSize(width, height)
-    onHeightChanged: appStyle.setWindowSize(width, height)
+    onWidthChanged: AppStyle.setWindowSize(width, height)
+    onHeightChanged: AppStyle.setWindowSize(width, height)
 
-    Rectangle { anchors.fill: parent; color: appStyle.surface }
+    Rectangle { anchors.fill: parent; color: AppStyle.surface }
 
     Flickable {
         anchors.fill: parent

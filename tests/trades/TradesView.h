@@ -7,7 +7,6 @@
 #include "QuickItems.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
-#include "common/widget/TradeWidgets.h"
 #include "modules/stockedit/StockeditTrades.h"
 #include "utils/hud/HudQml.h"
 
@@ -25,10 +24,8 @@ struct View {
     // Opens the harness with `trades` as the section's model and `lone` (roles of one card, or
     // null) as the lone card.
     bool open(LxHud* hud, QObject* trades, const QVariant& lone, QSize size = {420, 860}) {
-        registerTradeWidgets();
         window = std::make_unique<QQuickView>();
         QQmlContext* context = window->engine()->rootContext();
-        context->setContextProperty("texts", TextsBridge::instance());
         context->setContextProperty("tradesObject", trades);
         context->setContextProperty("loneTrade", lone);
         registerHudQml(window->engine(), hud, &style);

@@ -1,10 +1,16 @@
 #pragma once
 
 // Stand-ins for what the list views read: the stock list controller with its row model, the tab
-// frame controller, the navigator and the settings. Properties are writable so a test can put the
-// page in any state; operations are recorded as "name(args)".
+// frame controller, the navigator and the settings. The views declare their objects with the real
+// types, so each stand-in is the real class (made without services) with the properties and
+// operations the views use declared again on top: QML reaches the stand-in's. Properties are
+// writable so a test can put the page in any state; operations are recorded as "name(args)".
 
+#include "common/core/GlobalService.h"
+#include "modules/homestock/HomestockController.h"
 #include "modules/homestock/HomestockRows.h"
+#include "modules/tabs/TabsController.h"
+#include "routes/Navigator.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -105,10 +111,8 @@ private:
 };
 
 // Records the operations the views call.
-class Recorder : public QObject {
-    Q_OBJECT
+class Recorder {
 public:
-    using QObject::QObject;
     QStringList calls;
 
 protected:
@@ -128,7 +132,7 @@ public:                                                                         
                                                                                                    \
 private:
 
-class StockController : public Recorder {
+class StockController : public vantora::HomestockController, public Recorder {
     Q_OBJECT
     Q_PROPERTY(QObject* items READ items CONSTANT)
     FAKE_PROP(QString, searchKeyword)
@@ -149,7 +153,7 @@ class StockController : public Recorder {
     FAKE_PROP(bool, drawerOpen)
 public:
     explicit StockController(QObject* parent = nullptr)
-        : Recorder(parent)
+        : vantora::HomestockController(vantora::HomestockServices{}, parent)
         , model(new RowModel(this)) {}
     RowModel* model;
     QObject* items() const { return model; }
@@ -202,12 +206,16 @@ Q_SIGNALS:
     void requestOpenTagAssign(qint64 stockId);
 };
 
-class TabsController : public Recorder {
+class TabsController : public vantora::TabsController, public Recorder {
     Q_OBJECT
     FAKE_PROP(int, currentIndex)
     FAKE_PROP(bool, isOperate)
+    Q_PROPERTY(vantora::HomestockController* stockList MEMBER stockList CONSTANT)
 public:
-    using Recorder::Recorder;
+    TabsController()
+        : vantora::TabsController(nullptr) {}
+    // The stock page's controller.
+    vantora::HomestockController* stockList = nullptr;
     Q_INVOKABLE void clickTab(int i) { record("clickTab", {i}); }
     Q_INVOKABLE void clickOpTab(int i) { record("clickOpTab", {i}); }
     Q_INVOKABLE void pushCreatePage() { record("pushCreatePage"); }
@@ -218,14 +226,9 @@ Q_SIGNALS:
     void closeRequested();
 };
 
-class Navigator : public Recorder {
+class Navigator : public vantora::Navigator, public Recorder {
     Q_OBJECT
 public:
-    using Recorder::Recorder;
-    QHash<QString, QObject*> controllers;
-    Q_INVOKABLE QObject* find(const QString& key, QObject* = nullptr) {
-        return controllers.value(key);
-    }
     Q_INVOKABLE bool toNamed(const QString& name, const QVariant& = {}) {
         record("toNamed", {name});
         return true;
@@ -236,12 +239,10 @@ public:
     }
 };
 
-class Settings : public QObject {
+class Settings : public vantora::GlobalService {
     Q_OBJECT
     FAKE_PROP(bool, msgRedDotEnabled)
     FAKE_PROP(bool, darkTheme)
-public:
-    using QObject::QObject;
 };
 
 #undef FAKE_PROP

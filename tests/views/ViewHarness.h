@@ -10,7 +10,6 @@
 #include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -77,8 +76,7 @@ struct Harness {
         // Objects handed to QML from an invokable would otherwise belong to the engine.
         for (QObject* o : {static_cast<QObject*>(&stock), static_cast<QObject*>(&tabs)})
             QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
-        navigator.controllers.insert("HomestockController", &stock);
-        navigator.controllers.insert("TabsController", &tabs);
+        tabs.stockList = &stock;
     }
 
     static QStringList texts(const QStringList& keys) {
@@ -91,13 +89,12 @@ struct Harness {
     // Opens the window; false when the views do not load.
     bool open(QSize size = QSize(375, 812)) {
         view = std::make_unique<QQuickView>();
-        QQmlContext* context = view->engine()->rootContext();
-        context->setContextProperty("navigator", &navigator);
-        context->setContextProperty("globalService", &settings);
-        context->setContextProperty("texts", vantora::TextsBridge::instance());
+        vantora::qmlGlobals().navigator = &navigator;
+        vantora::qmlGlobals().settings = &settings;
         vantora::registerHudQml(view->engine(), &hud, &style);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);
+        view->setInitialProperties({{"tabs", QVariant::fromValue<QObject*>(&tabs)}});
         view->setSource(QUrl::fromLocalFile(QStringLiteral(VIEWS_HARNESS_QML)));
         if (view->status() != QQuickView::Ready) {
             for (const auto& e : view->errors())

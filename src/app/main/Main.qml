@@ -5,7 +5,7 @@ import QtQuick.Controls.Material
 import Vantora
 import "../common/widget"
 
-// The window's content: the pages that follow the navigator, under the overlay for toasts,
+// The window's content: the pages that follow the Navigator, under the overlay for toasts,
 // dialogs and the loading indicator.
 //
 // Two stacks share the work. The frame column holds the first route (the tab frame); the page
@@ -17,7 +17,7 @@ Item {
     objectName: "appRoot"
     focus: true
 
-    Material.theme: globalService.darkTheme ? Material.Dark : Material.Light
+    Material.theme: GlobalService.darkTheme ? Material.Dark : Material.Light
     Material.accent: Material.Red
 
     // Pop-ups (menus, drop-downs, the drawer, tool tips) take their colours from the window, not
@@ -35,12 +35,12 @@ Item {
         when: root.Window.window !== null
     }
 
-    readonly property bool twoColumn: navigator.twoColumn
+    readonly property bool twoColumn: Navigator.twoColumn
     readonly property int duration: 250
     // The frame is hidden under a page (narrow windows only).
-    readonly property bool frameCovered: !twoColumn && navigator.columnDepth > 0
+    readonly property bool frameCovered: !twoColumn && Navigator.columnDepth > 0
 
-    onWidthChanged: navigator.setWindowWidth(width)
+    onWidthChanged: Navigator.setWindowWidth(width)
 
     // The transition of the route being pushed or popped: "default" slides in from the right,
     // "downToUp" slides up from the bottom, "zoom" grows from the centre.
@@ -89,34 +89,34 @@ Item {
         }
     }
 
-    Keys.onBackPressed: navigator.backCommand()
+    Keys.onBackPressed: Navigator.backCommand()
     // Escape goes back a page; on the first page it does nothing (it never closes the app).
-    Keys.onEscapePressed: if (navigator.depth > 1) navigator.backCommand()
+    Keys.onEscapePressed: if (Navigator.depth > 1) Navigator.backCommand()
 
     // Text zoom on top of the desktop's font size, kept in the preferences. The standard keys
     // are Ctrl++ and Ctrl+-; a sequence listed twice would make the shortcut ambiguous.
     Shortcut {
-        sequences: [StandardKey.ZoomIn, "Ctrl+="]
-        onActivated: if (appStyle) appStyle.zoomIn()
+        sequences: [StandardKey.ZoomIn, "Ctrl+="] // qmllint disable unqualified
+        onActivated: AppStyle.zoomIn()
     }
     Shortcut {
-        sequences: [StandardKey.ZoomOut]
-        onActivated: if (appStyle) appStyle.zoomOut()
+        sequences: [StandardKey.ZoomOut] // qmllint disable unqualified
+        onActivated: AppStyle.zoomOut()
     }
     Shortcut {
         sequence: "Ctrl+0"
-        onActivated: if (appStyle) appStyle.resetZoom()
+        onActivated: AppStyle.resetZoom()
     }
 
     Rectangle {
         anchors.fill: parent
-        color: appStyle ? appStyle.surface : root.Material.backgroundColor
+        color: AppStyle.surface
     }
 
     Item {
         id: frameColumn
         objectName: "frameColumn"
-        width: root.twoColumn ? navigator.columnWidth : root.width
+        width: root.twoColumn ? Navigator.columnWidth : root.width
         height: root.height
         // Under a page it is drawn only while the page slides.
         visible: !root.frameCovered || pageStack.busy
@@ -133,7 +133,7 @@ Item {
             id: frameStack
             objectName: "frameStack"
             anchors.fill: parent
-            focus: navigator.columnDepth === 0
+            focus: Navigator.columnDepth === 0
         }
 
         // A press on the frame makes it the origin of the push it may lead to: on a wide window
@@ -142,9 +142,9 @@ Item {
             enabled: root.twoColumn
             onActiveChanged: {
                 if (active)
-                    navigator.setPushOrigin(navigator.frame)
+                    Navigator.setPushOrigin(Navigator.frame)
                 else
-                    Qt.callLater(() => navigator.setPushOrigin(null))
+                    Qt.callLater(() => Navigator.setPushOrigin(null)) // qmllint disable type
             }
         }
     }
@@ -152,21 +152,21 @@ Item {
     Rectangle {
         objectName: "columnDivider"
         visible: root.twoColumn
-        x: navigator.columnWidth
+        x: Navigator.columnWidth
         width: 1
         height: root.height
-        color: appStyle ? appStyle.outlineVariant : root.Material.dividerColor
+        color: AppStyle.outlineVariant
     }
 
     Transitions {
         id: pageStack
         objectName: "pageStack"
-        x: root.twoColumn ? navigator.columnWidth + 1 : 0
+        x: root.twoColumn ? Navigator.columnWidth + 1 : 0
         width: root.width - x
         height: root.height
         clip: root.twoColumn
-        visible: root.twoColumn || navigator.columnDepth > 0 || busy
-        focus: navigator.columnDepth > 0
+        visible: root.twoColumn || Navigator.columnDepth > 0 || busy
+        focus: Navigator.columnDepth > 0
         // The transition of the first page over the frame, which the frame's own move follows.
         property string coverKind: "default"
 
@@ -180,7 +180,7 @@ Item {
                 name: "inbox"
                 size: 96
                 opacity: 0.4
-                color: appStyle ? appStyle.outlineVariant : root.Material.hintTextColor
+                color: AppStyle.outlineVariant
             }
         }
     }
@@ -191,9 +191,9 @@ Item {
     }
 
     Connections {
-        target: navigator
+        target: Navigator
         function onPushed(entry) {
-            if (entry === navigator.frame) {
+            if (entry === Navigator.frame) {
                 frameStack.kind = entry.transition
                 frameStack.push(pageHost, { entry: entry }, StackView.Immediate)
                 return
@@ -208,7 +208,7 @@ Item {
                 return
             pageStack.kind = entry.transition
             pageStack.pop(pageStack.get(pageStack.depth - 2),
-                          navigator.isClearingColumn() ? StackView.Immediate
+                          Navigator.isClearingColumn() ? StackView.Immediate
                                                        : StackView.PopTransition)
         }
         function onReplacedAll(entry) {
@@ -225,27 +225,29 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        onClicked: navigator.backCommand()
+        onClicked: Navigator.backCommand()
     }
 
+    // The overlay's view (set by the application; empty when it has none).
+    property url overlayHostUrl
     // Set once the window's first frame is out (by the application).
     property bool firstFrameShown: false
 
     // Toasts, dialogs and the loading indicator. They are not part of the first picture, so
-    // their host is built after it, or at once when lxHud has something to show before then.
+    // their host is built after it, or at once when LxHud has something to show before then.
     Loader {
         id: overlay
         objectName: "overlayHost"
         anchors.fill: parent
         z: 1000
         active: root.firstFrameShown
-                || (lxHud ? lxHud.dialogCount > 0 || lxHud.toastVisible || lxHud.loadingVisible
+                || (LxHud ? LxHud.dialogCount > 0 || LxHud.toastVisible || LxHud.loadingVisible
                           : false)
-        source: overlayHostUrl
+        source: root.overlayHostUrl
     }
 
     Component.onCompleted: {
-        navigator.attachViews()
-        navigator.setWindowWidth(width)
+        Navigator.attachViews()
+        Navigator.setWindowWidth(width)
     }
 }

@@ -4,17 +4,16 @@
 #include "common/core/Logging.h"
 #include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/widget/TradeWidgets.h"
 #include "main/ServiceRegistry.h"
 #include "pages/AppContext.h"
 #include "pages/AppPages.h"
 #include "pages/AppRoutes.h"
 #include "routes/Navigator.h"
+#include "utils/hud/HudQml.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
-#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -22,7 +21,6 @@
 #include <memory>
 
 #include "common/styles/AppStyle.h"
-#include "utils/hud/HudQml.h"
 #include "utils/hud/LxHud.h"
 
 namespace vantora {
@@ -58,12 +56,10 @@ MyApp::~MyApp() {
 bool MyApp::build() {
     QQmlEngine* engine = m_view->engine();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    registerNotePreviewType();
-    QQmlContext* context = engine->rootContext();
-    context->setContextProperty(QStringLiteral("navigator"), m_navigator);
-    context->setContextProperty(QStringLiteral("globalService"), m_settings);
-    context->setContextProperty(QStringLiteral("texts"), TextsBridge::instance());
-    registerTradeWidgets();
+    // The views reach these as the singletons Navigator, GlobalService and Texts.
+    qmlGlobals().navigator = m_navigator;
+    qmlGlobals().settings = m_settings;
+    qmlGlobals().texts = m_app->texts;
 
     // Toasts, dialogs and the loading indicator over every page, in the colours of the theme.
     QUrl overlay;
@@ -93,7 +89,7 @@ bool MyApp::build() {
             [hud, routeKey](RouteEntry* entry) { hud->closeDialogsOfRoute(routeKey(entry)); });
     if (QFile::exists(QStringLiteral(":/qt/qml/Vantora/") + QLatin1String(kOverlayHost)))
         overlay = appViewUrl(QLatin1String(kOverlayHost));
-    context->setContextProperty(QStringLiteral("overlayHostUrl"), overlay);
+    m_view->setInitialProperties({{QStringLiteral("overlayHostUrl"), overlay}});
 
     applyLanguage();
     connect(m_settings, &GlobalService::localeChanged, this, &MyApp::applyLanguage);

@@ -17,8 +17,9 @@ namespace vantora {
 // controllers of its screen. The QML StackView follows the signals (pushed, popped, replacedAll),
 // so navigation works and is testable without QML.
 //
-// Views declare `property QtObject route` and find their controllers with
-// `navigator.find("HomestockController", route)`.
+// The page host creates each route's view with the route (`route`) and the first controller its
+// binding registered (`controller`), which the view declares with its type; see
+// RouteEntry::viewProperties(). C++ finds a route's controllers with find().
 //
 // On a wide window the navigator is in two-column mode: the first route of the stack (the frame)
 // stays in a left column and every route above it opens in a right column; back pops the right

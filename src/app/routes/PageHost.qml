@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Vantora
 
 // Hosts the view of one route entry on a StackView: loads the view with the entry as its
 // `route`, tells the entry how much of it is shown, and releases the entry once the page is gone.
@@ -8,11 +9,11 @@ import QtQuick.Controls.Material
 // (Escape leaving operation mode, ...) work before anything in it was clicked.
 FocusScope {
     id: host
-    property QtObject entry
+    property RouteEntry entry
 
     // The frame under a page on a narrow window is out of sight though its stack still shows it.
-    readonly property bool covered: entry !== null && entry === navigator.frame
-                                    && !navigator.twoColumn && navigator.columnDepth > 0
+    readonly property bool covered: entry !== null && entry === Navigator.frame
+                                    && !Navigator.twoColumn && Navigator.columnDepth > 0
     readonly property real fraction: covered ? 0
                                    : StackView.status === StackView.Active ? 1
                                    : StackView.status === StackView.Inactive ? 0 : 0.5
@@ -23,24 +24,24 @@ FocusScope {
     // resumes (the stock list reads again what the closed page may have changed).
     property int columnDepthSeen: 0
     Connections {
-        target: host.entry !== null && host.entry === navigator.frame ? navigator : null
+        target: host.entry !== null && host.entry === Navigator.frame ? Navigator : null
         function onStackChanged() {
-            const depth = navigator.columnDepth
-            if (navigator.twoColumn && depth === 0 && host.columnDepthSeen > 0
-                    && !navigator.isClearingColumn() && host.fraction === 1) {
+            const depth = Navigator.columnDepth
+            if (Navigator.twoColumn && depth === 0 && host.columnDepthSeen > 0
+                    && !Navigator.isClearingColumn() && host.fraction === 1) {
                 host.entry.visibleFraction = 0.5
                 host.entry.visibleFraction = host.fraction
             }
             host.columnDepthSeen = depth
         }
     }
-    StackView.onRemoved: navigator.releaseEntry(entry)
+    StackView.onRemoved: Navigator.releaseEntry(entry)
 
     // Pages above the frame lie over it on a narrow window: they are never see-through.
     Rectangle {
         anchors.fill: parent
-        visible: host.entry !== navigator.frame
-        color: appStyle ? appStyle.surface : host.Material.backgroundColor
+        visible: host.entry !== Navigator.frame
+        color: AppStyle.surface
     }
 
     Loader {
@@ -48,8 +49,7 @@ FocusScope {
         anchors.fill: parent
         focus: true
         Component.onCompleted: {
-            const props = Object.assign({ route: host.entry }, host.entry.properties)
-            setSource(host.entry.view, props)
+            setSource(host.entry.view, host.entry.viewProperties())
         }
     }
 }

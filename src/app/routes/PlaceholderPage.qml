@@ -2,15 +2,16 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Vantora
 
 // Stands in for a screen that is not built yet: an app bar with a back button and the route's
 // name, so every route of the table can be opened and left.
 Page {
     id: page
-    property QtObject route
+    property RouteEntry route
 
     background: Rectangle {
-        color: appStyle ? appStyle.surface : page.Material.backgroundColor
+        color: AppStyle.surface
     }
 
     header: ToolBar {
@@ -23,7 +24,7 @@ Page {
             ToolButton {
                 text: "\u2039"
                 font.pixelSize: 28
-                onClicked: navigator.back()
+                onClicked: Navigator.back()
             }
             Label {
                 Layout.fillWidth: true
@@ -40,6 +41,6 @@ Page {
     Label {
         anchors.centerIn: parent
         color: Material.hintTextColor
-        text: texts.t("noData", texts.lang)
+        text: Texts.t("noData", Texts.lang)
     }
 }

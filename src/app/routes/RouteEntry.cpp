@@ -37,6 +37,8 @@ void RouteEntry::setVisibleFraction(double fraction) {
 }
 
 void RouteEntry::putFactory(const QString& key, Factory factory) {
+    if (!m_factories.contains(key))
+        m_registeredOrder.append(key);
     m_factories.insert(key, std::move(factory));
 }
 
@@ -46,6 +48,15 @@ void RouteEntry::guardLeaving(BaseController* controller) {
     m_navigator->setWillPop(this, [controller = QPointer<BaseController>(controller)] {
         return !controller || controller->mayLeave();
     });
+}
+
+QVariantMap RouteEntry::viewProperties() {
+    QVariantMap out = m_properties;
+    out.insert(QStringLiteral("route"), QVariant::fromValue<QObject*>(this));
+    if (!m_registeredOrder.isEmpty())
+        out.insert(QStringLiteral("controller"),
+                   QVariant::fromValue(controller(m_registeredOrder.first())));
+    return out;
 }
 
 QObject* RouteEntry::controller(const QString& key) {

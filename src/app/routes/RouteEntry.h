@@ -80,6 +80,12 @@ public:
     // Controllers created so far.
     QObjectList createdControllers() const;
 
+    // What the page host hands the route's view when it creates it: the route's properties,
+    // `route` (this entry) and, when the binding registered any, `controller`: the first one it
+    // registered. Views declare it with its type (`required property HomestockController
+    // controller`); a controller reaches the others of its route itself.
+    Q_INVOKABLE QVariantMap viewProperties();
+
 Q_SIGNALS:
     void visibleFractionChanged();
 
@@ -92,6 +98,7 @@ private:
     QVariantMap m_properties;
     double m_visibleFraction = 0;
     QHash<QString, Factory> m_factories;
+    QStringList m_registeredOrder;
     QStringList m_createdOrder;
     QHash<QString, QPointer<QObject>> m_controllers;
 };

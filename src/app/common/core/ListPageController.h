@@ -7,7 +7,7 @@ namespace vantora {
 // A list page of the tab frame (the stock list, the note list). The frame drives the operation
 // (multi-select) mode through these calls and follows `isOperate`; it sees every list page only
 // through this type.
-class ListPageController : public BaseController {
+class ListPageController : public vantora::BaseController {
     Q_OBJECT
     Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)
 public:

@@ -502,8 +502,4 @@ bool NotePreviewDocument::openLink(const QString& target) {
     return true;
 }
 
-void registerNotePreviewType() {
-    qmlRegisterType<NotePreviewDocument>("Vantora.Delta", 1, 0, "NotePreviewDocument");
-}
-
 } // namespace vantora

@@ -172,7 +172,4 @@ private:
     QStringList m_announceImages;
 };
 
-// Makes NotePreviewDocument available to QML as `Vantora.Delta 1.0`.
-void registerNotePreviewType();
-
 } // namespace vantora

@@ -40,8 +40,8 @@ public:
     static QString translate(const QString& key, const QString& localeName);
 };
 
-// QML face of the texts, registered as the context property "texts". Views write
-// `texts.t("key", texts.lang)`: passing `lang` makes the binding redraw on a change of language.
+// QML face of the texts, the singleton "Texts" of the Vantora module. Views write
+// `Texts.t("key", Texts.lang)`: passing `lang` makes the binding redraw on a change of language.
 class TextsBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString lang READ lang NOTIFY langChanged)

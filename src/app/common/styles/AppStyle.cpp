@@ -175,6 +175,45 @@ qreal AppStyle::u(qreal designUnits, qreal) const {
     return designUnits * m_scale;
 }
 
+QColor AppStyle::signColor(double value, bool darkDependency) const {
+    Q_UNUSED(darkDependency);
+    if (value > 0)
+        return redColor();
+    if (value < 0)
+        return greenColor();
+    return greyColor();
+}
+
+QString AppStyle::conditionMarkup(const QString& summary, bool bold) {
+    const QString letter = bold ? QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                                : QStringLiteral("<font color=\"%1\">%2</font>");
+    const QString buy = letter.arg(redColor().name(), QStringLiteral("B"));
+    const QString sale = letter.arg(blueColor().name(), QStringLiteral("S"));
+    QString out;
+    for (const QChar c : summary) {
+        if (c == QLatin1Char('B'))
+            out += buy;
+        else if (c == QLatin1Char('S'))
+            out += sale;
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("<br>");
+        else
+            out += QString(c).toHtmlEscaped();
+    }
+    return out;
+}
+
+QString AppStyle::meetMarkup(const QString& letters) {
+    // Red 400 and blue 400.
+    const QString buy = QColor(QRgb(0xEF5350)).name();
+    const QString other = QColor(QRgb(0x42A5F5)).name();
+    QString out;
+    for (const QChar c : letters)
+        out += QStringLiteral("<b><font color=\"%1\">%2</font></b>")
+                   .arg(c == QLatin1Char('B') ? buy : other, QString(c).toHtmlEscaped());
+    return out;
+}
+
 QColor AppStyle::greyColor() const {
     return m_dark ? QColor(QRgb(0x8E8E93)) : QColor(0x9E9E9E);
 }

@@ -9,9 +9,9 @@ namespace vantora {
 
 class GlobalService;
 
-// Theme and layout scale, registered for QML as "appStyle". `dark` follows the theme mode of the
-// global settings ("system" follows the platform's colour scheme); every colour role below
-// switches with it. Sizes are written in units of a 375 x 812 design canvas: u(16).
+// Theme and layout scale, the singleton "AppStyle" of the Vantora module. `dark` follows the theme
+// mode of the global settings ("system" follows the platform's colour scheme); every colour role
+// below switches with it. Sizes are written in units of a 375 x 812 design canvas: u(16).
 //
 // How big a design unit is: by default it follows the window, as on a phone (setWindowSize).
 // On the desktop (followDesktop) it follows the desktop's text size instead, so that resizing the
@@ -66,6 +66,8 @@ class AppStyle : public QObject {
     Q_PROPERTY(QColor chosenColor READ redColor CONSTANT)
     Q_PROPERTY(QColor conditionBuyColor READ redColor CONSTANT)
     Q_PROPERTY(QColor conditionSellColor READ blueColor CONSTANT)
+    // A stock the user collected.
+    Q_PROPERTY(QColor collectColor READ collectColor CONSTANT)
     // Neutral greys of the small shared views (empty view icon and text, hints).
     Q_PROPERTY(QColor greyColor READ greyColor NOTIFY schemeChanged)
     Q_PROPERTY(QColor darkGreyColor READ darkGreyColor NOTIFY schemeChanged)
@@ -121,9 +123,20 @@ public:
     Q_INVOKABLE void zoomIn();
     Q_INVOKABLE void zoomOut();
     Q_INVOKABLE void resetZoom() { setZoom(1); }
-    // Design units to pixels. Pass `appStyle.scale` as the second argument in a QML binding that
+    // Design units to pixels. Pass `AppStyle.scale` as the second argument in a QML binding that
     // must follow window resizes (it is only there to make the binding depend on it).
     Q_INVOKABLE qreal u(qreal designUnits, qreal scaleDependency = 0) const;
+
+    // The colour of a signed figure: profit above zero, loss below, grey at zero. Pass
+    // `AppStyle.dark` as the second argument in a binding (the grey follows the theme).
+    Q_INVOKABLE QColor signColor(double value, bool darkDependency = false) const;
+    // A condition summary as styled text: every "B" in the buy colour, every "S" in the sale
+    // colour (both bold when asked), a line break for each new line, every other character as
+    // itself (never markup).
+    Q_INVOKABLE static QString conditionMarkup(const QString& summary, bool bold = false);
+    // The points a trade met ("B", "S", ...) as styled text: each letter bold, a buy in a light
+    // red, any other in a light blue.
+    Q_INVOKABLE static QString meetMarkup(const QString& letters);
 
     bool dark() const;
     qreal scale() const { return m_scale; }
@@ -169,6 +182,7 @@ public:
     static QColor redColor() { return QColor(QRgb(0xE53935)); }
     static QColor greenColor() { return QColor(QRgb(0x2E9E44)); }
     static QColor blueColor() { return QColor(QRgb(0x1E6FE0)); }
+    static QColor collectColor() { return QColor(QRgb(0xFFB300)); }
     QColor greyColor() const;
     QColor darkGreyColor() const;
     static QColor backdropColor() { return QColor::fromRgbF(0, 0, 0, 0.46f); }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
 // The bottom input panel: a multi-line field (at most 60 characters) and a save button. Saving
 // sends save(text) with the text as typed, untrimmed; the panel never closes itself.
@@ -11,7 +12,7 @@ Item {
     property int maxLength: 60
     signal save(string text)
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property alias field: field
 
     implicitHeight: 156 * unit
@@ -26,7 +27,7 @@ Item {
         radius: 16 * panel.unit
         gradient: Gradient {
             GradientStop { position: 0.0; color: "transparent" }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, appStyle.dark ? 0.5 : 0.14) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, AppStyle.dark ? 0.5 : 0.14) }
         }
     }
 
@@ -35,7 +36,7 @@ Item {
         id: card
         anchors.fill: parent
         radius: 16 * panel.unit
-        color: appStyle.surfaceContainerLow
+        color: AppStyle.surfaceContainerLow
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -61,7 +62,7 @@ Item {
             radius: 8 * panel.unit
             color: "transparent"
             border.width: field.activeFocus ? 2 : 1
-            border.color: field.activeFocus ? appStyle.primary : appStyle.greyColor
+            border.color: field.activeFocus ? AppStyle.primary : AppStyle.greyColor
 
             Flickable {
                 id: flick
@@ -76,10 +77,10 @@ Item {
                     id: field
                     objectName: "bottomInputField"
                     placeholderText: panel.hint
-                    placeholderTextColor: appStyle.greyColor
-                    color: appStyle.onSurface
-                    selectionColor: appStyle.primary
-                    selectedTextColor: appStyle.onPrimary
+                    placeholderTextColor: AppStyle.greyColor
+                    color: AppStyle.onSurface
+                    selectionColor: AppStyle.primary
+                    selectedTextColor: AppStyle.onPrimary
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
                     verticalAlignment: TextEdit.AlignTop
@@ -121,7 +122,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.margins: 6 * panel.unit
                 text: Array.from(field.text).length + "/" + panel.maxLength
-                color: appStyle.onSurfaceVariant
+                color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * panel.unit
             }
         }
@@ -134,13 +135,13 @@ Item {
             width: saveLabel.implicitWidth + 32 * panel.unit
             height: 40 * panel.unit
             radius: height / 2
-            color: saveArea.pressed ? Qt.darker(appStyle.primary, 1.15) : appStyle.primary
+            color: saveArea.pressed ? Qt.darker(AppStyle.primary, 1.15) : AppStyle.primary
 
             Text {
                 id: saveLabel
                 anchors.centerIn: parent
-                text: texts.t("baochun", texts.lang)
-                color: appStyle.onPrimary
+                text: Texts.t("baochun", Texts.lang)
+                color: AppStyle.onPrimary
                 font.pixelSize: 15 * panel.unit
                 font.weight: Font.Medium
             }
@@ -153,7 +154,7 @@ Item {
     }
 
     // After the first frame: focus the field and put the initial text in.
-    Component.onCompleted: Qt.callLater(function() {
+    Component.onCompleted: Qt.callLater(function() { // qmllint disable type
         field.text = panel.text
         field.cursorPosition = field.length
         field.forceActiveFocus()

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
 // A text button in the primary colour, as the hud's dialogs draw theirs: a pill that tints on
 // hover and press. Tab reaches it and a ring marks it; Space, Enter and the accessibility action
@@ -7,27 +8,26 @@ import QtQuick.Controls
 AbstractButton {
     id: button
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     property bool strong: false
 
-    implicitWidth: label.implicitWidth + 24 * unit
+    implicitWidth: contentItem.implicitWidth + 24 * unit
     implicitHeight: 40 * unit
     focusPolicy: Qt.TabFocus
     hoverEnabled: true
 
     contentItem: Text {
-        id: label
         text: button.text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        color: button.enabled ? appStyle.primary : appStyle.outline
+        color: button.enabled ? AppStyle.primary : AppStyle.outline
         font.pixelSize: 15 * button.unit
         font.weight: button.strong ? Font.Bold : Font.Medium
     }
     background: Rectangle {
         radius: height / 2
-        color: Qt.rgba(appStyle.primary.r, appStyle.primary.g, appStyle.primary.b,
+        color: Qt.rgba(AppStyle.primary.r, AppStyle.primary.g, AppStyle.primary.b,
                        button.down ? 0.16 : button.hovered ? 0.08 : 0)
     }
 

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
-// The picker of outside stock pages, shown through lxHud.showDialogJs with `model` (an
+// The picker of outside stock pages, shown through LxHud.showDialogJs with `model` (an
 // ExtLinkPickerModel). Each row: a check box with the page's icon and name (a click anywhere on
 // them turns the page on or off), an eye button that opens the page at once, and a handle to drag
 // the row to another place. Keys: Tab and the arrows go from row to row, Space turns a page on or
@@ -13,7 +14,7 @@ Rectangle {
     property int dialogId
     property var model: null
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property real pad: 20 * unit
     readonly property real rowHeight: 48 * unit
 
@@ -21,13 +22,13 @@ Rectangle {
     implicitWidth: Math.min((Window.window ? Window.window.width : 375) - 48 * unit, 340 * unit)
     implicitHeight: title.implicitHeight + list.height + buttonRow.implicitHeight + pad + 16 * unit
     radius: 20 * unit
-    color: appStyle.surfaceContainerHigh
+    color: AppStyle.surfaceContainerHigh
 
     Accessible.role: Accessible.Dialog
     Accessible.name: title.text
 
     function close() {
-        lxHud.closeDialog(card.dialogId)
+        LxHud.closeDialog(card.dialogId)
     }
     function save() {
         if (card.model)
@@ -37,11 +38,12 @@ Rectangle {
     // The check box of a row, when that row is made.
     function checkAt(row) {
         const item = list.itemAtIndex(row)
-        return item ? item.check : null
+        // The delegate's own property; itemAtIndex() is typed Item.
+        return item ? item.check : null // qmllint disable type
     }
     function eyeAt(row) {
         const item = list.itemAtIndex(row)
-        return item ? item.eye : card
+        return item ? item.eye : card // qmllint disable type
     }
     function buttonAt(index) {
         return buttonRepeater.itemAt(index)
@@ -68,9 +70,9 @@ Rectangle {
         x: card.pad
         y: card.pad
         width: card.width - 2 * card.pad
-        text: texts.t("xuanzeguanlianlianjie", texts.lang)
+        text: Texts.t("xuanzeguanlianlianjie", Texts.lang)
         wrapMode: Text.Wrap
-        color: appStyle.onSurface
+        color: AppStyle.onSurface
         font.pixelSize: 20 * card.unit
         font.weight: Font.DemiBold
         bottomPadding: 8 * card.unit
@@ -104,6 +106,8 @@ Rectangle {
         moveDisplaced: Transition { NumberAnimation { properties: "y"; duration: 120 } }
         move: Transition { NumberAnimation { properties: "y"; duration: 120 } }
 
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: Item {
             id: row
 
@@ -128,7 +132,7 @@ Rectangle {
                 height: parent.height
                 y: row.dragOffset
                 radius: 8 * card.unit
-                color: row.dragOffset !== 0 ? appStyle.surfaceContainerHighest
+                color: row.dragOffset !== 0 ? AppStyle.surfaceContainerHighest
                                             : "transparent"
 
                 CheckBox {
@@ -146,7 +150,8 @@ Rectangle {
                     onClicked: if (card.model) card.model.toggle(row.index)
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = row.index
 
-                    contentItem: Item {
+                    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                    contentItem: Item { // qmllint disable deferred-property-id
                         implicitWidth: rowContent.implicitWidth + check.indicator.width
                                        + check.spacing
                         implicitHeight: rowContent.implicitHeight
@@ -158,14 +163,14 @@ Rectangle {
                             AppIcon {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: row.icon
-                                color: appStyle.primary
+                                color: AppStyle.primary
                                 size: 20 * card.unit
                             }
                             PlainText {
                                 objectName: "extLinkName"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: row.name
-                                color: appStyle.onSurface
+                                color: AppStyle.onSurface
                                 font.pixelSize: 15 * card.unit
                             }
                         }
@@ -216,9 +221,9 @@ Rectangle {
                     width: 40 * card.unit
                     height: 40 * card.unit
                     iconName: "eye"
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     tip: row.name
-                    accessibleName: texts.t("yulan", texts.lang) + " " + row.name
+                    accessibleName: Texts.t("yulan", Texts.lang) + " " + row.name
                     onClicked: if (card.model) card.model.preview(row.index)
                     Keys.onTabPressed: event => {
                         if (row.index < list.count - 1)
@@ -241,12 +246,12 @@ Rectangle {
                     AppIcon {
                         anchors.centerIn: parent
                         name: "dragHandle"
-                        color: appStyle.onSurfaceVariant
+                        color: AppStyle.onSurfaceVariant
                         size: 20 * card.unit
                     }
 
                     Accessible.role: Accessible.Graphic
-                    Accessible.name: texts.t("tuodongpaixu", texts.lang)
+                    Accessible.name: Texts.t("tuodongpaixu", Texts.lang)
 
                     MouseArea {
                         id: dragArea
@@ -276,6 +281,7 @@ Rectangle {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     // Cancel and Sure, flush right.
@@ -293,12 +299,14 @@ Rectangle {
                 { key: "quxiao", name: "extLinkCancel" },
                 { key: "queding", name: "extLinkSure" },
             ]
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: textButton
                 required property var modelData
                 required property int index
                 objectName: modelData.name
-                text: texts.t(modelData.key, texts.lang)
+                text: Texts.t(modelData.key, Texts.lang)
                 focusPolicy: Qt.TabFocus
                 implicitWidth: label.implicitWidth + 24 * card.unit
                 implicitHeight: 40 * card.unit
@@ -318,16 +326,17 @@ Rectangle {
 
                 background: Rectangle {
                     radius: height / 2
-                    color: textButton.pressed ? Qt.rgba(appStyle.primary.r, appStyle.primary.g,
-                                                        appStyle.primary.b, 0.12)
+                    color: textButton.pressed ? Qt.rgba(AppStyle.primary.r, AppStyle.primary.g,
+                                                        AppStyle.primary.b, 0.12)
                                               : "transparent"
                 }
-                contentItem: PlainText {
+                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                contentItem: PlainText { // qmllint disable deferred-property-id
                     id: label
                     text: textButton.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: appStyle.primary
+                    color: AppStyle.primary
                     font.pixelSize: 15 * card.unit
                     font.weight: Font.Medium
                 }
@@ -338,9 +347,10 @@ Rectangle {
 
                 FocusMark { cornerRadius: textButton.height / 2 }
             }
+            // qmllint enable unqualified
         }
     }
 
     // The pop-up takes the focus: the first row's check box.
-    Component.onCompleted: Qt.callLater(card.focusRow, 0)
+    Component.onCompleted: Qt.callLater(card.focusRow, 0) // qmllint disable type
 }

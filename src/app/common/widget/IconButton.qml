@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
 // A button of one icon with a tip: what every icon-only control of the app carries, in one place.
 // The tip is shown on hover and is also the name a screen reader reads; Tab reaches the button
@@ -14,9 +15,9 @@ ToolButton {
     // What a screen reader reads; the tip unless set (the tip with a count, say).
     property string accessibleName: tip
     property string iconName
-    property color iconColor: appStyle.onSurface
+    property color iconColor: AppStyle.onSurface
     property bool iconFilled: false
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     property real iconSize: 22 * unit
 
     padding: 0
@@ -30,16 +31,16 @@ ToolButton {
     ToolTip.delay: 600
     ToolTip.text: shortcut !== "" ? tip + " (" + shortcut + ")" : tip
 
-    contentItem: Item {
-        AppIcon {
-            id: icon
-            objectName: "icon"
-            anchors.centerIn: parent
-            name: button.iconName
-            filled: button.iconFilled
-            color: button.iconColor
-            size: button.iconSize
-        }
+    contentItem: Item {}
+    // Over the content item (a child of the button, so no id sits in a deferred property).
+    AppIcon {
+        id: icon
+        objectName: "icon"
+        anchors.centerIn: button.contentItem
+        name: button.iconName
+        filled: button.iconFilled
+        color: button.iconColor
+        size: button.iconSize
     }
     // Where marks over the icon (a badge) place themselves.
     readonly property Item iconItem: icon

@@ -1,4 +1,5 @@
 import QtQuick
+import Vantora
 
 // Keeps the control that holds the keys in view inside a scrolled page: when the focus moves to
 // an item of `flickable`'s content (Tab through a long form, a field that takes the focus on its
@@ -7,7 +8,7 @@ import QtQuick
 Item {
     id: keeper
     property Flickable flickable
-    property real margin: 12 * appStyle.u(1, appStyle.scale)
+    property real margin: 12 * AppStyle.u(1, AppStyle.scale)
 
     visible: false
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
 // Shown in place of an empty list: an icon over a short text, centred; optionally a hint under
 // it (what to do next) and a button.
@@ -10,7 +11,7 @@ Item {
     // An image to show instead of the default inbox icon.
     property url icon
     property real iconSize: 80
-    property color iconColor: appStyle.greyColor
+    property color iconColor: AppStyle.greyColor
     // A second, smaller line; hidden when empty.
     property string hint
     // The text of a button under the texts; no button when empty.
@@ -24,22 +25,22 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        spacing: appStyle.u(16, appStyle.scale)
+        spacing: AppStyle.u(16, AppStyle.scale)
 
         AppIcon {
             objectName: "emptyIcon"
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.icon.toString() === ""
+            visible: String(root.icon) === ""
             name: "inbox"
-            size: appStyle.u(root.iconSize, appStyle.scale)
+            size: AppStyle.u(root.iconSize, AppStyle.scale)
             color: root.iconColor
         }
         Image {
             anchors.horizontalCenter: parent.horizontalCenter
-            visible: root.icon.toString() !== ""
+            visible: String(root.icon) !== ""
             source: root.icon
-            sourceSize.width: appStyle.u(root.iconSize, appStyle.scale)
-            sourceSize.height: appStyle.u(root.iconSize, appStyle.scale)
+            sourceSize.width: AppStyle.u(root.iconSize, AppStyle.scale)
+            sourceSize.height: AppStyle.u(root.iconSize, AppStyle.scale)
         }
         PlainText {
             objectName: "emptyText"
@@ -48,8 +49,8 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.text
-            color: appStyle.darkGreyColor
-            font.pixelSize: appStyle.u(18, appStyle.scale)
+            color: AppStyle.darkGreyColor
+            font.pixelSize: AppStyle.u(18, AppStyle.scale)
         }
         Text {
             objectName: "emptyHint"
@@ -60,15 +61,15 @@ Item {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: root.hint
-            color: appStyle.greyColor
-            font.pixelSize: appStyle.u(14, appStyle.scale)
+            color: AppStyle.greyColor
+            font.pixelSize: AppStyle.u(14, AppStyle.scale)
         }
         Button {
             objectName: "emptyAction"
             visible: root.actionText !== ""
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.actionText
-            font.pixelSize: appStyle.u(14, appStyle.scale)
+            font.pixelSize: AppStyle.u(14, AppStyle.scale)
             focusPolicy: Qt.TabFocus
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

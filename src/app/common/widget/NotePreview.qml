@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Vantora.Delta
+import Vantora
 
 // A note shown read-only: the stored document (text, colours, links, images, time stamps) drawn
 // from its Delta text, never read as markup. Tab reaches it; the arrow keys move through the text
@@ -15,7 +15,7 @@ Item {
     property string deltaText
     readonly property bool hasPreview: notes.hasPreview
     readonly property bool loading: notes.loading
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     // Taller notes scroll inside the preview.
     property real maxHeight: 360 * unit
     // Focus that came from the keyboard (a click shows no ring).
@@ -33,9 +33,9 @@ Item {
         id: notes
         textDocument: body.textDocument
         deltaText: preview.deltaText
-        linkColor: appStyle.primary
-        textColor: appStyle.onSurface
-        placeholderColor: appStyle.outline
+        linkColor: AppStyle.primary
+        textColor: AppStyle.onSurface
+        placeholderColor: AppStyle.outline
         font: body.font
         maxImageWidth: Math.max(48, Math.min(body.width, 480 * preview.unit))
         devicePixelRatio: Screen.devicePixelRatio
@@ -75,9 +75,9 @@ Item {
             cursorVisible: activeFocus
             textFormat: TextEdit.RichText
             wrapMode: TextEdit.Wrap
-            color: appStyle.onSurface
-            selectionColor: appStyle.primaryContainer
-            selectedTextColor: appStyle.onPrimaryContainer
+            color: AppStyle.onSurface
+            selectionColor: AppStyle.primaryContainer
+            selectedTextColor: AppStyle.onPrimaryContainer
             font.pixelSize: 14 * preview.unit
             activeFocusOnTab: true
 
@@ -104,7 +104,7 @@ Item {
                 cursorShape: body.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.IBeamCursor
             }
 
-            Accessible.name: texts.t("bijiyulan", texts.lang)
+            Accessible.name: Texts.t("bijiyulan", Texts.lang)
             Accessible.description: body.getText(0, Math.min(body.length, 200))
             Accessible.readOnly: true
             Accessible.onPressAction: {

@@ -1,4 +1,5 @@
 import QtQuick
+import Vantora
 
 // One row of a settings-style list. Tapping anywhere on the row sends tap().
 Rectangle {
@@ -13,14 +14,14 @@ Rectangle {
     property Component trailing: null
     signal tap()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     implicitWidth: 16 * unit + Math.max(titleText.implicitWidth, subtitleText.implicitWidth) + valueText.implicitWidth + 4 * unit
                    + right.implicitWidth + 16 * unit
     implicitHeight: 12 * unit + Math.max(textColumn.implicitHeight, valueText.implicitHeight,
                                          right.implicitHeight) + 12 * unit
-    color: tapArea.pressed ? Qt.darker(appStyle.surfaceContainerLow, appStyle.dark ? 0.8 : 1.05)
-                           : appStyle.surfaceContainerLow
+    color: tapArea.pressed ? Qt.darker(AppStyle.surfaceContainerLow, AppStyle.dark ? 0.8 : 1.05)
+                           : AppStyle.surfaceContainerLow
 
     Column {
         id: textColumn
@@ -37,7 +38,7 @@ Rectangle {
             width: textColumn.width
             elide: Text.ElideRight
             text: cell.title
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             font.pixelSize: 16 * cell.unit
         }
         PlainText {
@@ -47,7 +48,7 @@ Rectangle {
             visible: cell.subtitle !== ""
             elide: Text.ElideRight
             text: cell.subtitle
-            color: appStyle.outline
+            color: AppStyle.outline
             font.pixelSize: 12 * cell.unit
         }
     }
@@ -63,7 +64,7 @@ Rectangle {
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideLeft
         text: cell.value
-        color: appStyle.onSurfaceVariant
+        color: AppStyle.onSurfaceVariant
         font.pixelSize: 14 * cell.unit
     }
 
@@ -91,7 +92,7 @@ Rectangle {
             visible: !trailingLoader.active && cell.showArrow
             name: "arrowForward"
             size: 16 * cell.unit
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
         }
         AppIcon {
             id: check
@@ -99,7 +100,7 @@ Rectangle {
             visible: !trailingLoader.active && !cell.showArrow && cell.isSelected
             name: "check"
             size: 20 * cell.unit
-            color: appStyle.chosenColor
+            color: AppStyle.chosenColor
         }
     }
 

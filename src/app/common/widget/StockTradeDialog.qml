@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Vantora.Trades 1.0
+import Vantora
 
-// The trade dialog, new or edit, shown through the hud (lxHud.showDialogJs). It opens on the
+// The trade dialog, new or edit, shown through the hud (LxHud.showDialogJs). It opens on the
 // values of `trade` (a stored trade as a map, or null for a new one) and `defaults`
 // ({openPrice, openShares, remark, tradeType}); "Sure" sends confirmed(companion) and leaves the
-// dialog open: the caller stores the trade and closes the dialog (lxHud.closeDialog(dialogId)).
+// dialog open: the caller stores the trade and closes the dialog (LxHud.closeDialog(dialogId)).
 // Every value and figure lives in `form`; this file only lays it out.
 Rectangle {
     id: dialog
@@ -19,7 +19,7 @@ Rectangle {
     readonly property alias form: form
     signal confirmed(var companion)
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property real hostWidth: Window.window ? Window.window.width : 375 * unit
 
     implicitWidth: Math.min(hostWidth - 32 * unit, 380 * unit)
@@ -27,7 +27,7 @@ Rectangle {
                              + 60 * unit,
                              (Window.window ? Window.window.height : 812 * unit) - 48 * unit)
     radius: 16 * unit
-    color: appStyle.surfaceContainerHigh
+    color: AppStyle.surfaceContainerHigh
     Accessible.role: Accessible.Dialog
     Accessible.name: title.text
 
@@ -38,17 +38,17 @@ Rectangle {
 
     Component.onCompleted: {
         form.open(currentPrice, trade ? trade : {}, defaults ? defaults : {})
-        Qt.callLater(() => openPrice.field.forceActiveFocus())
+        Qt.callLater(() => openPrice.field.forceActiveFocus()) // qmllint disable type
     }
 
     function close() {
         if (dialogId >= 0)
-            lxHud.closeDialog(dialogId)
+            LxHud.closeDialog(dialogId)
     }
 
     function openDatePicker() {
         form.beginPick()
-        lxHud.showDialogJs(datePicker, {})
+        LxHud.showDialogJs(datePicker, {})
     }
 
     // Taps on the card never reach the backdrop behind it.
@@ -60,6 +60,8 @@ Rectangle {
     Keys.onEnterPressed: form.confirm()
 
     // One input with its name above it.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     component LabelledField: Column {
         id: labelled
         property alias label: labelText.text
@@ -78,7 +80,7 @@ Rectangle {
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
             font.pixelSize: 12 * dialog.unit
         }
         TextField {
@@ -91,29 +93,35 @@ Rectangle {
             rightPadding: 8 * dialog.unit
             verticalAlignment: TextInput.AlignVCenter
             font.pixelSize: 14 * dialog.unit
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             selectByMouse: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             Accessible.name: labelled.rowName + " " + labelText.text
             onTextEdited: labelled.edited(text)
             background: Rectangle {
                 radius: 6 * dialog.unit
-                color: appStyle.surface
+                color: AppStyle.surface
                 border.width: input.activeFocus ? 2 : 1
-                border.color: input.activeFocus ? appStyle.primary : appStyle.outlineVariant
+                border.color: input.activeFocus ? AppStyle.primary : AppStyle.outlineVariant
             }
         }
     }
+    // qmllint enable unqualified
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     component RowTitle: Text {
         Layout.alignment: Qt.AlignBottom
         Layout.bottomMargin: 8 * dialog.unit
-        color: appStyle.onSurface
+        color: AppStyle.onSurface
         font.pixelSize: 14 * dialog.unit
         font.weight: Font.Medium
     }
+    // qmllint enable unqualified
 
     // Buy or sale: one of the two is chosen, so a screen reader hears radio buttons.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     component TypeChip: ChoiceSegment {
         id: chip
         property color tint
@@ -123,7 +131,7 @@ Rectangle {
             text: chip.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: chip.chosen ? "white" : appStyle.onSurface
+            color: chip.chosen ? "white" : AppStyle.onSurface
             font.pixelSize: 14 * dialog.unit
             font.weight: chip.chosen ? Font.Bold : Font.Normal
         }
@@ -131,9 +139,10 @@ Rectangle {
             radius: height / 2
             color: chip.chosen ? chip.tint : "transparent"
             border.width: chip.chosen ? 0 : 1
-            border.color: appStyle.outline
+            border.color: AppStyle.outline
         }
     }
+    // qmllint enable unqualified
 
     Text {
         id: title
@@ -141,8 +150,8 @@ Rectangle {
         anchors.top: parent.top
         anchors.topMargin: 16 * dialog.unit
         anchors.horizontalCenter: parent.horizontalCenter
-        text: texts.t(form.editing ? "xiugai" : "xinzengjiaoyi", texts.lang)
-        color: appStyle.onSurface
+        text: Texts.t(form.editing ? "xiugai" : "xinzengjiaoyi", Texts.lang)
+        color: AppStyle.onSurface
         font.pixelSize: 17 * dialog.unit
         font.bold: true
         Accessible.role: Accessible.Heading
@@ -179,8 +188,8 @@ Rectangle {
                 TypeChip {
                     id: buyChip
                     objectName: "tradeTypeBuy"
-                    text: texts.t("buy", texts.lang)
-                    tint: appStyle.buyColor
+                    text: Texts.t("buy", Texts.lang)
+                    tint: AppStyle.buyColor
                     chosen: form.tradeType === 0
                     onClicked: form.tradeType = 0
                     KeyNavigation.backtab: sureButton
@@ -188,8 +197,8 @@ Rectangle {
                 TypeChip {
                     id: saleChip
                     objectName: "tradeTypeSale"
-                    text: texts.t("sale", texts.lang)
-                    tint: appStyle.sellColor
+                    text: Texts.t("sale", Texts.lang)
+                    tint: AppStyle.sellColor
                     chosen: form.tradeType === 1
                     onClicked: form.tradeType = 1
                 }
@@ -209,28 +218,28 @@ Rectangle {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "calendar"
                                 size: 18 * dialog.unit
-                                color: appStyle.onSurfaceVariant
+                                color: AppStyle.onSurfaceVariant
                             }
                             Text {
                                 objectName: "tradeDateText"
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: form.tradeDateText
-                                color: appStyle.onSurface
+                                color: AppStyle.onSurface
                                 font.pixelSize: 14 * dialog.unit
                             }
                         }
                     }
                     background: Rectangle {
                         radius: 6 * dialog.unit
-                        color: dateField.hovered ? appStyle.surfaceContainerHighest : appStyle.surface
+                        color: dateField.hovered ? AppStyle.surfaceContainerHighest : AppStyle.surface
                         border.width: 1
-                        border.color: appStyle.outlineVariant
+                        border.color: AppStyle.outlineVariant
                     }
                     onClicked: dialog.openDatePicker()
                     Keys.onReturnPressed: dialog.openDatePicker()
                     Keys.onEnterPressed: dialog.openDatePicker()
                     Accessible.role: Accessible.Button
-                    Accessible.name: texts.t("jiaoyiriqi", texts.lang) + " " + form.tradeDateText
+                    Accessible.name: Texts.t("jiaoyiriqi", Texts.lang) + " " + form.tradeDateText
                     Accessible.onPressAction: dialog.openDatePicker()
                     FocusMark {}
                 }
@@ -240,24 +249,24 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8 * dialog.unit
-                RowTitle { text: texts.t("kaicang", texts.lang) + ": " }
+                RowTitle { text: Texts.t("kaicang", Texts.lang) + ": " }
                 LabelledField {
                     id: openPrice
                     objectName: "openPriceInput"
-                    rowName: texts.t("kaicang", texts.lang)
+                    rowName: Texts.t("kaicang", Texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
-                    label: texts.t("jiage", texts.lang)
+                    label: Texts.t("jiage", Texts.lang)
                     text: form.openPrice
                     onEdited: t => form.openPrice = t
                 }
                 LabelledField {
                     id: openShares
                     objectName: "openSharesInput"
-                    rowName: texts.t("kaicang", texts.lang)
+                    rowName: Texts.t("kaicang", Texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
-                    label: texts.t("gushu", texts.lang)
+                    label: Texts.t("gushu", Texts.lang)
                     text: form.openShares
                     onEdited: t => form.openShares = t
                 }
@@ -267,22 +276,22 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8 * dialog.unit
-                RowTitle { text: texts.t("pingcang", texts.lang) + ": " }
+                RowTitle { text: Texts.t("pingcang", Texts.lang) + ": " }
                 LabelledField {
                     objectName: "closePriceInput"
-                    rowName: texts.t("pingcang", texts.lang)
+                    rowName: Texts.t("pingcang", Texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
-                    label: texts.t("jiage", texts.lang)
+                    label: Texts.t("jiage", Texts.lang)
                     text: form.closePrice
                     onEdited: t => form.closePrice = t
                 }
                 LabelledField {
                     objectName: "closeSharesInput"
-                    rowName: texts.t("pingcang", texts.lang)
+                    rowName: Texts.t("pingcang", Texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
-                    label: texts.t("gushu", texts.lang)
+                    label: Texts.t("gushu", Texts.lang)
                     text: form.closeShares
                     onEdited: t => form.closeShares = t
                 }
@@ -292,26 +301,26 @@ Rectangle {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8 * dialog.unit
-                RowTitle { text: texts.t("jihua", texts.lang) + ": " }
+                RowTitle { text: Texts.t("jihua", Texts.lang) + ": " }
                 LabelledField {
                     objectName: "planBuyInput"
-                    rowName: texts.t("jihua", texts.lang)
+                    rowName: Texts.t("jihua", Texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 5
-                    label: texts.t(form.planBuyNameKey, texts.lang)
+                    label: Texts.t(form.planBuyNameKey, Texts.lang)
                            + (form.planBuyPointsText !== "" ? ": " + form.planBuyPointsText : "")
-                    labelColor: form.planBuyTakesProfit ? appStyle.profitColor : appStyle.lossColor
+                    labelColor: form.planBuyTakesProfit ? AppStyle.profitColor : AppStyle.lossColor
                     text: form.planBuyPrice
                     onEdited: t => form.planBuyPrice = t
                 }
                 LabelledField {
                     objectName: "planSaleInput"
-                    rowName: texts.t("jihua", texts.lang)
+                    rowName: Texts.t("jihua", Texts.lang)
                     Layout.fillWidth: true
                     Layout.preferredWidth: 4
-                    label: texts.t(form.planSaleNameKey, texts.lang)
+                    label: Texts.t(form.planSaleNameKey, Texts.lang)
                            + (form.planSalePointsText !== "" ? ": " + form.planSalePointsText : "")
-                    labelColor: form.planBuyTakesProfit ? appStyle.lossColor : appStyle.profitColor
+                    labelColor: form.planBuyTakesProfit ? AppStyle.lossColor : AppStyle.profitColor
                     text: form.planSalePrice
                     onEdited: t => form.planSalePrice = t
                 }
@@ -322,8 +331,8 @@ Rectangle {
                 Layout.fillWidth: true
                 spacing: 2 * dialog.unit
                 Text {
-                    text: texts.t("beizui", texts.lang)
-                    color: appStyle.onSurfaceVariant
+                    text: Texts.t("beizui", Texts.lang)
+                    color: AppStyle.onSurfaceVariant
                     font.pixelSize: 12 * dialog.unit
                 }
                 // Grows with its text up to two lines, then scrolls.
@@ -334,9 +343,9 @@ Rectangle {
                     height: Math.min(Math.max(remark.contentHeight, lineHeight), 2 * lineHeight)
                             + 12 * dialog.unit
                     radius: 6 * dialog.unit
-                    color: appStyle.surface
+                    color: AppStyle.surface
                     border.width: remark.activeFocus ? 2 : 1
-                    border.color: remark.activeFocus ? appStyle.primary : appStyle.outlineVariant
+                    border.color: remark.activeFocus ? AppStyle.primary : AppStyle.outlineVariant
                     Flickable {
                         id: remarkFlick
                         anchors.fill: parent
@@ -355,9 +364,9 @@ Rectangle {
                             wrapMode: TextEdit.Wrap
                             textFormat: TextEdit.PlainText
                             font.pixelSize: 14 * dialog.unit
-                            color: appStyle.onSurface
-                            selectionColor: appStyle.primary
-                            selectedTextColor: appStyle.onPrimary
+                            color: AppStyle.onSurface
+                            selectionColor: AppStyle.primary
+                            selectedTextColor: AppStyle.onPrimary
                             selectByMouse: true
                             activeFocusOnTab: true
                             onTextChanged: if (text !== form.remark) form.remark = text
@@ -371,7 +380,7 @@ Rectangle {
                             }
                             KeyNavigation.tab: cancelButton
                             Accessible.role: Accessible.EditableText
-                            Accessible.name: texts.t("beizui", texts.lang)
+                            Accessible.name: Texts.t("beizui", Texts.lang)
                             Accessible.multiLine: true
                         }
                     }
@@ -389,19 +398,21 @@ Rectangle {
         DialogTextButton {
             id: cancelButton
             objectName: "tradeDialogCancel"
-            text: texts.t("quxiao", texts.lang)
+            text: Texts.t("quxiao", Texts.lang)
             onClicked: dialog.close()
         }
         DialogTextButton {
             id: sureButton
             objectName: "tradeDialogSure"
             strong: true
-            text: texts.t("queding", texts.lang)
+            text: Texts.t("queding", Texts.lang)
             onClicked: form.confirm()
             KeyNavigation.tab: buyChip
         }
     }
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: datePicker
         TradeDatePicker {
@@ -410,4 +421,5 @@ Rectangle {
             Component.onDestruction: if (dateField) dateField.forceActiveFocus()
         }
     }
+    // qmllint enable unqualified
 }

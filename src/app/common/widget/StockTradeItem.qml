@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantora
 import "Markup.js" as Markup
 
 // The card of one trade. `trade` holds the roles of a StockTradeListModel row (in a delegate,
@@ -21,13 +22,13 @@ ItemDelegate {
     signal editClicked()
     signal deleteClicked()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property bool sale: trade ? trade.tradeType === 1 : false
-    readonly property color greyText: appStyle.onSurfaceVariant
+    readonly property color greyText: AppStyle.onSurfaceVariant
 
-    function textOf(key) { return texts.t(key, texts.lang) }
+    function textOf(key) { return Texts.t(key, Texts.lang) }
     function signColor(sign) {
-        return sign > 0 ? appStyle.profitColor : sign < 0 ? appStyle.lossColor : greyText
+        return sign > 0 ? AppStyle.profitColor : sign < 0 ? AppStyle.lossColor : greyText
     }
 
     // What a screen reader reads for the card, in the order it is drawn.
@@ -85,15 +86,16 @@ ItemDelegate {
 
     background: Rectangle {
         radius: 10 * card.unit
-        color: card.down && card.tapEnabled ? appStyle.surfaceContainerHighest
-             : card.hovered ? appStyle.surfaceContainer : appStyle.surfaceContainerLow
+        color: card.down && card.tapEnabled ? AppStyle.surfaceContainerHighest
+             : card.hovered ? AppStyle.surfaceContainer : AppStyle.surfaceContainerLow
         border.width: 1
-        border.color: appStyle.outlineVariant
+        border.color: AppStyle.outlineVariant
     }
 
     FocusMark { cornerRadius: 10 * card.unit }
 
-    contentItem: RowLayout {
+    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: 8 * card.unit
 
         // ---- left: head, open, close, plan, remark ----
@@ -110,7 +112,7 @@ ItemDelegate {
                     implicitWidth: typeText.implicitWidth + 14 * card.unit
                     implicitHeight: typeText.implicitHeight + 4 * card.unit
                     radius: height / 2
-                    color: card.sale ? appStyle.sellColor : appStyle.buyColor
+                    color: card.sale ? AppStyle.sellColor : AppStyle.buyColor
                     Text {
                         id: typeText
                         anchors.centerIn: parent
@@ -127,14 +129,14 @@ ItemDelegate {
                     text: card.stockName + " (" + card.stockCode + ")"
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                 }
                 PlainText {
                     objectName: "stockPrice"
                     visible: card.stockName !== "" && card.currentPrice !== ""
                     text: card.currentPrice
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                     font.bold: true
                 }
@@ -150,7 +152,7 @@ ItemDelegate {
                     width: Math.min(implicitWidth, parent.width)
                     wrapMode: Text.WrapAnywhere
                     text: card.trade ? card.textOf("kaicang") + ": " + card.trade.openPrice : ""
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                 }
                 PlainText {
@@ -174,7 +176,7 @@ ItemDelegate {
                     width: Math.min(implicitWidth, parent.width)
                     wrapMode: Text.WrapAnywhere
                     text: card.trade ? card.textOf("pingcang") + ": " + card.trade.closePrice : ""
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * card.unit
                 }
                 PlainText {
@@ -200,6 +202,8 @@ ItemDelegate {
                         { name: card.trade.planSaleNameKey, price: card.trade.planSalePrice,
                           profit: !card.trade.planBuyTakesProfit, key: "planSaleChip" }
                     ] : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: Rectangle {
                         required property var modelData
                         objectName: modelData.key
@@ -209,7 +213,7 @@ ItemDelegate {
                         radius: 6 * card.unit
                         color: "transparent"
                         border.width: 1
-                        border.color: appStyle.outlineVariant
+                        border.color: AppStyle.outlineVariant
                         Row {
                             id: chipRow
                             anchors.centerIn: parent
@@ -221,12 +225,13 @@ ItemDelegate {
                             PlainText {
                                 objectName: "chipPrice"
                                 text: modelData.price
-                                color: modelData.profit ? appStyle.profitColor : appStyle.lossColor
+                                color: modelData.profit ? AppStyle.profitColor : AppStyle.lossColor
                                 font.pixelSize: 12 * card.unit
                                 font.bold: true
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -261,7 +266,7 @@ ItemDelegate {
                     implicitHeight: 30 * card.unit
                     iconName: "edit"
                     iconSize: 18 * card.unit
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     tip: card.textOf("edit")
                     onClicked: card.editClicked()
                 }
@@ -271,7 +276,7 @@ ItemDelegate {
                     implicitHeight: 30 * card.unit
                     iconName: "delete"
                     iconSize: 18 * card.unit
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     tip: card.textOf("delete")
                     onClicked: card.deleteClicked()
                 }
@@ -287,14 +292,8 @@ ItemDelegate {
                 text: {
                     if (!card.trade)
                         return ""
-                    let out = Markup.escape(card.textOf("mangzu")) + " "
-                    for (const letter of card.trade.meetText) {
-                        // Red 400 and blue 400.
-                        const tint = letter === "B" ? "#EF5350" : "#42A5F5"
-                        out += "<b><font color=\"" + Markup.escape(tint)
-                               + "\">" + Markup.escape(letter) + "</font></b>"
-                    }
-                    return out
+                    return Markup.escape(card.textOf("mangzu")) + " "
+                           + AppStyle.meetMarkup(card.trade.meetText)
                 }
             }
 

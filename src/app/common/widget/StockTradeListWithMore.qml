@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Vantora.Trades 1.0
+import Vantora
 
 // The first `maximum` trades of `model` as cards made by `delegate` (which sees the row's roles
 // as `model` and `index`), one under the other without scrolling of its own; when there are
@@ -9,12 +9,12 @@ Column {
     id: list
     objectName: "stockTradeListWithMore"
 
-    property QtObject model
+    property StockTradeListModel model
     property int maximum: 3
     property Component delegate
     signal moreClicked()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property int hidden: Math.max(0, rows.sourceCount - maximum)
 
     spacing: 8 * unit
@@ -39,18 +39,18 @@ Column {
         visible: list.hidden > 0
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
-        text: texts.t("gengduo", texts.lang) + " (" + list.hidden + ")"
+        text: Texts.t("gengduo", Texts.lang) + " (" + list.hidden + ")"
         contentItem: Text {
             text: more.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            color: appStyle.primary
+            color: AppStyle.primary
             font.pixelSize: 14 * list.unit
         }
         background: Rectangle {
             radius: 8 * list.unit
-            color: more.down ? appStyle.surfaceContainerHigh
-                 : more.hovered ? appStyle.surfaceContainerLow : "transparent"
+            color: more.down ? AppStyle.surfaceContainerHigh
+                 : more.hovered ? AppStyle.surfaceContainerLow : "transparent"
         }
         onClicked: list.moreClicked()
         Keys.onReturnPressed: clicked()

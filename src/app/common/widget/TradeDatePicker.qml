@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 
 // The date picker of the trade dialog, shown through the hud over it. It moves the form's
 // cursor day (arrows by a day or a week, PageUp/PageDown by a month, within 2000-01-01 ...
@@ -10,22 +11,22 @@ Rectangle {
     objectName: "tradeDatePicker"
 
     property int dialogId: -1
-    property QtObject form
+    property StockTradeForm form
     signal picked()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property real cell: 40 * unit
 
     implicitWidth: cell * 7 + 32 * unit
     implicitHeight: column.implicitHeight + 32 * unit
     radius: 16 * unit
-    color: appStyle.surfaceContainerHigh
+    color: AppStyle.surfaceContainerHigh
 
-    Component.onCompleted: Qt.callLater(() => days.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => days.forceActiveFocus()) // qmllint disable type
 
     function close() {
         if (dialogId >= 0)
-            lxHud.closeDialog(dialogId)
+            LxHud.closeDialog(dialogId)
     }
     function accept() {
         form.acceptPick()
@@ -51,7 +52,7 @@ Rectangle {
                 width: 36 * picker.unit
                 height: width
                 iconName: "chevronLeft"
-                tip: texts.t("shangyigeyue", texts.lang)
+                tip: Texts.t("shangyigeyue", Texts.lang)
                 enabled: picker.form.canPickPreviousMonth
                 onClicked: picker.form.movePickMonths(-1)
             }
@@ -59,7 +60,7 @@ Rectangle {
                 objectName: "pickMonthText"
                 anchors.centerIn: parent
                 text: picker.form.pickMonthText
-                color: appStyle.onSurface
+                color: AppStyle.onSurface
                 font.pixelSize: 16 * picker.unit
                 font.bold: true
             }
@@ -70,7 +71,7 @@ Rectangle {
                 width: 36 * picker.unit
                 height: width
                 iconName: "chevronRight"
-                tip: texts.t("xiayigeyue", texts.lang)
+                tip: Texts.t("xiayigeyue", Texts.lang)
                 enabled: picker.form.canPickNextMonth
                 onClicked: picker.form.movePickMonths(1)
             }
@@ -78,14 +79,17 @@ Rectangle {
 
         DayOfWeekRow {
             width: parent.width
-            locale: grid.locale
+            locale: grid.locale // qmllint disable type
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: Text {
                 required property string shortName
                 text: shortName
                 horizontalAlignment: Text.AlignHCenter
-                color: appStyle.onSurfaceVariant
+                color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * picker.unit
             }
+            // qmllint enable unqualified
         }
 
         // The keys work on the days; the grid itself only draws them.
@@ -113,7 +117,7 @@ Rectangle {
                 event.accepted = true
             }
             Accessible.role: Accessible.Table
-            Accessible.name: texts.t("jiaoyiriqi", texts.lang) + " " + picker.form.pickYear + "-"
+            Accessible.name: Texts.t("jiaoyiriqi", Texts.lang) + " " + picker.form.pickYear + "-"
                              + String(picker.form.pickMonth).padStart(2, "0") + "-"
                              + String(picker.form.pickDay).padStart(2, "0")
 
@@ -122,8 +126,10 @@ Rectangle {
                 width: parent.width
                 month: picker.form.pickMonth - 1
                 year: picker.form.pickYear
-                locale: Qt.locale(texts.lang.startsWith("en") ? "en_US" : "zh_CN")
+                locale: Qt.locale(Texts.lang.startsWith("en") ? "en_US" : "zh_CN") // qmllint disable type
                 spacing: 0
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: Rectangle {
                     id: dayCell
                     required property int year
@@ -137,15 +143,15 @@ Rectangle {
                     implicitWidth: picker.cell
                     implicitHeight: picker.cell * 0.9
                     radius: height / 2
-                    color: chosen ? appStyle.primary
-                         : dayArea.containsMouse && pickable ? appStyle.surfaceContainerHighest
+                    color: chosen ? AppStyle.primary
+                         : dayArea.containsMouse && pickable ? AppStyle.surfaceContainerHighest
                          : "transparent"
                     border.width: today && !chosen ? 1 : 0
-                    border.color: appStyle.primary
+                    border.color: AppStyle.primary
                     Text {
                         anchors.centerIn: parent
                         text: dayCell.day
-                        color: dayCell.chosen ? appStyle.onPrimary : appStyle.onSurface
+                        color: dayCell.chosen ? AppStyle.onPrimary : AppStyle.onSurface
                         opacity: dayCell.inMonth && dayCell.pickable ? 1 : 0.35
                         font.pixelSize: 14 * picker.unit
                     }
@@ -160,6 +166,7 @@ Rectangle {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
             FocusMark { control: days; cornerRadius: 8 * picker.unit
                         visible: days.activeFocus }
@@ -170,13 +177,13 @@ Rectangle {
             spacing: 8 * picker.unit
             DialogTextButton {
                 objectName: "pickerCancel"
-                text: texts.t("quxiao", texts.lang)
+                text: Texts.t("quxiao", Texts.lang)
                 onClicked: picker.close()
             }
             DialogTextButton {
                 objectName: "pickerSure"
                 strong: true
-                text: texts.t("queding", texts.lang)
+                text: Texts.t("queding", Texts.lang)
                 onClicked: picker.accept()
             }
         }

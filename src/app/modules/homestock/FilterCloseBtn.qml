@@ -1,17 +1,17 @@
 import QtQuick
-import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // Clears every filter of the stock list but the search: a crossed-out filter icon in blue.
 IconButton {
     id: button
 
-    property QtObject controller
+    property HomestockController controller
 
     implicitWidth: 36 * unit
     implicitHeight: 36 * unit
-    tip: texts.t("clearFilters", texts.lang)
+    tip: Texts.t("clearFilters", Texts.lang)
     iconName: "filterOff"
-    iconColor: appStyle.conditionSellColor
+    iconColor: AppStyle.conditionSellColor
     onClicked: if (controller) controller.clickFilterClose()
 }

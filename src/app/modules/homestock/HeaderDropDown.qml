@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Vantora
 import "../../common/widget"
 
 // A compact drop-down of the stock list header: the chosen title and a small arrow, the choices
@@ -8,9 +9,9 @@ import "../../common/widget"
 ComboBox {
     id: box
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     // Never wider than this (no limit by default); longer titles are elided.
-    property real maxWidth: Number.POSITIVE_INFINITY
+    property real maxWidth: Number.POSITIVE_INFINITY // qmllint disable type
     // Sized to the chosen title only (leaves more room to its neighbours) or to the longest.
     property bool fitCurrent: false
     // Widest title in `font`, measured again whenever the font or the titles change (a new
@@ -56,7 +57,7 @@ ComboBox {
     contentItem: PlainText {
         text: box.displayText
         font: box.font
-        color: appStyle.onSurface
+        color: AppStyle.onSurface
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
@@ -64,10 +65,13 @@ ComboBox {
         x: box.width - width - 4 * box.unit
         anchors.verticalCenter: parent.verticalCenter
         name: "dropDown"
-        color: appStyle.onSurfaceVariant
+        color: AppStyle.onSurfaceVariant
         size: 18 * box.unit
     }
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     delegate: MenuItem {
+        id: entry
         required property var modelData
         required property int index
         objectName: "entry_" + index
@@ -81,13 +85,14 @@ ComboBox {
         highlighted: box.highlightedIndex === index
         hoverEnabled: box.hoverEnabled
         contentItem: PlainText {
-            text: parent.text
-            font: parent.font
-            color: appStyle.onSurface
+            text: entry.text
+            font: entry.font
+            color: AppStyle.onSurface
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
         }
     }
+    // qmllint enable unqualified
     // The open list takes the keys, also after a click: arrows move, Enter picks, Escape
     // closes; then the keys go back to where they were.
     property Item keysBefore: null
@@ -113,7 +118,7 @@ ComboBox {
 
     background: Rectangle {
         radius: 8 * box.unit
-        color: box.pressed ? appStyle.surfaceContainerHighest
-             : box.hovered ? appStyle.surfaceContainerHigh : appStyle.surfaceContainer
+        color: box.pressed ? AppStyle.surfaceContainerHighest
+             : box.hovered ? AppStyle.surfaceContainerHigh : AppStyle.surfaceContainer
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 import "../../common/widget/Markup.js" as Markup
 
@@ -59,35 +60,16 @@ SwipeDelegate {
         instantSwipe = false
     }
 
-    // Condition lines with every "B" red and bold and every "S" blue and bold.
-    function conditionMarkup(lines) {
-        if (!lines || lines.length === 0)
-            return ""
-        const buy = "<b><font color=\"" + appStyle.conditionBuyColor + "\">B</font></b>"
-        const sell = "<b><font color=\"" + appStyle.conditionSellColor + "\">S</font></b>"
-        const out = []
-        for (let i = 0; i < lines.length; ++i) {
-            let s = ""
-            const line = String(lines[i])
-            for (let j = 0; j < line.length; ++j) {
-                const c = line[j]
-                s += c === "B" ? buy : c === "S" ? sell : Markup.escape(c)
-            }
-            out.push(s)
-        }
-        return out.join("<br>")
-    }
-
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
     // price, the condition lines and the time.
     readonly property string spokenText: spoken()
     function spoken() {
-        const sep = texts.t("listSeparator", texts.lang)
+        const sep = Texts.t("listSeparator", Texts.lang)
         const parts = [displayName, hasAlias ? code + " " + name : code]
         if (currentPrice !== "")
-            parts.push(texts.t("jige", texts.lang) + " " + currentPrice)
+            parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice) // qmllint disable type
         if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
-            parts.push(texts.t(holdStatusKey, texts.lang))
+            parts.push(Texts.t(holdStatusKey, Texts.lang))
         for (let i = 0; i < conditionLines.length; ++i)
             parts.push(String(conditionLines[i]))
         if (timeText !== "")
@@ -165,7 +147,7 @@ SwipeDelegate {
             if (pressed)
                 cell.rightPressed = true
             else
-                Qt.callLater(() => { cell.rightPressed = false })
+                Qt.callLater(() => { cell.rightPressed = false }) // qmllint disable type
         }
         onTapped: (eventPoint) => {
             cell.touched(cell)
@@ -191,21 +173,22 @@ SwipeDelegate {
 
     background: Rectangle {
         color: cell.operating && cell.selected
-               ? Qt.tint(appStyle.surface, appStyle.dark ? "#33E53935" : "#14E53935")
-               : cell.down ? appStyle.surfaceContainerHigh
-               : cell.hovered ? appStyle.surfaceContainerLow : appStyle.surface
+               ? Qt.tint(AppStyle.surface, AppStyle.dark ? "#33E53935" : "#14E53935")
+               : cell.down ? AppStyle.surfaceContainerHigh
+               : cell.hovered ? AppStyle.surfaceContainerLow : AppStyle.surface
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.leftMargin: 14 * cell.unit
             height: 1
-            color: appStyle.outlineVariant
+            color: AppStyle.outlineVariant
             opacity: 0.6
         }
     }
 
-    contentItem: Item {
+    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: Math.max(left.implicitHeight, right.implicitHeight)
 
         Column {
@@ -227,7 +210,7 @@ SwipeDelegate {
                     width: Math.min(implicitWidth, parent.width - price.implicitWidth - parent.spacing)
                     elide: Text.ElideRight
                     text: cell.displayName
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 16 * cell.unit
                 }
                 PlainText {
@@ -236,7 +219,7 @@ SwipeDelegate {
                     anchors.baseline: nameText.baseline
                     visible: cell.currentPrice !== ""
                     text: cell.currentPrice
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 16 * cell.unit
                     font.bold: true
                 }
@@ -251,7 +234,7 @@ SwipeDelegate {
                     objectName: "cellCode"
                     anchors.verticalCenter: parent.verticalCenter
                     text: cell.hasAlias ? cell.code + " " + cell.name : cell.code
-                    color: appStyle.outline
+                    color: AppStyle.outline
                     font.pixelSize: 12 * cell.unit
                 }
                 AppIcon {
@@ -269,7 +252,7 @@ SwipeDelegate {
                     visible: cell.opCollect
                     name: "star"
                     filled: true
-                    color: "#FFB300"
+                    color: AppStyle.collectColor
                     size: 14 * cell.unit
                 }
                 AppIcon {
@@ -277,7 +260,7 @@ SwipeDelegate {
                     anchors.verticalCenter: parent.verticalCenter
                     visible: cell.opBuy
                     name: "trendUp"
-                    color: appStyle.buyColor
+                    color: AppStyle.buyColor
                     size: 14 * cell.unit
                 }
                 Rectangle {
@@ -288,13 +271,13 @@ SwipeDelegate {
                     height: holdText.implicitHeight + 2 * cell.unit
                     radius: 3 * cell.unit
                     color: "transparent"
-                    border.color: appStyle.buyColor
+                    border.color: AppStyle.buyColor
                     border.width: 1
                     Text {
                         id: holdText
                         anchors.centerIn: parent
-                        text: parent.visible ? texts.t(cell.holdStatusKey, texts.lang) : ""
-                        color: appStyle.buyColor
+                        text: parent.visible ? Texts.t(cell.holdStatusKey, Texts.lang) : ""
+                        color: AppStyle.buyColor
                         font.pixelSize: 10 * cell.unit
                     }
                 }
@@ -317,20 +300,23 @@ SwipeDelegate {
                 spacing: 4 * cell.unit
                 Repeater {
                     model: cell.hasTags ? cell.tagNames : 0
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: Rectangle {
                         required property string modelData
                         width: tagText.implicitWidth + 10 * cell.unit
                         height: tagText.implicitHeight + 3 * cell.unit
                         radius: height / 2
-                        color: appStyle.secondaryContainer
+                        color: AppStyle.secondaryContainer
                         PlainText {
                             id: tagText
                             anchors.centerIn: parent
                             text: modelData
-                            color: appStyle.onSecondaryContainer
+                            color: AppStyle.onSecondaryContainer
                             font.pixelSize: 10 * cell.unit
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -352,8 +338,9 @@ SwipeDelegate {
                 visible: text !== ""
                 horizontalAlignment: Text.AlignRight
                 textFormat: Text.StyledText
-                text: cell.conditionMarkup(cell.conditionLines)
-                color: appStyle.onSurfaceVariant
+                // Every "B" red and bold and every "S" blue and bold, one line under the other.
+                text: AppStyle.conditionMarkup(cell.conditionLines.join("\n"), true)
+                color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * cell.unit
                 lineHeight: 1.1
             }
@@ -363,7 +350,7 @@ SwipeDelegate {
                 width: parent.width
                 horizontalAlignment: Text.AlignRight
                 text: cell.timeText
-                color: appStyle.outline
+                color: AppStyle.outline
                 font.pixelSize: 11 * cell.unit
             }
         }
@@ -378,9 +365,9 @@ SwipeDelegate {
             width: 20 * cell.unit
             height: width
             radius: 4 * cell.unit
-            color: cell.selected ? appStyle.chosenColor : "transparent"
+            color: cell.selected ? AppStyle.chosenColor : "transparent"
             border.width: cell.selected ? 0 : Math.max(1, 2 * cell.unit)
-            border.color: appStyle.outline
+            border.color: AppStyle.outline
             AppIcon {
                 anchors.centerIn: parent
                 visible: cell.selected
@@ -393,6 +380,8 @@ SwipeDelegate {
     }
 
     // The swipe buttons, made only while the row is swiped open.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     swipe.right: Item {
         objectName: "swipeActions"
         width: cell.width * (cell.deletedList ? 0.35 : 0.8)
@@ -405,6 +394,8 @@ SwipeDelegate {
             spacing: 6 * cell.unit
             Repeater {
                 model: cell.actions
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: SlideAction {
                     required property var modelData
                     objectName: "action_" + modelData.key
@@ -414,7 +405,7 @@ SwipeDelegate {
                     tint: modelData.tint
                     iconName: modelData.icon
                     iconFilled: modelData.filled
-                    tip: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : ""
+                    tip: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : ""
                     // The row takes the mouse over its swipe buttons and reports the click
                     // through the attached signal; a key or touch click comes as clicked().
                     function run() {
@@ -424,7 +415,9 @@ SwipeDelegate {
                     SwipeDelegate.onClicked: run()
                     onClicked: run()
                 }
+                // qmllint enable unqualified
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -43,7 +43,7 @@ struct HomestockServices {
 // database start at once and finish later as jobs of the controller (see BaseController): `busy`
 // is true while any is running, and a failure ends in a toast (and never leaves the loading
 // indicator up).
-class HomestockController : public ListPageController {
+class HomestockController : public vantora::ListPageController {
     Q_OBJECT
     Q_PROPERTY(vantora::HomestockListModel* items READ items CONSTANT)
     Q_PROPERTY(QString searchKeyword READ searchKeyword NOTIFY searchKeywordChanged)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // The floating header of the stock list: list chooser, search and sort; condition chips,
@@ -8,8 +9,8 @@ import "../../common/widget"
 Rectangle {
     id: header
 
-    required property QtObject controller
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    required property HomestockController controller
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property var selTags: controller ? controller.selTags : []
     readonly property var tags: controller ? controller.tags : []
     readonly property bool conditionChosen: controller ? controller.selCondition !== "" : false
@@ -20,7 +21,7 @@ Rectangle {
     property bool holdSearch: false
 
     implicitHeight: column.implicitHeight + 8 * unit
-    color: appStyle.surface
+    color: AppStyle.surface
 
     function focusSearch() {
         search.forceActiveFocus()
@@ -53,7 +54,7 @@ Rectangle {
                 opacity: enabled ? 1 : 0.38
                 onActivated: (i) => header.controller.changeSelectedOrderIndex(i)
                 // Read after the chosen title: what the drop-down chooses.
-                Accessible.description: texts.t("liebiao", texts.lang)
+                Accessible.description: Texts.t("liebiao", Texts.lang)
             }
 
             TextField {
@@ -71,24 +72,24 @@ Rectangle {
                 rightPadding: clearButton.visible ? 30 * header.unit : 10 * header.unit
                 verticalAlignment: TextInput.AlignVCenter
                 font.pixelSize: 14 * header.unit
-                color: appStyle.onSurface
-                placeholderText: texts.t("search", texts.lang) + " ..."
-                Accessible.name: texts.t("search", texts.lang)
+                color: AppStyle.onSurface
+                placeholderText: Texts.t("search", Texts.lang) + " ..."
+                Accessible.name: Texts.t("search", Texts.lang)
                 Accessible.searchEdit: true
-                placeholderTextColor: appStyle.outline
+                placeholderTextColor: AppStyle.outline
                 selectByMouse: true
                 background: Rectangle {
                     radius: height / 2
-                    color: appStyle.surfaceContainerHigh
+                    color: AppStyle.surfaceContainerHigh
                     border.width: search.activeFocus ? 1 : 0
-                    border.color: appStyle.primary
+                    border.color: AppStyle.primary
                 }
                 onTextEdited: header.controller.filterItems(text)
                 onActiveFocusChanged: if (activeFocus) header.holdSearch = true
                 Keys.onEscapePressed: (event) => {
                     // Escape clears the field; on an empty one it goes on to the page.
                     if (search.text !== "")
-                        clearSearch()
+                        header.clearSearch()
                     else
                         event.accepted = false
                     header.holdSearch = false
@@ -108,7 +109,7 @@ Rectangle {
                     anchors.leftMargin: 9 * header.unit
                     anchors.verticalCenter: parent.verticalCenter
                     name: "search"
-                    color: appStyle.onSurfaceVariant
+                    color: AppStyle.onSurfaceVariant
                     size: 16 * header.unit
                 }
                 IconButton {
@@ -118,12 +119,12 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 30 * header.unit
                     height: 30 * header.unit
-                    tip: texts.t("qingkong", texts.lang)
+                    tip: Texts.t("qingkong", Texts.lang)
                     visible: header.controller ? header.controller.searchKeyword !== "" : false
                     iconName: "close"
-                    iconColor: appStyle.onSurfaceVariant
+                    iconColor: AppStyle.onSurfaceVariant
                     iconSize: 16 * header.unit
-                    onClicked: clearSearch()
+                    onClicked: header.clearSearch()
                 }
             }
 
@@ -136,7 +137,7 @@ Rectangle {
                 model: header.controller ? header.controller.sortTitles : []
                 currentIndex: header.controller ? header.controller.selectedSortIndex : 0
                 onActivated: (i) => header.controller.onSortChanged(i)
-                Accessible.description: texts.t("paixu", texts.lang)
+                Accessible.description: Texts.t("paixu", Texts.lang)
             }
 
             IconButton {
@@ -146,13 +147,13 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 30 * header.unit
                 height: 34 * header.unit
-                tip: texts.t("paixuFangxiang", texts.lang)
+                tip: Texts.t("paixuFangxiang", Texts.lang)
                 readonly property bool ascending: header.controller ? header.controller.sortAscending
                                                                     : false
                 iconName: ascending ? "arrowUp" : "arrowDown"
                 iconSize: 20 * header.unit
                 // The arrow's meaning, for those who do not see it.
-                Accessible.description: texts.t(ascending ? "shengxu" : "jiangxu", texts.lang)
+                Accessible.description: Texts.t(ascending ? "shengxu" : "jiangxu", Texts.lang)
                 onClicked: header.controller.toggleSortDirection()
             }
         }
@@ -169,6 +170,8 @@ Rectangle {
 
                 Repeater {
                     model: header.controller ? header.controller.conditionTitles : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: ChoiceChip {
                         id: chip
                         required property string modelData
@@ -181,19 +184,21 @@ Rectangle {
                         opacity: header.conditionChosen && !chosen ? 0.45 : 1
                         background: Rectangle {
                             radius: 6 * header.unit
-                            color: appStyle.surfaceContainerHighest
+                            color: AppStyle.surfaceContainerHighest
                         }
-                        contentItem: Text {
+                        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                        contentItem: Text { // qmllint disable deferred-property-id
                             id: chipText
                             text: chip.text
                             font.pixelSize: 13 * header.unit
                             font.bold: true
-                            color: chip.chosen ? appStyle.chosenColor : appStyle.onSurface
+                            color: chip.chosen ? AppStyle.chosenColor : AppStyle.onSurface
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
                         onClicked: header.controller.onTapSelCondition(modelData)
                     }
+                    // qmllint enable unqualified
                 }
 
                 // Direction within the chosen condition: all, buy, sale.
@@ -203,12 +208,14 @@ Rectangle {
                     width: segments.implicitWidth + 4 * header.unit
                     height: 28 * header.unit
                     radius: 6 * header.unit
-                    color: appStyle.surfaceContainerHighest
+                    color: AppStyle.surfaceContainerHighest
                     Row {
                         id: segments
                         anchors.centerIn: parent
                         Repeater {
                             model: header.conditionChosen ? header.controller.conditionSegments : []
+                            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                            // qmllint disable unqualified
                             delegate: ChoiceSegment {
                                 id: segment
                                 required property var modelData
@@ -219,18 +226,20 @@ Rectangle {
                                 implicitHeight: 24 * header.unit
                                 background: Rectangle {
                                     radius: 5 * header.unit
-                                    color: segment.chosen ? appStyle.chosenColor : "transparent"
+                                    color: segment.chosen ? AppStyle.chosenColor : "transparent"
                                 }
-                                contentItem: Text {
+                                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                                contentItem: Text { // qmllint disable deferred-property-id
                                     id: segmentText
                                     text: segment.text
                                     font.pixelSize: 12 * header.unit
-                                    color: segment.chosen ? "white" : appStyle.onSurfaceVariant
+                                    color: segment.chosen ? "white" : AppStyle.onSurfaceVariant
                                     horizontalAlignment: Text.AlignHCenter
                                     verticalAlignment: Text.AlignVCenter
                                 }
                                 onClicked: header.controller.onTapSelConditionSegment(modelData.key)
                             }
+                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -249,10 +258,10 @@ Rectangle {
                     objectName: "filterButton"
                     implicitWidth: 36 * header.unit
                     implicitHeight: 36 * header.unit
-                    tip: texts.t("biaoqian", texts.lang)
+                    tip: Texts.t("biaoqian", Texts.lang)
                     iconName: "filter"
                     iconFilled: header.selTags.length > 0
-                    iconColor: header.selTags.length > 0 ? appStyle.chosenColor : appStyle.onSurface
+                    iconColor: header.selTags.length > 0 ? AppStyle.chosenColor : AppStyle.onSurface
                     onClicked: header.controller.clickFilterPop()
                 }
             }
@@ -278,7 +287,9 @@ Rectangle {
                 spacing: 4 * header.unit
                 boundsBehavior: Flickable.StopAtBounds
                 model: header.tags.length > 0
-                       ? [{ id: -1, name: texts.t("all", texts.lang) }].concat(header.tags) : []
+                       ? [{ id: -1, name: Texts.t("all", Texts.lang) }].concat(header.tags) : []
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: ChoiceTab {
                     id: tab
                     required property var modelData
@@ -292,7 +303,8 @@ Rectangle {
                     height: tagTabs.height
                     implicitWidth: tabText.implicitWidth + 10 * header.unit
                     background: null
-                    contentItem: Item {
+                    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                    contentItem: Item { // qmllint disable deferred-property-id
                         PlainText {
                             id: tabText
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -301,7 +313,7 @@ Rectangle {
                             text: tab.text
                             font.pixelSize: (tab.highlighted ? 15 : 13) * header.unit
                             font.bold: tab.highlighted
-                            color: tab.highlighted ? appStyle.chosenColor : appStyle.onSurfaceVariant
+                            color: tab.highlighted ? AppStyle.chosenColor : AppStyle.onSurfaceVariant
                         }
                         Rectangle {
                             visible: tab.highlighted
@@ -311,11 +323,12 @@ Rectangle {
                             width: 14 * header.unit
                             height: 3 * header.unit
                             radius: height / 2
-                            color: appStyle.chosenColor
+                            color: AppStyle.chosenColor
                         }
                     }
                     onClicked: header.controller.onTapTagTab(modelData.id)
                 }
+                // qmllint enable unqualified
 
                 NumberAnimation {
                     id: tagScroll
@@ -355,9 +368,9 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 32 * header.unit
                 height: 32 * header.unit
-                tip: texts.t("biaoqianguanli", texts.lang)
+                tip: Texts.t("biaoqianguanli", Texts.lang)
                 iconName: "menu"
-                iconColor: appStyle.onSurfaceVariant
+                iconColor: AppStyle.onSurfaceVariant
                 iconSize: 20 * header.unit
                 onClicked: header.controller.openTagManager()
             }
@@ -391,21 +404,22 @@ Rectangle {
         }
         background: Rectangle {
             radius: 12 * header.unit
-            color: appStyle.surfaceContainer
-            border.color: appStyle.outlineVariant
+            color: AppStyle.surfaceContainer
+            border.color: AppStyle.outlineVariant
         }
-        contentItem: Column {
+        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 10 * header.unit
             // Read as a named group: "Tag", then its chips.
             Accessible.role: Accessible.Grouping
-            Accessible.name: texts.t("biaoqian", texts.lang)
+            Accessible.name: Texts.t("biaoqian", Texts.lang)
             Text {
-                text: texts.t("biaoqian", texts.lang)
+                text: Texts.t("biaoqian", Texts.lang)
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
                 font.pixelSize: 15 * header.unit
                 font.bold: true
-                color: appStyle.onSurface
+                color: AppStyle.onSurface
             }
             Flow {
                 width: tagPop.availableWidth
@@ -413,6 +427,8 @@ Rectangle {
                 Repeater {
                     id: popTags
                     model: tagPop.visible ? header.tags : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: ChoiceChip {
                         id: popChip
                         required property var modelData
@@ -423,18 +439,20 @@ Rectangle {
                         implicitHeight: 28 * header.unit
                         background: Rectangle {
                             radius: height / 2
-                            color: popChip.chosen ? appStyle.chosenColor : appStyle.surfaceContainerHighest
+                            color: popChip.chosen ? AppStyle.chosenColor : AppStyle.surfaceContainerHighest
                         }
-                        contentItem: PlainText {
+                        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                        contentItem: PlainText { // qmllint disable deferred-property-id
                             id: popText
                             text: popChip.text
                             font.pixelSize: 13 * header.unit
-                            color: popChip.chosen ? "white" : appStyle.onSurface
+                            color: popChip.chosen ? "white" : AppStyle.onSurface
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                         }
                         onClicked: header.controller.onTapSelTag(modelData.id)
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -461,7 +479,7 @@ Rectangle {
         function onRequestOpenTagPop() { tagPop.open() }
         function onRequestCloseTagPop() { tagPop.close() }
         function onRequestScrollTagIntoView(key) {
-            Qt.callLater(tagTabs.scrollIntoView, key)
+            Qt.callLater(tagTabs.scrollIntoView, key) // qmllint disable type
         }
     }
 }

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import QtQml.Models
+import Vantora
 import "../../common/core"
 import "../../common/widget"
 
@@ -11,7 +13,8 @@ Item {
     id: page
     objectName: "homestockView"
 
-    property QtObject route
+    property RouteEntry route
+    required property HomestockController controller
     // False while another page of the tab frame is shown.
     property bool shown: true
     // Room to leave under the last row (the tab frame's bottom bar floats over the page).
@@ -23,11 +26,10 @@ Item {
     property url tagManagerSource: ""
     property url tagAssignSource: ""
 
-    readonly property QtObject controller: navigator.find("HomestockController", route)
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property bool active: shown && (route ? route.visibleFraction === 1 : true)
     readonly property bool badgeShown: controller !== null && controller.unreadMessageCount >= 1
-                                       && globalService.msgRedDotEnabled
+                                       && GlobalService.msgRedDotEnabled
     property var lastTouched: null
 
     focus: true
@@ -75,7 +77,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: appStyle.surface
+        color: AppStyle.surface
     }
 
     // A tap on the page outside the controls closes the open swipe buttons and leaves the search.
@@ -91,7 +93,7 @@ Item {
         anchors.right: parent.right
         anchors.top: parent.top
         height: 52 * page.unit
-        color: appStyle.surface
+        color: AppStyle.surface
         z: 2
 
         IconButton {
@@ -102,7 +104,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 44 * page.unit
             height: 44 * page.unit
-            tip: texts.t("caidan", texts.lang)
+            tip: Texts.t("caidan", Texts.lang)
             iconName: "menu"
             onClicked: page.controller.openDrawer()
         }
@@ -110,10 +112,10 @@ Item {
         Text {
             objectName: "title"
             anchors.centerIn: parent
-            text: texts.t("gupiao", texts.lang)
-            color: appStyle.onSurface
-            font.pixelSize: appStyle.appBarTitleSize
-            font.weight: appStyle.appBarTitleWeight
+            text: Texts.t("gupiao", Texts.lang)
+            color: AppStyle.onSurface
+            font.pixelSize: AppStyle.appBarTitleSize
+            font.weight: AppStyle.appBarTitleWeight
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
@@ -127,11 +129,11 @@ Item {
                 objectName: "tradeButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("jiaoyi", texts.lang)
+                tip: Texts.t("jiaoyi", Texts.lang)
                 iconName: "trade"
                 onClicked: {
                     page.controller.cancelUIoP()
-                    navigator.toNamed("/tradelist")
+                    Navigator.toNamed("/tradelist")
                 }
             }
             IconButton {
@@ -139,12 +141,12 @@ Item {
                 objectName: "messageButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("xiaoxi", texts.lang)
+                tip: Texts.t("xiaoxi", Texts.lang)
                 iconName: "message"
                 // The badge is read with the name: "Messages, 4 unread".
                 accessibleName: page.badgeShown
-                                ? texts.tArgs("xiaoxiWeidu", [String(page.controller.unreadMessageCount)],
-                                              texts.lang)
+                                ? Texts.tArgs("xiaoxiWeidu", [String(page.controller.unreadMessageCount)],
+                                              Texts.lang)
                                 : tip
                 Rectangle {
                     objectName: "messageBadge"
@@ -156,7 +158,7 @@ Item {
                     height: 15 * page.unit
                     width: Math.max(height, badgeText.implicitWidth + 8 * page.unit)
                     radius: height / 2
-                    color: appStyle.chosenColor
+                    color: AppStyle.chosenColor
                     Text {
                         id: badgeText
                         anchors.centerIn: parent
@@ -174,7 +176,7 @@ Item {
                 objectName: "refreshButton"
                 width: 40 * page.unit
                 height: 44 * page.unit
-                tip: texts.t("refresh", texts.lang)
+                tip: Texts.t("refresh", Texts.lang)
                 shortcut: "F5"
                 iconName: "refresh"
                 onClicked: page.controller.clickRefresh()
@@ -199,6 +201,8 @@ Item {
 
         // The header scrolls away with the rows and comes back as soon as the list moves up.
         headerPositioning: ListView.PullBackHeader
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         header: HomestockHeader {
             z: 2
             width: list.width
@@ -207,11 +211,12 @@ Item {
             // whole header in view instead of tucking its first row away.
             onHeightChanged: Qt.callLater(list.keepHeaderInView)
         }
+        // qmllint enable unqualified
 
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
         onCountChanged: {
-            Qt.callLater(keepHeaderInView)
+            Qt.callLater(keepHeaderInView) // qmllint disable type
             if (page.keyedIndex >= 0 && rowKeys.activeFocus) {
                 moveCurrent(Math.min(page.keyedIndex, count - 1))
                 page.keyedIndex = -1
@@ -233,7 +238,7 @@ Item {
         // focus after Space pressed it).
         property Item headerFocus: null
         function keepSearchFocus() {
-            const h = headerItem
+            const h = headerItem as HomestockHeader
             if (!h)
                 return
             if (h.holdSearch) {
@@ -264,14 +269,17 @@ Item {
         keyNavigationEnabled: false
         highlightMoveDuration: 0
         highlightFollowsCurrentItem: true
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         highlight: Rectangle {
             objectName: "currentRowMark"
             z: 3
             visible: rowKeys.activeFocus
             color: "transparent"
             border.width: 2
-            border.color: appStyle.primary
+            border.color: AppStyle.primary
         }
+        // qmllint enable unqualified
         // Makes the row current and shows it whole: not under the pulled-back header, not under
         // the bar that floats over the bottom.
         function moveCurrent(to) {
@@ -298,6 +306,8 @@ Item {
                                            ? Math.max(1, Math.floor(height / currentItem.height) - 1)
                                            : 1
 
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: HomeStockCell {
             unit: page.unit
             operating: page.controller.isOperate
@@ -310,8 +320,11 @@ Item {
             onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos, false)
             ListView.onPooled: closeSwipe(true)
         }
+        // qmllint enable unqualified
 
         // The empty view takes the room under the header.
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         footer: Item {
             width: list.width
             height: list.count === 0
@@ -331,10 +344,10 @@ Item {
                                                      || page.controller.selTags.length > 0)
                 readonly property bool firstRun: page.controller !== null && !filtered
                                                  && page.controller.selectedOrderIndex === 0
-                text: texts.t(filtered ? "emptyNoMatch" : firstRun ? "emptyNoStocks" : "noData",
-                              texts.lang)
-                hint: firstRun ? texts.t("emptyAddFirst", texts.lang) : ""
-                actionText: filtered ? texts.t("clearFilters", texts.lang) : ""
+                text: Texts.t(filtered ? "emptyNoMatch" : firstRun ? "emptyNoStocks" : "noData",
+                              Texts.lang)
+                hint: firstRun ? Texts.t("emptyAddFirst", Texts.lang) : ""
+                actionText: filtered ? Texts.t("clearFilters", Texts.lang) : ""
                 onActionClicked: {
                     if (page.controller.selCondition !== "" || page.controller.selTags.length > 0)
                         page.controller.clickFilterClose()
@@ -343,10 +356,11 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
 
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
-            Accessible.name: texts.t("stockListScroll", texts.lang)
+            Accessible.name: Texts.t("stockListScroll", Texts.lang)
         }
 
         TapHandler {
@@ -374,11 +388,11 @@ Item {
         anchors.fill: list
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
-        Accessible.name: list.currentItem ? list.currentItem.spokenText : ""
+        Accessible.name: list.currentItem ? (list.currentItem as HomeStockCell).spokenText : ""
         // In operation mode the reader also says whether the current row is chosen.
         Accessible.selectable: page.controller ? page.controller.isOperate : false
         Accessible.selected: Accessible.selectable && list.currentItem !== null
-                             && list.currentItem.selected === true
+                             && (list.currentItem as HomeStockCell).selected === true
         onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
         Keys.onPressed: (event) => {
             switch (event.key) {
@@ -414,11 +428,13 @@ Item {
 
         Instantiator {
             model: rowMenu.actions
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: MenuItem {
                 id: menuItem
                 required property var modelData
                 objectName: "menu_" + modelData.key
-                text: modelData.tip !== "" ? texts.t(modelData.tip, texts.lang) : modelData.key
+                text: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : modelData.key
                 contentItem: Row {
                     spacing: 12 * page.unit
                     AppIcon {
@@ -432,11 +448,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         text: menuItem.text
                         font: menuItem.font
-                        color: appStyle.onSurface
+                        color: AppStyle.onSurface
                     }
                 }
                 onTriggered: page.runAction(rowMenu.stockId, modelData.key)
             }
+            // qmllint enable unqualified
             onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
             onObjectRemoved: (index, object) => rowMenu.removeItem(object)
         }
@@ -479,7 +496,7 @@ Item {
         interactive: page.active
         Loader {
             anchors.fill: parent
-            active: drawer.visible && page.drawerSource.toString() !== ""
+            active: drawer.visible && String(page.drawerSource) !== ""
             source: page.drawerSource
         }
         onOpened: page.controller.drawerOpen = true
@@ -493,7 +510,7 @@ Item {
 
     // Escape stops waiting for a refresh; the list then ignores its result.
     Connections {
-        target: typeof lxHud !== "undefined" ? lxHud : null
+        target: LxHud
         function onLoadingCancelled() {
             if (page.controller)
                 page.controller.cancelRefresh()
@@ -509,13 +526,13 @@ Item {
         }
         function onRequestOpenDrawer() { drawer.open() }
         function onRequestOpenTagManager() {
-            if (page.tagManagerSource.toString() !== "")
-                lxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
+            if (String(page.tagManagerSource) !== "")
+                LxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
                                    { alignment: Qt.AlignBottom })
         }
         function onRequestOpenTagAssign(stockId) {
-            if (page.tagAssignSource.toString() !== "")
-                lxHud.showDialogJs(page.tagAssignSource,
+            if (String(page.tagAssignSource) !== "")
+                LxHud.showDialogJs(page.tagAssignSource,
                                    { controller: page.controller, stockId: stockId },
                                    { alignment: Qt.AlignBottom })
         }
@@ -534,12 +551,12 @@ Item {
         onActivated: rowMenu.openForCurrentRow()
     }
     Shortcut {
-        sequence: StandardKey.Find
+        sequence: StandardKey.Find // qmllint disable unqualified
         enabled: page.active
         onActivated: {
             list.positionViewAtBeginning()
             if (list.headerItem)
-                list.headerItem.focusSearch()
+                (list.headerItem as HomestockHeader).focusSearch()
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // One swipe action of a stock row: a rounded button of its colour with a white icon. The same
@@ -12,7 +13,7 @@ AbstractButton {
     property bool iconFilled: false
     property string tip
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     implicitWidth: 44 * unit
     implicitHeight: 44 * unit

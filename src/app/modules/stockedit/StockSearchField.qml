@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // The code entry of the stock editor: a field with a search icon, a clear button and a search
@@ -10,8 +11,8 @@ Item {
     id: box
     objectName: "stockSearchField"
 
-    property QtObject controller
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    property StockeditController controller
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property alias field: field
     readonly property bool popupShown: suggestionPopup.visible
     readonly property alias markedIndex: suggestionList.currentIndex
@@ -49,19 +50,19 @@ Item {
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
         font.pixelSize: 15 * box.unit
-        color: appStyle.onSurface
-        placeholderText: texts.t("shurugupiaotishi", texts.lang)
-        placeholderTextColor: appStyle.outline
+        color: AppStyle.onSurface
+        placeholderText: Texts.t("shurugupiaotishi", Texts.lang)
+        placeholderTextColor: AppStyle.outline
         selectByMouse: true
         text: box.controller ? box.controller.codeText : ""
         inputMethodHints: Qt.ImhNoPredictiveText
-        Accessible.name: texts.t("shurugupiaotishi", texts.lang)
+        Accessible.name: Texts.t("shurugupiaotishi", Texts.lang)
         Accessible.searchEdit: true
         background: Rectangle {
             radius: 8 * box.unit
-            color: appStyle.surfaceContainerHigh
+            color: AppStyle.surfaceContainerHigh
             border.width: field.activeFocus ? 1 : 0
-            border.color: appStyle.primary
+            border.color: AppStyle.primary
         }
 
         onTextEdited: if (box.controller) box.controller.codeText = text
@@ -91,7 +92,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             name: "search"
             size: 18 * box.unit
-            color: appStyle.outline
+            color: AppStyle.outline
         }
 
         Row {
@@ -109,8 +110,8 @@ Item {
                 height: 30 * box.unit
                 iconSize: 16 * box.unit
                 iconName: "close"
-                iconColor: appStyle.outline
-                tip: texts.t("qingkong", texts.lang)
+                iconColor: AppStyle.outline
+                tip: Texts.t("qingkong", Texts.lang)
                 onClicked: {
                     box.controller.clearStockNum()
                     field.forceActiveFocus()
@@ -123,7 +124,7 @@ Item {
                 height: 32 * box.unit
                 flat: true
                 focusPolicy: Qt.TabFocus
-                text: texts.t("search", texts.lang)
+                text: Texts.t("search", Texts.lang)
                 font.pixelSize: 14 * box.unit
                 Accessible.role: Accessible.Button
                 Accessible.name: text
@@ -153,9 +154,9 @@ Item {
         visible: box.controller !== null && box.controller.suggestionsOpen
         background: Rectangle {
             radius: 8 * box.unit
-            color: appStyle.surfaceContainer
+            color: AppStyle.surfaceContainer
             border.width: 1
-            border.color: appStyle.outlineVariant
+            border.color: AppStyle.outlineVariant
         }
 
         ListView {
@@ -168,8 +169,10 @@ Item {
             currentIndex: -1
             onModelChanged: currentIndex = -1
             Accessible.role: Accessible.List
-            Accessible.name: texts.t("search", texts.lang)
+            Accessible.name: Texts.t("search", Texts.lang)
 
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -178,7 +181,7 @@ Item {
                 width: suggestionList.width
                 height: 40 * box.unit
                 color: ListView.isCurrentItem || rowMouse.containsMouse
-                       ? appStyle.surfaceContainerHighest : "transparent"
+                       ? AppStyle.surfaceContainerHighest : "transparent"
                 Accessible.role: Accessible.ListItem
                 Accessible.name: modelData.text + " " + modelData.code
                 Accessible.onPressAction: box.controller.selectSearchSuggestion(index)
@@ -191,7 +194,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.text
                     elide: Text.ElideRight
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * box.unit
                 }
                 PlainText {
@@ -200,7 +203,7 @@ Item {
                     anchors.rightMargin: 12 * box.unit
                     anchors.verticalCenter: parent.verticalCenter
                     text: row.modelData.code
-                    color: appStyle.outline
+                    color: AppStyle.outline
                     font.pixelSize: 13 * box.unit
                 }
                 Rectangle {
@@ -208,7 +211,7 @@ Item {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     height: 1
-                    color: appStyle.outlineVariant
+                    color: AppStyle.outlineVariant
                     visible: row.index < suggestionList.count - 1
                 }
                 MouseArea {
@@ -218,6 +221,7 @@ Item {
                     onClicked: box.controller.selectSearchSuggestion(row.index)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

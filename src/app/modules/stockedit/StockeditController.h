@@ -3,8 +3,10 @@
 #include "common/core/BaseController.h"
 #include "common/database/Records.h"
 #include "model/StockTxModel.h"
+#include "modules/stockedit/StockeditExtLinks.h"
 #include "modules/stockedit/StockeditFigures.h"
 #include "modules/stockedit/StockeditForm.h"
+#include "modules/stockedit/StockeditTrades.h"
 
 #include <QCoro/QCoroTask>
 
@@ -49,7 +51,7 @@ struct StockeditServices {
 //
 // Operations that need a stored stock go through one helper (requireStored): on a stock that is
 // not stored yet it asks to save first, saves, and then runs the operation again from the start.
-class StockeditController : public BaseController {
+class StockeditController : public vantora::BaseController {
     Q_OBJECT
     // --- code entry --------------------------------------------------------------------------
     Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged)
@@ -85,8 +87,8 @@ class StockeditController : public BaseController {
     Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged)
     // Something typed differs from what is stored (or a found stock is not stored yet).
     // The trades section (StockeditTrades) and the outside-page buttons (StockeditExtLinks).
-    Q_PROPERTY(QObject* trades READ trades CONSTANT)
-    Q_PROPERTY(QObject* extLinks READ extLinks CONSTANT)
+    Q_PROPERTY(vantora::StockeditTrades* trades READ trades CONSTANT)
+    Q_PROPERTY(vantora::StockeditExtLinks* extLinks READ extLinks CONSTANT)
     Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
@@ -99,8 +101,8 @@ public:
     // Takes the trades section and the outside-page buttons (owned from now on) and keeps them
     // in step with the stored record and the quote. Before onInit, so the views find them.
     void attachSections(StockeditTrades* trades, StockeditExtLinks* extLinks);
-    QObject* trades() const;
-    QObject* extLinks() const;
+    StockeditTrades* trades() const;
+    StockeditExtLinks* extLinks() const;
     void onResume() override;
 
     QString codeText() const { return m_codeText; }

@@ -28,7 +28,7 @@ struct StockeditExtLinksServices {
 // The stock editor's buttons of outside stock pages and the picker that chooses them. The editor
 // tells it the quote's code and the stored code; it says whether the buttons show (mainland
 // A-shares only), opens a page for the quote's code and keeps the chosen links.
-class StockeditExtLinks : public BaseController {
+class StockeditExtLinks : public vantora::BaseController {
     Q_OBJECT
     // The chosen links in their order: maps of linkId, name and icon.
     Q_PROPERTY(QVariantList links READ links NOTIFY linksChanged)

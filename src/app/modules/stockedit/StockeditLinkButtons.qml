@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // The stock header's outside-page buttons: one icon per chosen page (its name as tip), shown for
@@ -9,7 +9,7 @@ Row {
     id: buttons
 
     property var links: null
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     property real buttonSize: 36 * unit
 
     objectName: "stockeditLinkButtons"
@@ -17,16 +17,19 @@ Row {
 
     Repeater {
         model: buttons.links && buttons.links.showLinks ? buttons.links.links : []
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: IconButton {
             required property var modelData
             objectName: "extLinkButton_" + modelData.linkId
             width: buttons.buttonSize
             height: buttons.buttonSize
             iconName: modelData.icon
-            iconColor: appStyle.primary
+            iconColor: AppStyle.primary
             tip: modelData.name
             onClicked: buttons.links.openExtLink(modelData.linkId)
         }
+        // qmllint enable unqualified
     }
 
     IconButton {
@@ -34,15 +37,15 @@ Row {
         width: buttons.buttonSize
         height: buttons.buttonSize
         iconName: "link"
-        iconColor: appStyle.onSurfaceVariant
-        tip: texts.t("xuanzeguanlianlianjie", texts.lang)
+        iconColor: AppStyle.onSurfaceVariant
+        tip: Texts.t("xuanzeguanlianlianjie", Texts.lang)
         onClicked: if (buttons.links) buttons.links.showExtLinkPicker()
     }
 
     Connections {
         target: buttons.links
         function onRequestShowPicker(model) {
-            lxHud.showDialogJs(Qt.resolvedUrl("../../common/widget/ExtLinkPickerDialog.qml"),
+            LxHud.showDialogJs(Qt.resolvedUrl("../../common/widget/ExtLinkPickerDialog.qml"),
                                { model: model })
         }
         // A field being typed in gives up the keys before a page or the picker opens.
@@ -50,7 +53,8 @@ Row {
             const focused = buttons.Window.activeFocusItem
             if (focused && focused.hasOwnProperty("cursorPosition"))
                 focused.focus = false
-            Qt.inputMethod.hide()
+            // The 6.4 linter types Qt.inputMethod as a bare QObject.
+            Qt.inputMethod.hide() // qmllint disable type
         }
     }
 }

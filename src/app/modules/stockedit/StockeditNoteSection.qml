@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Vantora
 import "../../common/widget"
 
 // The editor's notes section: the title "Note" with a button to write or change the stock's note,
@@ -13,7 +14,7 @@ ColumnLayout {
     // The stored note of the stock (Delta JSON text), or empty.
     property string noteText
     readonly property bool hasPreview: preview.hasPreview
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     signal editRequested()
     signal linkTapped(string target)
@@ -27,8 +28,8 @@ ColumnLayout {
         PlainText {
             objectName: "noteSectionTitle"
             Layout.fillWidth: true
-            text: texts.t("biji", texts.lang)
-            color: appStyle.onSurface
+            text: Texts.t("biji", Texts.lang)
+            color: AppStyle.onSurface
             font.pixelSize: 16 * section.unit
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -40,7 +41,7 @@ ColumnLayout {
             objectName: "noteEditButton"
             flat: true
             focusPolicy: Qt.TabFocus
-            text: texts.t(section.hasPreview ? "xiugai" : "xinzen", texts.lang)
+            text: Texts.t(section.hasPreview ? "xiugai" : "xinzen", Texts.lang)
             font.pixelSize: 14 * section.unit
             leftPadding: 8 * section.unit
             rightPadding: 8 * section.unit
@@ -49,13 +50,13 @@ ColumnLayout {
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
                     name: section.hasPreview ? "edit" : "add"
-                    color: appStyle.primary
+                    color: AppStyle.primary
                     size: 18 * section.unit
                 }
                 PlainText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: editButton.text
-                    color: appStyle.primary
+                    color: AppStyle.primary
                     font.pixelSize: editButton.font.pixelSize
                 }
             }
@@ -83,8 +84,8 @@ ColumnLayout {
         objectName: "noteNoData"
         visible: !section.hasPreview
         Layout.fillWidth: true
-        text: texts.t("noData", texts.lang)
-        color: appStyle.outline
+        text: Texts.t("noData", Texts.lang)
+        color: AppStyle.outline
         font.pixelSize: 14 * section.unit
     }
 }

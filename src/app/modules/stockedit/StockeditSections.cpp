@@ -33,11 +33,11 @@ void StockeditController::attachSections(StockeditTrades* trades, StockeditExtLi
     }
 }
 
-QObject* StockeditController::trades() const {
+StockeditTrades* StockeditController::trades() const {
     return m_trades;
 }
 
-QObject* StockeditController::extLinks() const {
+StockeditExtLinks* StockeditController::extLinks() const {
     return m_extLinks;
 }
 

@@ -26,7 +26,7 @@ struct StockeditTradesServices {
 // "history" = completed), each a model of cards at the stock's current price. Saving and
 // deleting run as jobs of this object and reload afterwards; a job never resumes into it once
 // it is gone.
-class StockeditTrades : public BaseController {
+class StockeditTrades : public vantora::BaseController {
     Q_OBJECT
     Q_PROPERTY(qint64 stockId READ stockId NOTIFY stockIdChanged)
     Q_PROPERTY(

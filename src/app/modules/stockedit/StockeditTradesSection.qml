@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
+import Vantora
 import "../../common/widget"
 
 // The editor's trades: title "Trade" with "List" (while the stock has trades) and "Add", the
@@ -12,11 +12,11 @@ ColumnLayout {
     objectName: "stockeditTradesSection"
 
     // The editor's StockeditTrades.
-    property QtObject trades
+    property StockeditTrades trades
     property string currentPrice: trades ? trades.currentPrice : ""
     signal addRequested()
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     // The open trade dialog and the trade it edits (0: a new one).
     property int dialogId: -1
     property real editedId: 0
@@ -30,11 +30,11 @@ ColumnLayout {
     // openShares, remark}), or `trade` (a map of trades.tradeMap) to edit.
     function openDialog(defaults, trade) {
         if (dialogId >= 0)
-            lxHud.closeDialog(dialogId)
+            LxHud.closeDialog(dialogId)
         pendingTrade = trade ? trade : null
         pendingDefaults = defaults ? defaults : ({})
         editedId = trade ? trade.id : 0
-        dialogId = lxHud.showDialogJs(tradeDialog, {})
+        dialogId = LxHud.showDialogJs(tradeDialog, {})
     }
     function editTrade(tradeId) {
         const trade = trades.tradeMap(tradeId)
@@ -43,18 +43,20 @@ ColumnLayout {
     }
     function openSheet() {
         trades.restoreFilter()
-        sheetId = lxHud.showDialogJs(sheet, {}, { alignment: Qt.AlignBottom })
+        sheetId = LxHud.showDialogJs(sheet, {}, { alignment: Qt.AlignBottom })
     }
 
     Connections {
         target: section.trades
         function onSaved() {
             if (section.dialogId >= 0)
-                lxHud.closeDialog(section.dialogId)
+                LxHud.closeDialog(section.dialogId)
             section.dialogId = -1
         }
     }
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: tradeDialog
         StockTradeDialog {
@@ -64,7 +66,10 @@ ColumnLayout {
             onConfirmed: companion => section.trades.save(companion, section.editedId)
         }
     }
+    // qmllint enable unqualified
 
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: sheet
         StockeditTradesSheet {
@@ -72,9 +77,12 @@ ColumnLayout {
             onEditRequested: tradeId => section.editTrade(tradeId)
         }
     }
+    // qmllint enable unqualified
 
     // One card; the sheet makes the same. A press on the card (Enter, Space, the accessibility
     // action) opens its trade, as its edit icon does.
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
     Component {
         id: card
         StockTradeItem {
@@ -87,6 +95,7 @@ ColumnLayout {
             onDeleteClicked: section.trades.deleteTrade(model.tradeId)
         }
     }
+    // qmllint enable unqualified
 
     RowLayout {
         Layout.fillWidth: true
@@ -94,8 +103,8 @@ ColumnLayout {
         Text {
             objectName: "tradesTitle"
             Layout.fillWidth: true
-            text: texts.t("jiaoyi", texts.lang)
-            color: appStyle.onSurface
+            text: Texts.t("jiaoyi", Texts.lang)
+            color: AppStyle.onSurface
             font.pixelSize: 16 * section.unit
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -104,12 +113,12 @@ ColumnLayout {
         DialogTextButton {
             objectName: "tradesListButton"
             visible: section.trades !== null && section.trades.count > 0
-            text: texts.t("liebiao", texts.lang)
+            text: Texts.t("liebiao", Texts.lang)
             onClicked: section.openSheet()
         }
         DialogTextButton {
             objectName: "tradesAddButton"
-            text: texts.t("xinzen", texts.lang)
+            text: Texts.t("xinzen", Texts.lang)
             onClicked: section.addRequested()
         }
     }
@@ -131,8 +140,8 @@ ColumnLayout {
         horizontalAlignment: Text.AlignHCenter
         topPadding: 8 * section.unit
         bottomPadding: 8 * section.unit
-        text: texts.t("noData", texts.lang)
-        color: appStyle.greyColor
+        text: Texts.t("noData", Texts.lang)
+        color: AppStyle.greyColor
         font.pixelSize: 14 * section.unit
     }
 }

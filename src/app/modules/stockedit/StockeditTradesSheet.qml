@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
+import Vantora
 import "../../common/widget"
 
 // All trades of the stock in a sheet from the bottom, 70 % of the window high: title, a close
@@ -12,21 +12,21 @@ Rectangle {
     objectName: "stockeditTradesSheet"
 
     property int dialogId: -1
-    property QtObject trades
+    property StockeditTrades trades
     signal editRequested(real tradeId)
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     implicitWidth: Window.window ? Window.window.width : 375 * unit
     implicitHeight: (Window.window ? Window.window.height : 812 * unit) * 0.7
     radius: 16 * unit
-    color: appStyle.surfaceContainerLow
+    color: AppStyle.surfaceContainerLow
 
-    Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus())
+    Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus()) // qmllint disable type
 
     function close() {
         if (dialogId >= 0)
-            lxHud.closeDialog(dialogId)
+            LxHud.closeDialog(dialogId)
     }
 
     // Square lower corners.
@@ -48,8 +48,8 @@ Rectangle {
         Text {
             objectName: "sheetTitle"
             anchors.centerIn: parent
-            text: texts.t("jiaoyijilu", texts.lang)
-            color: appStyle.onSurface
+            text: Texts.t("jiaoyijilu", Texts.lang)
+            color: AppStyle.onSurface
             font.pixelSize: 17 * sheet.unit
             font.bold: true
             Accessible.role: Accessible.Heading
@@ -64,7 +64,7 @@ Rectangle {
             width: 40 * sheet.unit
             height: width
             iconName: "close"
-            tip: texts.t("guanbi", texts.lang)
+            tip: Texts.t("guanbi", Texts.lang)
             onClicked: sheet.close()
         }
     }
@@ -80,26 +80,30 @@ Rectangle {
                 { key: "trade", title: "jiaoyi" },
                 { key: "history", title: "lishi" }
             ]
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: ChoiceSegment {
                 id: segment
                 required property var modelData
                 objectName: "filter_" + modelData.key
-                text: texts.t(modelData.title, texts.lang)
+                text: Texts.t(modelData.title, Texts.lang)
                 chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
                 implicitHeight: 36 * sheet.unit
                 implicitWidth: segmentText.implicitWidth + 20 * sheet.unit
-                contentItem: Text {
+                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
+                contentItem: Text { // qmllint disable deferred-property-id
                     id: segmentText
                     text: segment.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
-                    color: segment.chosen ? appStyle.primary : appStyle.greyColor
+                    color: segment.chosen ? AppStyle.primary : AppStyle.greyColor
                     font.pixelSize: 15 * sheet.unit
                     font.bold: segment.chosen
                 }
                 background: null
                 onClicked: sheet.trades.setFilter(modelData.key)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -118,9 +122,14 @@ Rectangle {
         model: sheet.trades ? sheet.trades.filteredTrades : null
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
-            Accessible.name: texts.t("jiaoyijilu", texts.lang)
+            Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         footer: Item { height: 16 * sheet.unit }
+        // qmllint enable unqualified
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: StockTradeItem {
             required property var model
             width: list.width
@@ -131,14 +140,15 @@ Rectangle {
             onEditClicked: sheet.editRequested(model.tradeId)
             onDeleteClicked: sheet.trades.deleteTrade(model.tradeId)
         }
+        // qmllint enable unqualified
     }
 
     Text {
         objectName: "sheetNoData"
         anchors.centerIn: list
         visible: list.count === 0
-        text: texts.t("noData", texts.lang)
-        color: appStyle.greyColor
+        text: Texts.t("noData", Texts.lang)
+        color: AppStyle.greyColor
         font.pixelSize: 14 * sheet.unit
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/core/BaseController.h"
+#include "modules/homestock/HomestockController.h"
 #include "modules/tabs/DoublePressBack.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 
 namespace vantora {
 
-class HomestockController;
 class ListPageController;
 class Navigator;
 class RouteEntry;
@@ -16,10 +16,12 @@ class RouteEntry;
 // The main tab frame: which home page is shown, the operation (multi-select) mode shared by the
 // two lists, the central "new" button, the drawer of the stock page and the double-back rule.
 // The two list controllers live on the same route; the note list's may be absent.
-class TabsController : public BaseController {
+class TabsController : public vantora::BaseController {
     Q_OBJECT
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool isOperate READ isOperate NOTIFY isOperateChanged)
+    // The stock page's controller, on the same route.
+    Q_PROPERTY(vantora::HomestockController* stockList READ stockList CONSTANT)
 public:
     explicit TabsController(RouteEntry* route = nullptr, QObject* parent = nullptr);
     ~TabsController() override;

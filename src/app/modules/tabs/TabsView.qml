@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Window
+import Vantora
 import "../homestock"
 import "../../common/widget"
 
@@ -12,12 +13,9 @@ Item {
     id: frame
     objectName: "tabsView"
 
-    property QtObject route
-
-    readonly property QtObject controller: navigator.find("TabsController", route)
-    readonly property QtObject stockController: navigator.find("HomestockController", route)
-    readonly property QtObject noteController: navigator.find("HomenoteController", route)
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    property RouteEntry route
+    required property TabsController controller
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property int currentIndex: controller ? controller.currentIndex : 0
     readonly property bool operating: controller ? controller.isOperate : false
     readonly property bool active: route ? route.visibleFraction === 1 : true
@@ -47,6 +45,7 @@ Item {
         HomestockView {
             objectName: "stockPage"
             route: frame.route
+            controller: frame.controller.stockList
             shown: frame.currentIndex === 0
             bottomInset: bar.visible ? frame.barHeight + frame.fabSize / 4 : 0
         }
@@ -54,10 +53,7 @@ Item {
         // The note list lands here; until then an empty page.
         Rectangle {
             objectName: "notePage"
-            color: appStyle.surface
-            TapHandler {
-                onTapped: if (frame.noteController) frame.noteController.cancelUIoP()
-            }
+            color: AppStyle.surface
         }
     }
 
@@ -70,15 +66,16 @@ Item {
         anchors.bottom: parent.bottom
         height: frame.barHeight
         // Out of the way while an on-screen keyboard takes the bottom of the window.
-        visible: !Qt.inputMethod.visible
+        // (The 6.4 linter types Qt.inputMethod as a bare QObject.)
+        visible: !Qt.inputMethod.visible // qmllint disable type
 
         // The bar's shape: a rectangle with a round notch around the central button.
         Canvas {
             id: barShape
             anchors.fill: parent
             antialiasing: true
-            property color fill: appStyle.surfaceContainer
-            property color edge: appStyle.outlineVariant
+            property color fill: AppStyle.surfaceContainer
+            property color edge: AppStyle.outlineVariant
             onFillChanged: requestPaint()
             onEdgeChanged: requestPaint()
             onWidthChanged: requestPaint()
@@ -110,6 +107,8 @@ Item {
         // Normal mode: the two page buttons, spread evenly around the notch.
         Repeater {
             model: frame.operating ? [] : [ { icon: "chart", tip: "gupiao" }, { icon: "note", tip: "biji" } ]
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: ChoiceTab {
                 id: pageTab
                 required property var modelData
@@ -120,7 +119,7 @@ Item {
                 width: 56 * frame.unit
                 height: 48 * frame.unit
                 chosen: frame.currentIndex === index
-                text: texts.t(modelData.tip, texts.lang)
+                text: Texts.t(modelData.tip, Texts.lang)
                 hoverEnabled: true
                 // A click puts the tip away until the pointer comes back.
                 property bool tipDone: false
@@ -134,16 +133,19 @@ Item {
                         anchors.centerIn: parent
                         name: modelData.icon
                         size: 30 * frame.unit
-                        color: pageTab.chosen ? appStyle.chosenColor : frame.idleColor
+                        color: pageTab.chosen ? AppStyle.chosenColor : frame.idleColor
                     }
                 }
                 onClicked: frame.controller.clickTab(index)
             }
+            // qmllint enable unqualified
         }
 
         // Operation mode: select all and back.
         Repeater {
             model: frame.operating ? ["allcheck", "back"] : []
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
             delegate: ToolButton {
                 required property string modelData
                 required property int index
@@ -155,7 +157,7 @@ Item {
                 font.pixelSize: 15 * frame.unit
                 // The texts as written, not in the style's capitals.
                 font.capitalization: Font.MixedCase
-                text: texts.t(modelData, texts.lang)
+                text: Texts.t(modelData, Texts.lang)
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 Accessible.name: text
@@ -163,6 +165,7 @@ Item {
                 FocusMark {}
                 onClicked: frame.controller.clickOpTab(index)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -183,13 +186,13 @@ Item {
         onHoveredChanged: if (!hovered) tipDone = false
         ToolTip.visible: hovered && !tipDone
         ToolTip.delay: 600
-        ToolTip.text: frame.operating ? texts.t("delete", texts.lang) + " (Ctrl+N)"
-                                      : texts.t("xinjian", texts.lang) + " (Ctrl+N)"
+        ToolTip.text: frame.operating ? Texts.t("delete", Texts.lang) + " (Ctrl+N)"
+                                      : Texts.t("xinjian", Texts.lang) + " (Ctrl+N)"
         background: Rectangle {
             radius: width / 2
-            color: createButton.down ? Qt.darker(appStyle.chosenColor, 1.15)
-                 : createButton.hovered ? Qt.lighter(appStyle.chosenColor, 1.08)
-                 : appStyle.chosenColor
+            color: createButton.down ? Qt.darker(AppStyle.chosenColor, 1.15)
+                 : createButton.hovered ? Qt.lighter(AppStyle.chosenColor, 1.08)
+                 : AppStyle.chosenColor
             // A soft shadow under the button.
             Rectangle {
                 z: -1
@@ -213,7 +216,7 @@ Item {
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
-        Accessible.name: texts.t(frame.operating ? "delete" : "xinjian", texts.lang)
+        Accessible.name: Texts.t(frame.operating ? "delete" : "xinjian", Texts.lang)
         Accessible.onPressAction: clicked()
         // A ring around the round button, clear of its shadow.
         FocusMark {
@@ -224,7 +227,7 @@ Item {
     }
 
     Shortcut {
-        sequence: StandardKey.New
+        sequence: StandardKey.New // qmllint disable unqualified
         enabled: frame.active
         onActivated: frame.controller.pushCreatePage()
     }

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
-// left to right as given. A button sends lxHud.tapButton(dialogId, index). The card takes the
+// left to right as given. A button sends LxHud.tapButton(dialogId, index). The card takes the
 // keys when it opens (a screen reader reads it as a dialog by its title); Tab and Shift+Tab go
 // round its buttons and never to the page under it.
 Rectangle {
@@ -19,14 +20,14 @@ Rectangle {
     property var prompt: null
     readonly property bool asksText: prompt !== null
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property real pad: 24 * unit
     readonly property real innerWidth: width - 2 * pad
 
     implicitWidth: Math.min(hostWidth - 48 * unit, 312 * unit)
     implicitHeight: column.implicitHeight + pad + 12 * unit
     radius: 20 * unit
-    color: appStyle.surfaceContainerHigh
+    color: AppStyle.surfaceContainerHigh
     focus: true
 
     Accessible.role: Accessible.Dialog
@@ -68,7 +69,7 @@ Rectangle {
             visible: card.title !== ""
             text: card.title
             wrapMode: Text.Wrap
-            color: appStyle.onSurface
+            color: AppStyle.onSurface
             font.pixelSize: 20 * card.unit
             font.weight: Font.DemiBold
             bottomPadding: 14 * card.unit
@@ -79,7 +80,7 @@ Rectangle {
             visible: card.content !== ""
             text: card.content
             wrapMode: Text.Wrap
-            color: appStyle.onSurfaceVariant
+            color: AppStyle.onSurfaceVariant
             font.pixelSize: 15 * card.unit
             lineHeight: 1.2
             bottomPadding: 14 * card.unit
@@ -126,6 +127,8 @@ Rectangle {
             Repeater {
                 id: buttonRepeater
                 model: card.buttons
+                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                // qmllint disable unqualified
                 delegate: DialogTextButton {
                     required property int index
                     required property string modelData
@@ -135,9 +138,10 @@ Rectangle {
                     KeyNavigation.backtab: card.buttonAt(index - 1)
                     // A prompt's OK hands the text in; every other button is tapped.
                     onClicked: card.asksText && index === 1
-                               ? lxHud.saveBottomInput(card.dialogId, promptField.text)
-                               : lxHud.tapButton(card.dialogId, index)
+                               ? LxHud.saveBottomInput(card.dialogId, promptField.text)
+                               : LxHud.tapButton(card.dialogId, index)
                 }
+                // qmllint enable unqualified
             }
         }
     }

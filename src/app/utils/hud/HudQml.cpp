@@ -1,18 +1,41 @@
 #include "utils/hud/HudQml.h"
 
+#include "common/core/GlobalService.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
+#include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
-#include <QQmlContext>
+#include <QJSEngine>
 #include <QQmlEngine>
 
 namespace vantora {
 
+QmlGlobals& qmlGlobals() {
+    static QmlGlobals globals;
+    return globals;
+}
+
+template <typename T> T* qmlGlobal(const QPointer<T>& object, QJSEngine* engine) {
+    Q_UNUSED(engine);
+    if (object)
+        QJSEngine::setObjectOwnership(object.data(), QJSEngine::CppOwnership);
+    return object.data();
+}
+
+template Navigator* qmlGlobal(const QPointer<Navigator>&, QJSEngine*);
+template GlobalService* qmlGlobal(const QPointer<GlobalService>&, QJSEngine*);
+template TextsBridge* qmlGlobal(const QPointer<TextsBridge>&, QJSEngine*);
+template LxHud* qmlGlobal(const QPointer<LxHud>&, QJSEngine*);
+template AppStyle* qmlGlobal(const QPointer<AppStyle>&, QJSEngine*);
+
 void registerHudQml(QQmlEngine* engine, LxHud* hud, AppStyle* style) {
     if (!style)
         style = new AppStyle(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("lxHud"), hud);
-    engine->rootContext()->setContextProperty(QStringLiteral("appStyle"), style);
+    QmlGlobals& globals = qmlGlobals();
+    globals.hud = hud;
+    globals.style = style;
+    globals.texts = TextsBridge::instance();
 }
 
 } // namespace vantora

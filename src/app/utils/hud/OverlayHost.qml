@@ -1,21 +1,24 @@
 import QtQuick
 import QtQuick.Controls
+import Vantora
 import "../../common/widget"
 
-// Draws what lxHud holds, above every page: the dialogs (oldest at the bottom), the loading
+// Draws what LxHud holds, above every page: the dialogs (oldest at the bottom), the loading
 // indicator over them and the toast on top. Put it last in the window, filling it.
 Item {
     id: host
 
-    readonly property real unit: appStyle.u(1, appStyle.scale)
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     // ---- dialogs ------------------------------------------------------------------------------
     Repeater {
         id: dialogRepeater
-        model: lxHud.dialogs
+        model: LxHud.dialogs
 
         // A dialog takes the keys when it opens and gives them back, when it closes, to where
         // they were (if that is still on screen and nothing else took them meanwhile).
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
         delegate: FocusScope {
             id: entry
 
@@ -85,7 +88,7 @@ Item {
                     acceptedButtons: Qt.AllButtons
                     hoverEnabled: true
                     onWheel: wheel => wheel.accepted = true
-                    onClicked: lxHud.tapBackdrop(entry.dialogId)
+                    onClicked: LxHud.tapBackdrop(entry.dialogId)
                 }
             }
 
@@ -106,9 +109,9 @@ Item {
                     return free + slide * height
                             - Qt.inputMethod.keyboardRectangle.height
                 }
-                width: entry.kind === "input" ? host.width
-                       : item ? item.implicitWidth : 0
-                height: item ? item.implicitHeight : 0
+                // The loader's implicit size is its item's.
+                width: entry.kind === "input" ? host.width : implicitWidth
+                height: implicitHeight
                 scale: entry.centred ? 0.8 + 0.2 * entry.progress : 1
                 opacity: entry.centred ? entry.progress : 1
                 enabled: !entry.closing
@@ -144,7 +147,7 @@ Item {
                     objectName: "bottomInput"
                     hint: entry.hint
                     text: entry.initialText
-                    onSave: value => lxHud.saveBottomInput(entry.dialogId, value)
+                    onSave: value => LxHud.saveBottomInput(entry.dialogId, value)
                 }
             }
 
@@ -159,22 +162,23 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     Shortcut {
         sequence: "Escape"
-        enabled: lxHud.dialogCount > 0 && !lxHud.loadingVisible
-        onActivated: lxHud.closeTopDialog()
+        enabled: LxHud.dialogCount > 0 && !LxHud.loadingVisible
+        onActivated: LxHud.closeTopDialog()
     }
     Shortcut {
         sequence: "Escape"
-        enabled: lxHud.loadingVisible
-        onActivated: lxHud.cancelLoading()
+        enabled: LxHud.loadingVisible
+        onActivated: LxHud.cancelLoading()
     }
     Shortcut {
         sequences: ["Return", "Enter"]
-        enabled: lxHud.topDialogKind === "confirm"
-        onActivated: lxHud.acceptTopDialog()
+        enabled: LxHud.topDialogKind === "confirm"
+        onActivated: LxHud.acceptTopDialog()
     }
 
     // ---- loading indicator --------------------------------------------------------------------
@@ -183,14 +187,14 @@ Item {
         objectName: "loading"
         anchors.fill: parent
         z: 10000
-        color: appStyle.backdropColor
-        opacity: lxHud.loadingVisible ? 1 : 0
+        color: AppStyle.backdropColor
+        opacity: LxHud.loadingVisible ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
         MouseArea {
             anchors.fill: parent
-            enabled: lxHud.loadingVisible
+            enabled: LxHud.loadingVisible
             acceptedButtons: Qt.AllButtons
             hoverEnabled: true
             onWheel: wheel => wheel.accepted = true
@@ -201,7 +205,7 @@ Item {
             width: Math.max(loadingColumn.implicitWidth + 32 * host.unit, 112 * host.unit)
             height: loadingColumn.implicitHeight + 32 * host.unit
             radius: 12 * host.unit
-            color: appStyle.surfaceContainerHigh
+            color: AppStyle.surfaceContainerHigh
 
             Column {
                 id: loadingColumn
@@ -217,7 +221,7 @@ Item {
                         ctx.reset()
                         ctx.lineWidth = 3 * host.unit
                         ctx.lineCap = "round"
-                        ctx.strokeStyle = appStyle.primary
+                        ctx.strokeStyle = AppStyle.primary
                         ctx.beginPath()
                         ctx.arc(width / 2, height / 2, width / 2 - ctx.lineWidth,
                                 0, Math.PI * 1.5)
@@ -233,9 +237,9 @@ Item {
                 Text {
                     objectName: "loadingText"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: lxHud.loadingText
+                    text: LxHud.loadingText
                     textFormat: Text.PlainText
-                    color: appStyle.onSurface
+                    color: AppStyle.onSurface
                     font.pixelSize: 14 * host.unit
                 }
                 // Nobody has to wait for a slow server: the wait can always be given up.
@@ -245,8 +249,8 @@ Item {
                     flat: true
                     focusPolicy: Qt.NoFocus
                     font.capitalization: Font.MixedCase
-                    text: texts.t("quxiao", texts.lang) + " (Esc)"
-                    onClicked: lxHud.cancelLoading()
+                    text: Texts.t("quxiao", Texts.lang) + " (Esc)"
+                    onClicked: LxHud.cancelLoading()
                 }
             }
         }
@@ -261,8 +265,8 @@ Item {
         width: Math.min(toastText.implicitWidth, host.width - 80 * host.unit) + 32 * host.unit
         height: toastText.height + 20 * host.unit
         radius: 8 * host.unit
-        color: appStyle.inverseSurface
-        opacity: lxHud.toastVisible ? 1 : 0
+        color: AppStyle.inverseSurface
+        opacity: LxHud.toastVisible ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
@@ -273,8 +277,8 @@ Item {
             width: Math.min(implicitWidth, host.width - 80 * host.unit)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            text: lxHud.toastText
-            color: appStyle.onInverseSurface
+            text: LxHud.toastText
+            color: AppStyle.onInverseSurface
             font.pixelSize: 14 * host.unit
         }
     }

@@ -1,0 +1,22 @@
+import QtQuick
+import Vantora
+import "../../common/widget"
+
+// "Label：value" on the quote card.
+Row {
+    id: line
+    property string label
+    property string value
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
+    spacing: 0
+    Text {
+        text: line.label + "："
+        color: AppStyle.onSurfaceVariant
+        font.pixelSize: 13 * line.unit
+    }
+    PlainText {
+        text: line.value
+        color: AppStyle.onSurface
+        font.pixelSize: 13 * line.unit
+    }
+}

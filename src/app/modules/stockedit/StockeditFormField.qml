@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Vantora
+
+// One input of the form, bound to the form's field `inputKey`.
+TextField {
+    id: formField
+    property StockeditController controller
+    property string inputKey
+    property string label
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
+    objectName: "input_" + inputKey
+    text: controller ? controller.form[inputKey] : ""
+    selectByMouse: true
+    font.pixelSize: 14 * unit
+    color: AppStyle.onSurface
+    inputMethodHints: Qt.ImhFormattedNumbersOnly
+    height: 34 * unit
+    topPadding: 0
+    bottomPadding: 0
+    leftPadding: 8 * unit
+    rightPadding: 8 * unit
+    verticalAlignment: TextInput.AlignVCenter
+    Accessible.name: label
+    onTextEdited: controller.form[inputKey] = text
+    background: Rectangle {
+        radius: 6 * formField.unit
+        color: AppStyle.surfaceContainerLow
+        border.width: formField.activeFocus ? 1 : 0
+        border.color: AppStyle.primary
+    }
+}

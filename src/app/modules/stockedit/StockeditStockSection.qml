@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls
+import Vantora
+import "../../common/widget"
+
+// The stock: refresh and the outside links in the title, then the quote card (name, alias, code,
+// price, market value, P/E, P/B, tags) with its menu; "none" while no quote is found.
+Column {
+    id: section
+    required property StockeditController controller
+    readonly property real unit: AppStyle.u(1, AppStyle.scale)
+    readonly property bool stored: controller !== null && controller.stored
+    readonly property var card: controller ? controller.card : ({})
+
+    spacing: 10 * unit
+
+    StockeditSectionTitle {
+        text: Texts.t("gupiao", Texts.lang)
+        IconButton {
+            objectName: "refreshQuoteButton"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 32 * section.unit
+            height: 32 * section.unit
+            iconSize: 18 * section.unit
+            visible: section.controller !== null
+                     && (section.controller.quoteFound || section.stored)
+            tip: Texts.t("refresh", Texts.lang)
+            iconName: "refresh"
+            onClicked: section.controller.search()
+        }
+        StockeditLinkButtons {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: section.controller !== null
+                     && (section.controller.quoteFound || section.stored)
+            links: section.controller ? section.controller.extLinks : null
+            buttonSize: 32 * section.unit
+        }
+    }
+
+    PlainText {
+        objectName: "noQuote"
+        visible: section.controller !== null && !section.controller.quoteFound
+        text: Texts.t("no", Texts.lang)
+        color: AppStyle.greyColor
+        font.pixelSize: 14 * section.unit
+    }
+
+    Rectangle {
+        id: stockCard
+        objectName: "stockCard"
+        visible: section.controller !== null && section.controller.quoteFound
+        width: parent.width
+        height: cardColumn.implicitHeight + 20 * section.unit
+        radius: 10 * section.unit
+        color: AppStyle.surfaceContainerLow
+        // A Tab stop of its own, so its menu is there for the keys too.
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Grouping
+        Accessible.name: Texts.t("gupiao", Texts.lang)
+
+        // A right-click (or a long press, the Menu key, Shift+F10) offers what a desktop
+        // user expects of the card.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            onClicked: (mouse) => cardMenu.openAt(mouse.x, mouse.y, false)
+        }
+        TapHandler {
+            acceptedDevices: PointerDevice.TouchScreen
+            onLongPressed: cardMenu.popup()
+        }
+        Keys.onMenuPressed: cardMenu.openAt(24 * section.unit, 24 * section.unit, true)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+                cardMenu.openAt(24 * section.unit, 24 * section.unit, true)
+                event.accepted = true
+            }
+        }
+        FocusMark {
+            control: stockCard
+            visible: stockCard.activeFocus
+            cornerRadius: stockCard.radius
+        }
+
+        Column {
+            id: cardColumn
+            x: 12 * section.unit
+            y: 10 * section.unit
+            width: parent.width - 24 * section.unit
+            spacing: 6 * section.unit
+
+            Row {
+                spacing: 4 * section.unit
+                PlainText {
+                    objectName: "quoteName"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: section.controller ? section.controller.quoteName : ""
+                    font.bold: true
+                    font.pixelSize: 16 * section.unit
+                    color: AppStyle.onSurface
+                }
+                PlainText {
+                    objectName: "aliasText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: section.controller !== null && section.controller.alias !== ""
+                    text: section.controller ? "(" + section.controller.alias + ")" : ""
+                    font.pixelSize: 14 * section.unit
+                    color: AppStyle.onSurfaceVariant
+                }
+                IconButton {
+                    objectName: "aliasButton"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 30 * section.unit
+                    height: 30 * section.unit
+                    iconSize: 16 * section.unit
+                    tip: Texts.t("bianjibieming", Texts.lang)
+                    iconName: "edit"
+                    iconColor: AppStyle.onSurfaceVariant
+                    onClicked: section.controller.showAliasDialog()
+                }
+            }
+            StockeditCardLine {
+                label: Texts.t("gupiaodaima", Texts.lang)
+                value: section.card.code || ""
+            }
+            Row {
+                width: parent.width
+                StockeditCardLine {
+                    width: parent.width / 2
+                    label: Texts.t("shijia", Texts.lang)
+                    value: section.card.price || ""
+                }
+                StockeditCardLine {
+                    width: parent.width / 2
+                    label: Texts.t("zongshizhi", Texts.lang)
+                    value: section.card.marketCap || ""
+                }
+            }
+            Row {
+                width: parent.width
+                StockeditCardLine {
+                    width: parent.width / 2
+                    label: Texts.t("shiyinglv", Texts.lang)
+                    value: section.card.peTtm || ""
+                }
+                StockeditCardLine {
+                    width: parent.width / 2
+                    label: Texts.t("shijinglv", Texts.lang)
+                    value: section.card.pbRatio || ""
+                }
+            }
+            Row {
+                visible: section.controller !== null && section.controller.tagNames !== ""
+                spacing: 4 * section.unit
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "tag"
+                    size: 14 * section.unit
+                    color: AppStyle.outline
+                }
+                PlainText {
+                    objectName: "tagNames"
+                    text: section.controller ? section.controller.tagNames : ""
+                    color: AppStyle.outline
+                    font.pixelSize: 12 * section.unit
+                }
+            }
+        }
+
+        Menu {
+            id: cardMenu
+            objectName: "cardMenu"
+            // Where the keys were; they go back there when the menu closes.
+            property Item keysBefore: null
+            function openAt(x, y, byKey) {
+                keysBefore = stockCard.Window.activeFocusItem
+                popup(stockCard, x, y)
+                if (byKey)
+                    currentIndex = 0
+            }
+            // As it starts to close, before the chosen action runs: a dialog that action
+            // opens takes the keys after this and gives them back here.
+            onAboutToHide: {
+                if (keysBefore && keysBefore.visible)
+                    keysBefore.forceActiveFocus()
+                keysBefore = null
+            }
+            MenuItem {
+                objectName: "menu_copyCode"
+                text: Texts.t("fuzhidaima", Texts.lang)
+                onTriggered: section.controller.copyCode()
+            }
+            MenuItem {
+                objectName: "menu_alias"
+                text: Texts.t("bianjibieming", Texts.lang)
+                onTriggered: section.controller.showAliasDialog()
+            }
+            MenuItem {
+                objectName: "menu_refresh"
+                text: Texts.t("refresh", Texts.lang)
+                onTriggered: section.controller.search()
+            }
+        }
+    }
+}
