@@ -150,8 +150,12 @@ Rectangle {
                     onClicked: if (card.model) card.model.toggle(row.index)
                     onActiveFocusChanged: if (activeFocus) list.currentIndex = row.index
 
-                    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                    contentItem: Item { // qmllint disable deferred-property-id
+                    // The control's own layout is declared as a child and handed over here: ids
+                    // inside an object written straight into contentItem would stop it being
+                    // deferred.
+                    contentItem: rowBox
+                    Item {
+                        id: rowBox
                         implicitWidth: rowContent.implicitWidth + check.indicator.width
                                        + check.spacing
                         implicitHeight: rowContent.implicitHeight
@@ -308,7 +312,7 @@ Rectangle {
                 objectName: modelData.name
                 text: Texts.t(modelData.key, Texts.lang)
                 focusPolicy: Qt.TabFocus
-                implicitWidth: label.implicitWidth + 24 * card.unit
+                implicitWidth: textButton.implicitContentWidth + 24 * card.unit
                 implicitHeight: 40 * card.unit
                 onClicked: modelData.key === "queding" ? card.save() : card.close()
                 // Tab stays in the pop-up: on from "Sure" to the first row, back from "Cancel"
@@ -330,9 +334,7 @@ Rectangle {
                                                         AppStyle.primary.b, 0.12)
                                               : "transparent"
                 }
-                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                contentItem: PlainText { // qmllint disable deferred-property-id
-                    id: label
+                contentItem: PlainText {
                     text: textButton.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter

@@ -94,8 +94,11 @@ ItemDelegate {
 
     FocusMark { cornerRadius: 10 * card.unit }
 
-    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-    contentItem: RowLayout { // qmllint disable deferred-property-id
+    // The control's own layout is declared as a child and handed over here: ids inside an object
+    // written straight into contentItem would stop it being deferred.
+    contentItem: tradeLayout
+    RowLayout {
+        id: tradeLayout
         spacing: 8 * card.unit
 
         // ---- left: head, open, close, plan, remark ----

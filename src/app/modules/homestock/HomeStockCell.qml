@@ -187,8 +187,11 @@ SwipeDelegate {
         }
     }
 
-    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-    contentItem: Item { // qmllint disable deferred-property-id
+    // The control's own layout is declared as a child and handed over here: ids inside an object
+    // written straight into contentItem would stop it being deferred.
+    contentItem: cellContent
+    Item {
+        id: cellContent
         implicitHeight: Math.max(left.implicitHeight, right.implicitHeight)
 
         Column {

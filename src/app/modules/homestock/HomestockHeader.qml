@@ -179,16 +179,14 @@ Rectangle {
                         chosen: header.controller.selCondition === modelData
                         objectName: "conditionChip" + index
                         text: modelData
-                        implicitWidth: chipText.implicitWidth + 20 * header.unit
+                        implicitWidth: chip.implicitContentWidth + 20 * header.unit
                         implicitHeight: 28 * header.unit
                         opacity: header.conditionChosen && !chosen ? 0.45 : 1
                         background: Rectangle {
                             radius: 6 * header.unit
                             color: AppStyle.surfaceContainerHighest
                         }
-                        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                        contentItem: Text { // qmllint disable deferred-property-id
-                            id: chipText
+                        contentItem: Text {
                             text: chip.text
                             font.pixelSize: 13 * header.unit
                             font.bold: true
@@ -222,15 +220,13 @@ Rectangle {
                                 chosen: header.controller.selConditionSegment === modelData.key
                                 objectName: "segment_" + modelData.key
                                 text: modelData.title
-                                implicitWidth: segmentText.implicitWidth + 16 * header.unit
+                                implicitWidth: segment.implicitContentWidth + 16 * header.unit
                                 implicitHeight: 24 * header.unit
                                 background: Rectangle {
                                     radius: 5 * header.unit
                                     color: segment.chosen ? AppStyle.chosenColor : "transparent"
                                 }
-                                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                                contentItem: Text { // qmllint disable deferred-property-id
-                                    id: segmentText
+                                contentItem: Text {
                                     text: segment.text
                                     font.pixelSize: 12 * header.unit
                                     color: segment.chosen ? "white" : AppStyle.onSurfaceVariant
@@ -303,8 +299,12 @@ Rectangle {
                     height: tagTabs.height
                     implicitWidth: tabText.implicitWidth + 10 * header.unit
                     background: null
-                    // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                    contentItem: Item { // qmllint disable deferred-property-id
+                    // The control's own layout is declared as a child and handed over here: ids
+                    // inside an object written straight into contentItem would stop it being
+                    // deferred.
+                    contentItem: tabContent
+                    Item {
+                        id: tabContent
                         PlainText {
                             id: tabText
                             anchors.horizontalCenter: parent.horizontalCenter
@@ -407,8 +407,10 @@ Rectangle {
             color: AppStyle.surfaceContainer
             border.color: AppStyle.outlineVariant
         }
-        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-        contentItem: Column { // qmllint disable deferred-property-id
+        // The pop-up's own layout is kept in a property and handed over here: ids inside an object
+        // written straight into contentItem would stop it being deferred.
+        contentItem: body
+        readonly property Column body: Column {
             spacing: 10 * header.unit
             // Read as a named group: "Tag", then its chips.
             Accessible.role: Accessible.Grouping
@@ -435,15 +437,13 @@ Rectangle {
                         chosen: header.selTags.indexOf(modelData.id) >= 0
                         objectName: "popTag_" + modelData.id
                         text: modelData.name
-                        implicitWidth: popText.implicitWidth + 20 * header.unit
+                        implicitWidth: popChip.implicitContentWidth + 20 * header.unit
                         implicitHeight: 28 * header.unit
                         background: Rectangle {
                             radius: height / 2
                             color: popChip.chosen ? AppStyle.chosenColor : AppStyle.surfaceContainerHighest
                         }
-                        // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                        contentItem: PlainText { // qmllint disable deferred-property-id
-                            id: popText
+                        contentItem: PlainText {
                             text: popChip.text
                             font.pixelSize: 13 * header.unit
                             color: popChip.chosen ? "white" : AppStyle.onSurface

@@ -89,10 +89,8 @@ Rectangle {
                 text: Texts.t(modelData.title, Texts.lang)
                 chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
                 implicitHeight: 36 * sheet.unit
-                implicitWidth: segmentText.implicitWidth + 20 * sheet.unit
-                // The control's own layout, with ids; no style replaces it, so nothing is lost by not deferring it.
-                contentItem: Text { // qmllint disable deferred-property-id
-                    id: segmentText
+                implicitWidth: segment.implicitContentWidth + 20 * sheet.unit
+                contentItem: Text {
                     text: segment.text
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
