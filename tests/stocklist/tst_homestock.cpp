@@ -121,6 +121,77 @@ private Q_SLOTS:
         QCOMPARE(loads.size(), 2);
     }
 
+    // The start reads the list once, whether the first read (the one started at start-up or the
+    // list's own) is done or still running when the page shows up; a resume after a pause, or
+    // after something was written meanwhile, reads again.
+    void startReadsTheListOnce_data() {
+        QTest::addColumn<bool>("early");
+        QTest::addColumn<bool>("doneFirst");
+        QTest::addColumn<bool>("hiddenFirst"); // the view reports "hidden" before "shown"
+        QTest::addRow("early read, done before the page shows") << true << true << false;
+        QTest::addRow("early read, done, hidden first") << true << true << true;
+        QTest::addRow("early read, still running when the page shows") << true << false << false;
+        QTest::addRow("own read, done before the page shows") << false << true << false;
+        QTest::addRow("own read, still running, hidden first") << false << false << true;
+    }
+    void startReadsTheListOnce() {
+        QFETCH(bool, early);
+        QFETCH(bool, doneFirst);
+        QFETCH(bool, hiddenFirst);
+        addStock(*env->db, QStringLiteral("a"));
+        // Holds the database thread until the page has shown up (jobs run in order).
+        std::atomic<bool> release{doneFirst};
+        auto hold = env->db->run([&release](DbConnection&) {
+            while (!release)
+                QThread::yieldCurrentThread();
+        });
+        HomeListEarlyRead earlyRead;
+        HomestockServices services = env->listServices();
+        if (early) {
+            earlyRead.start(&env->databases, env->cache());
+            services.earlyRead = &earlyRead;
+        }
+        const quint64 issuedBefore = env->db->issuedCount();
+        HomestockController c(services);
+        c.setFirstRefreshDelayMs(600000);
+        QSignalSpy loads(&c, &HomestockController::datasLoaded);
+        c.onInit();
+        if (doneFirst)
+            QVERIFY(settle(c));
+        if (hiddenFirst)
+            c.onPause();
+        c.onResume();
+        release = true;
+        QVERIFY(runTask(std::move(hold)));
+        QVERIFY(settle(c));
+        QCOMPARE(loads.size(), 1);
+        // The database reads the list made: none of its own when it took over the early one.
+        QCOMPARE(env->db->issuedCount() - issuedBefore, early ? 0u : 1u);
+        QCOMPARE(shownCodes(c), QStringList{"a"});
+
+        c.onPause();
+        c.onResume();
+        QVERIFY(settle(c));
+        QCOMPARE(loads.size(), 2);
+    }
+
+    // A write between the first read and the page showing up (nothing of the list told) is read
+    // by the first resume.
+    void firstResumeAfterAWriteReadsAgain() {
+        addStock(*env->db, QStringLiteral("a"), {.updateAt = kT0.addDays(1)});
+        HomestockController c(env->listServices());
+        c.setFirstRefreshDelayMs(600000);
+        QSignalSpy loads(&c, &HomestockController::datasLoaded);
+        c.onInit();
+        QVERIFY(settle(c));
+        QCOMPARE(shownCodes(c), QStringList{"a"});
+        addStock(*env->db, QStringLiteral("b"), {.updateAt = kT0.addDays(2)});
+        c.onResume();
+        QVERIFY(settle(c));
+        QCOMPARE(loads.size(), 2);
+        QCOMPARE(shownCodes(c), (QStringList{"b", "a"}));
+    }
+
     // The read started at start-up serves the list's first read only when it is the read the
     // list makes: same database, same list and sort, and nothing issued to the database since.
     void earlyFirstRead_data() {

@@ -105,6 +105,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
         early ? std::move(*early) : db->submit([query, previous = m_dbItems](DbConnection& c) {
             return loadHomeList(c, query, previous);
         });
+    const quint64 issuedAfter = db->issuedCount();
     auto task = alive(awaitRead(std::move(read)));
     HomeListLoad loaded = co_await task;
 
@@ -125,6 +126,8 @@ QCoro::Task<void> HomestockController::getDatasTask() {
         Q_EMIT unreadMessageCountChanged();
     }
     m_loaded = true;
+    m_readDb = db;
+    m_readIssuedAfter = issuedAfter;
     publish(true);
     retireRows(db, std::move(old));
 }
@@ -441,6 +444,7 @@ void HomestockController::onInit() {
     if (m_initialised)
         return;
     m_initialised = true;
+    m_firstShow = true;
     m_selectedDateSource = cachedText(kDateSourceKey);
     Q_EMIT selectedDateSourceChanged();
     m_famousText = m_services.famousText ? m_services.famousText() : QString();
@@ -475,11 +479,18 @@ void HomestockController::onResume() {
     if (m_selConditionIndex == 0 || m_selConditionIndex == 1)
         setCondition(m_selConditionIndex);
     BaseController::onResume();
+    const bool firstShow = std::exchange(m_firstShow, false);
     // At start the page shows up while the first read is still under way: that read serves both.
-    if (m_firstLoad.isSet())
+    if (m_firstLoad.isSet()) {
         m_resumeWaited = true;
-    else
-        getDatas();
+        return;
+    }
+    // Or after it: a read now would find the same rows unless something was issued since.
+    const auto db = database();
+    if (firstShow && m_loaded && db && m_readDb.lock() == db &&
+        db->issuedCount() == m_readIssuedAfter)
+        return;
+    getDatas();
 }
 
 void HomestockController::onPause() {

@@ -274,6 +274,13 @@ private:
     // instead of reading the same rows again.
     JobFlag m_firstLoad;
     bool m_resumeWaited = false;
+    // Not resumed since onInit: the first onResume shows the rows already read when nothing was
+    // issued to their database since that read (a pause before it, as the view reports "hidden"
+    // before "shown", changes nothing there).
+    bool m_firstShow = false;
+    // The database of the last published read and its issued count right after that read.
+    std::weak_ptr<AppDatabase> m_readDb;
+    quint64 m_readIssuedAfter = 0;
 };
 
 } // namespace vantora
