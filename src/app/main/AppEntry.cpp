@@ -6,6 +6,7 @@
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/styles/AppFont.h"
 #include "main/MyApp.h"
 #include "main/ServiceRegistry.h"
 #include "pages/AppContext.h"
@@ -85,7 +86,10 @@ void startApp(QQuickView* view, EntryOptions options) {
     auto onFirstFrame = options.onFirstFrame;
 
     StartupSteps steps;
-    steps.bringUpToolkit = [] { QQuickStyle::setStyle(QStringLiteral("Material")); };
+    steps.bringUpToolkit = [] {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        applyAppFont();
+    };
     // A desktop window has no orientation to lock.
     steps.requestPortraitOrientation = {};
     steps.openCacheAndSettings = [app] { return openCacheAndSettings(app); };

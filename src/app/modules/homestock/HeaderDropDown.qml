@@ -39,7 +39,6 @@ ComboBox {
     }
     FontMetrics {
         id: boldMetrics
-        font.family: box.font.family
         font.pixelSize: box.font.pixelSize
         font.weight: Font.DemiBold
     }
@@ -79,7 +78,6 @@ ComboBox {
         leftPadding: box.entryPadding
         rightPadding: box.entryPadding
         text: modelData
-        font.family: box.font.family
         font.pixelSize: box.font.pixelSize
         font.weight: box.currentIndex === index ? Font.DemiBold : Font.Normal
         highlighted: box.highlightedIndex === index
