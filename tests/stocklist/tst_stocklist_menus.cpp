@@ -48,10 +48,11 @@ class TestStocklistMenus : public QObject {
     static HomestockListModel* model() {
         return controller()->property("items").value<HomestockListModel*>();
     }
+    // The menu is built the first time it opens.
     QObject* menu() const { return view()->rootObject()->findChild<QObject*>("rowMenu"); }
-    bool menuOpen() const { return menu()->property("visible").toBool(); }
+    bool menuOpen() const { return menu() && menu()->property("visible").toBool(); }
     // Open and done with its opening transition.
-    bool menuReady() const { return menu()->property("opened").toBool(); }
+    bool menuReady() const { return menu() && menu()->property("opened").toBool(); }
     QQuickItem* list() const { return item(QStringLiteral("stockList")); }
     QQuickItem* row(int index) const {
         QQuickItem* found = nullptr;
