@@ -466,7 +466,8 @@ Rectangle {
         // qmllint enable unqualified
         function open() {
             active = true
-            (item as Popup).open()
+            const built = item as Popup
+            built.open()
         }
         function close() {
             if (item)

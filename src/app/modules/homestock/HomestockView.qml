@@ -536,7 +536,8 @@ Item {
         // qmllint enable unqualified
         function open() {
             active = true
-            (item as Drawer).open()
+            const built = item as Drawer
+            built.open()
         }
         function close() {
             if (item)
