@@ -48,10 +48,11 @@ class TestStocklistMenus : public QObject {
     static HomestockListModel* model() {
         return controller()->property("items").value<HomestockListModel*>();
     }
+    // The menu is built the first time it opens.
     QObject* menu() const { return view()->rootObject()->findChild<QObject*>("rowMenu"); }
-    bool menuOpen() const { return menu()->property("visible").toBool(); }
+    bool menuOpen() const { return menu() && menu()->property("visible").toBool(); }
     // Open and done with its opening transition.
-    bool menuReady() const { return menu()->property("opened").toBool(); }
+    bool menuReady() const { return menu() && menu()->property("opened").toBool(); }
     QQuickItem* list() const { return item(QStringLiteral("stockList")); }
     QQuickItem* row(int index) const {
         QQuickItem* found = nullptr;
@@ -96,6 +97,44 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() { m_app.stop(); }
+
+    // The row menu, the drawer and the tag pop-up are built when they first open: a swipe from
+    // the left edge opens the drawer before it exists, and each then works as always.
+    void hiddenPopupsAreBuiltOnFirstUse() {
+        QObject* root = view()->rootObject();
+        for (const char* name : {"rowMenu", "drawer", "tagPop"})
+            QVERIFY2(!root->findChild<QObject*>(QLatin1String(name)), name);
+        auto drawerOpen = [] { return controller()->property("drawerOpen").toBool(); };
+        auto popup = [root](const char* name) {
+            QObject* found = root->findChild<QObject*>(QLatin1String(name));
+            return found && found->property("opened").toBool();
+        };
+
+        const int y = view()->height() / 2;
+        QTest::mousePress(view(), Qt::LeftButton, {}, QPoint(2, y));
+        for (int x = 10; x <= 120; x += 10)
+            QTest::mouseMove(view(), QPoint(x, y), 10);
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(120, y));
+        QTRY_VERIFY(popup("drawer"));
+        QVERIFY(drawerOpen());
+        QTest::keyClick(view(), Qt::Key_Escape);
+        QTRY_VERIFY(!drawerOpen());
+        QTest::mouseClick(view(), Qt::LeftButton, {},
+                          centreOf(item(QStringLiteral("drawerButton"))));
+        QTRY_VERIFY(popup("drawer"));
+        QTest::keyClick(view(), Qt::Key_Escape);
+        QTRY_VERIFY(!drawerOpen());
+
+        QQuickItem* filter = item(QStringLiteral("filterButton"));
+        QVERIFY(filter);
+        filter->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(view(), Qt::Key_Space);
+        QTRY_VERIFY(popup("tagPop"));
+        QTest::keyClick(view(), Qt::Key_Escape);
+        QTRY_VERIFY(!popup("tagPop"));
+        QTRY_VERIFY(filter->hasActiveFocus());
+        QVERIFY(!menu());
+    }
 
     // A right-click opens the row's menu and nothing else: every action shows its icon and its
     // text, the menu stays inside the window even at its edge, and Escape closes it.

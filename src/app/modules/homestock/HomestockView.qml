@@ -317,7 +317,7 @@ Item {
             onCellLongPressed: (id) => page.controller.longPressCell(id)
             onCellClickedWith: (id, toggle, range) => page.controller.clickCellWith(id, toggle, range)
             onActionRequested: (id, key) => page.runAction(id, key)
-            onContextMenuRequested: (cell, pos) => rowMenu.openFor(cell, pos, false)
+            onContextMenuRequested: (cell, pos) => rowMenuLoader.openFor(cell, pos, false)
             ListView.onPooled: closeSwipe(true)
         }
         // qmllint enable unqualified
@@ -418,89 +418,150 @@ Item {
     // ---- row menu: the row's swipe actions as a desktop menu -----------------------------------
     // Opened by a right-click on a row, or by the Menu key / Shift+F10 on the current row. It
     // keeps the row's id and actions as they were when it opened: rows are reused while scrolling.
-    Menu {
-        id: rowMenu
-        objectName: "rowMenu"
-        property var stockId: null
-        property var actions: []
-        // Where the keys were before the menu opened; they go back there when it closes.
-        property Item keysBefore: null
+    // Built the first time it opens and kept afterwards.
+    Loader {
+        id: rowMenuLoader
+        active: false
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Menu {
+                id: rowMenu
+                objectName: "rowMenu"
+                parent: page
+                property var stockId: null
+                property var actions: []
+                // Where the keys were before the menu opened; they go back there when it closes.
+                property Item keysBefore: null
 
-        Instantiator {
-            model: rowMenu.actions
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
-            delegate: MenuItem {
-                id: menuItem
-                required property var modelData
-                objectName: "menu_" + modelData.key
-                text: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : modelData.key
-                contentItem: Row {
-                    spacing: 12 * page.unit
-                    AppIcon {
-                        anchors.verticalCenter: parent.verticalCenter
-                        name: menuItem.modelData.icon
-                        filled: menuItem.modelData.filled
-                        color: menuItem.modelData.tint
-                        size: 20 * page.unit
+                Instantiator {
+                    model: rowMenu.actions
+                    delegate: MenuItem {
+                        id: menuItem
+                        required property var modelData
+                        objectName: "menu_" + modelData.key
+                        text: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang)
+                                                   : modelData.key
+                        contentItem: Row {
+                            spacing: 12 * page.unit
+                            AppIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: menuItem.modelData.icon
+                                filled: menuItem.modelData.filled
+                                color: menuItem.modelData.tint
+                                size: 20 * page.unit
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: menuItem.text
+                                font: menuItem.font
+                                color: AppStyle.onSurface
+                            }
+                        }
+                        onTriggered: page.runAction(rowMenu.stockId, modelData.key)
                     }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: menuItem.text
-                        font: menuItem.font
-                        color: AppStyle.onSurface
-                    }
+                    onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
+                    onObjectRemoved: (index, object) => rowMenu.removeItem(object)
                 }
-                onTriggered: page.runAction(rowMenu.stockId, modelData.key)
-            }
-            // qmllint enable unqualified
-            onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
-            onObjectRemoved: (index, object) => rowMenu.removeItem(object)
-        }
 
-        // Opens the menu of `cell` at `pos` (in the cell); from the keyboard the first action is
-        // the current one.
-        function openFor(cell, pos, byKey) {
+                // Opens the menu of `cell` at `pos` (in the cell); from the keyboard the first
+                // action is the current one.
+                function openFor(cell, pos, byKey) {
+                    if (!cell || page.controller.isOperate)
+                        return
+                    stockId = cell.stockId
+                    actions = cell.actions
+                    keysBefore = page.Window.activeFocusItem
+                    // Placed on the page, not the row: the row may be reused while the menu is
+                    // open.
+                    const p = cell.mapToItem(page, pos.x, pos.y)
+                    popup(page, p.x, p.y)
+                    if (byKey)
+                        currentIndex = 0
+                }
+                function openForCurrentRow() {
+                    const cell = list.currentItem ? list.currentItem : list.itemAtIndex(0)
+                    if (cell)
+                        openFor(cell, Qt.point(24 * page.unit, cell.height / 2), true)
+                }
+                onClosed: {
+                    stockId = null
+                    actions = []
+                    const back = keysBefore && keysBefore.visible ? keysBefore : rowKeys
+                    keysBefore = null
+                    back.forceActiveFocus()
+                }
+            }
+        }
+        // qmllint enable unqualified
+
+        function openFor(cell: Item, pos: point, byKey: bool) {
             if (!cell || page.controller.isOperate)
                 return
-            stockId = cell.stockId
-            actions = cell.actions
-            keysBefore = page.Window.activeFocusItem
-            // Placed on the page, not the row: the row may be reused while the menu is open.
-            const p = cell.mapToItem(page, pos.x, pos.y)
-            popup(page, p.x, p.y)
-            if (byKey)
-                currentIndex = 0
+            active = true
+            item.openFor(cell, pos, byKey) // qmllint disable type
         }
         function openForCurrentRow() {
-            const cell = list.currentItem ? list.currentItem : list.itemAtIndex(0)
-            if (cell)
-                openFor(cell, Qt.point(24 * page.unit, cell.height / 2), true)
-        }
-        onClosed: {
-            stockId = null
-            actions = []
-            const back = keysBefore && keysBefore.visible ? keysBefore : rowKeys
-            keysBefore = null
-            back.forceActiveFocus()
+            active = true
+            item.openForCurrentRow() // qmllint disable type
         }
     }
 
     // ---- drawer -------------------------------------------------------------------------------
-    Drawer {
-        id: drawer
-        objectName: "drawer"
-        edge: Qt.LeftEdge
-        width: Math.min(page.width * 0.8, 320 * page.unit)
-        height: page.height
-        interactive: page.active
-        Loader {
-            anchors.fill: parent
-            active: drawer.visible && String(page.drawerSource) !== ""
-            source: page.drawerSource
+    // Built the first time it opens (by the menu button or a swipe from the left edge) and kept
+    // afterwards; from then on the drawer follows the swipes itself.
+    Loader {
+        id: drawerLoader
+        active: false
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Drawer {
+                id: drawer
+                objectName: "drawer"
+                parent: page
+                edge: Qt.LeftEdge
+                width: Math.min(page.width * 0.8, 320 * page.unit)
+                height: page.height
+                interactive: page.active
+                Loader {
+                    anchors.fill: parent
+                    active: drawer.visible && String(page.drawerSource) !== ""
+                    source: page.drawerSource
+                }
+                onOpened: page.controller.drawerOpen = true
+                onClosed: page.controller.drawerOpen = false
+            }
         }
-        onOpened: page.controller.drawerOpen = true
-        onClosed: page.controller.drawerOpen = false
+        // qmllint enable unqualified
+        function open() {
+            active = true
+            const built = item as Drawer
+            built.open()
+        }
+        function close() {
+            if (item)
+                (item as Drawer).close()
+        }
+    }
+    // The left edge takes the first swipe while the drawer is not built yet.
+    Item {
+        objectName: "drawerEdge"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        width: Application.styleHints.startDragDistance
+        enabled: !drawerLoader.active && page.active
+        z: 3
+        DragHandler {
+            id: edgeSwipe
+            target: null
+            yAxis.enabled: false
+            onTranslationChanged: {
+                if (active && translation.x > Application.styleHints.startDragDistance)
+                    page.controller.openDrawer()
+            }
+        }
     }
 
     Connections {
@@ -524,7 +585,7 @@ Item {
             if (page.lastTouched)
                 page.lastTouched.closeSwipe(true)
         }
-        function onRequestOpenDrawer() { drawer.open() }
+        function onRequestOpenDrawer() { drawerLoader.open() }
         function onRequestOpenTagManager() {
             if (String(page.tagManagerSource) !== "")
                 LxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
@@ -536,7 +597,7 @@ Item {
                                    { controller: page.controller, stockId: stockId },
                                    { alignment: Qt.AlignBottom })
         }
-        function onRequestCloseDrawer() { drawer.close() }
+        function onRequestCloseDrawer() { drawerLoader.close() }
     }
 
     // ---- desktop keys -------------------------------------------------------------------------
@@ -548,7 +609,7 @@ Item {
     Shortcut {
         sequences: ["Menu", "Shift+F10"]
         enabled: page.active && page.controller !== null && !page.controller.isOperate
-        onActivated: rowMenu.openForCurrentRow()
+        onActivated: rowMenuLoader.openForCurrentRow()
     }
     Shortcut {
         sequence: StandardKey.Find // qmllint disable unqualified
