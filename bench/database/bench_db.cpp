@@ -19,18 +19,27 @@ using namespace vantora;
 
 namespace {
 
-QString makeFile(QTemporaryDir& dir, int stocks, int tagsPerStock) {
-    const QString path = dir.filePath(QStringLiteral("bench_%1.sqlite").arg(stocks));
+// dated: every stock gets its own creation and edit time (hours and days apart, across years and
+// so across daylight-saving changes where the zone has them), as a journal kept for a while has;
+// otherwise all rows carry the second they were written in.
+QString makeFile(QTemporaryDir& dir, int stocks, int tagsPerStock, bool dated = false) {
+    const QString path =
+        dir.filePath(QStringLiteral("bench_%1%2.sqlite").arg(stocks).arg(dated ? "_dated" : ""));
+    const QDateTime base = QDateTime::fromSecsSinceEpoch(1750000000);
     AppDatabase db(path);
     auto fill = db.runInTransaction([=](DbConnection& c) {
         for (int i = 0; i < stocks; ++i) {
             const QString code = QStringLiteral("sh%1").arg(600000 + i);
-            const qint64 id =
-                StockOps::addStock(c, stockItemsInsert("sh", QStringLiteral("股票%1").arg(i), code,
-                                                       {.pPriceBuy = QString("10"),
-                                                        .pPriceSale = QString("20"),
-                                                        .rBuyPrice = QString("12.5"),
-                                                        .rHoldShares = QString("300")}));
+            StockItemsCompanion rest{.pPriceBuy = QString("10"),
+                                     .pPriceSale = QString("20"),
+                                     .rBuyPrice = QString("12.5"),
+                                     .rHoldShares = QString("300")};
+            if (dated) {
+                rest.createdAt = base.addSecs(-qint64(i) * 86400);
+                rest.updateAt = base.addSecs(-qint64(i) * 3600);
+            }
+            const qint64 id = StockOps::addStock(
+                c, stockItemsInsert("sh", QStringLiteral("股票%1").arg(i), code, std::move(rest)));
             for (int t = 0; t < tagsPerStock; ++t)
                 c.insert(stockTagsInsert(id, 1 + (i + t) % 5));
             if (i % 4 == 0) // some history of alert messages
@@ -152,9 +161,10 @@ void BM_RefreshRaw(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// Arg: 1 for rows that each carry their own times.
 void BM_HomeListApi(benchmark::State& state) {
     QTemporaryDir dir;
-    AppDatabase db(makeFile(dir, 10000, 2));
+    AppDatabase db(makeFile(dir, 10000, 2, state.range(0) != 0));
     for (auto _ : state) {
         auto list = db.run(StockOps::getStockItemsOnHome, false, false);
         QList<StockItem> rows = dbtest::await(std::move(list));
@@ -167,7 +177,7 @@ void BM_HomeListApi(benchmark::State& state) {
 // Raw: the same two statements, every column read into Qt values as the records hold them.
 void BM_HomeListRaw(benchmark::State& state) {
     QTemporaryDir dir;
-    const QByteArray path = makeFile(dir, 10000, 2).toUtf8();
+    const QByteArray path = makeFile(dir, 10000, 2, state.range(0) != 0).toUtf8();
     sqlite3* db = nullptr;
     check(sqlite3_open(path.constData(), &db), db);
     sqlite3_stmt *list = nullptr, *tags = nullptr;
@@ -223,11 +233,14 @@ void BM_HomeListRaw(benchmark::State& state) {
 
 BENCHMARK(BM_RefreshApi)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshRaw)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HomeListApi)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_HomeListRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HomeListApi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HomeListRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Timings, not stalls, are measured here; under valgrind the worker's steps run one thread at
+    // a time and hold the event loop for seconds.
+    testsupport::loopStallLimitMs() = 3600000;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,8 +12,11 @@
 #include "common/database/TradeOps.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <ctime>
 
 using namespace vantora;
 using dbtest::await;
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void unawaitedWriteIsSeenByLaterRead();
     void batchesAreAllOrNothing();
     void dateTimesStoreWholeSeconds();
+    void readTimesKnowTheirInstantAcrossDaylightSaving();
     void closedOrBadFilesFail();
 
 private:
@@ -542,6 +546,43 @@ void TestAppDatabase::dateTimesStoreWholeSeconds() {
         QCOMPARE(await(m_db->run(StockOps::getStockItem, QString("m%1").arg(i)))
                      ->cMeetUpdateAt.toSecsSinceEpoch(),
                  stamps[i].second);
+}
+
+// A zone with daylight saving: the hour that repeats in autumn reads as two times with one wall
+// clock, and the instant a read time gives back is its own stored second, also for a time of
+// that wall clock that the read did not produce.
+void TestAppDatabase::readTimesKnowTheirInstantAcrossDaylightSaving() {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        qputenv("TZ", zone);
+        tzset();
+    });
+    const qint64 firstHalfPast2 = 1729989000, secondHalfPast2 = 1729992600; // 2024-10-27
+    const QList<qint64> stored = {firstHalfPast2, secondHalfPast2, 1711846800 - 1,
+                                  1711846800,     secondHalfPast2, 1720000000};
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        addStock(QString("d%1").arg(i), {.updateAt = QDateTime::fromSecsSinceEpoch(stored[i])});
+    auto read = m_db->run([](DbConnection& c) {
+        QList<QPair<QString, qint64>> out;
+        StockOps::forEachStockOnHome(c, 0, false, false, [&](StockItem&& s) {
+            out.append({s.code, sqlbind::epochMSecs(s.updateAt)});
+            out.append({s.updateAt.toString("HH:mm t"),
+                        sqlbind::epochMSecs(QDateTime::fromSecsSinceEpoch(1729989000))});
+        });
+        return out;
+    });
+    const QList<QPair<QString, qint64>> got = await(std::move(read));
+    QCOMPARE(got.size(), 2 * stored.size());
+    const QStringList texts = {"02:30 CEST", "02:30 CET", "01:59 CET",
+                               "03:00 CEST", "02:30 CET", "11:46 CEST"};
+    for (qsizetype i = 0; i < got.size(); i += 2) {
+        const qsizetype n = got[i].first.mid(1).toInt();
+        QCOMPARE(got[i].second, stored[n] * 1000);
+        QCOMPARE(got[i + 1].first, texts[n]);
+        QCOMPARE(got[i + 1].second, firstHalfPast2 * 1000);
+    }
 }
 
 void TestAppDatabase::closedOrBadFilesFail() {

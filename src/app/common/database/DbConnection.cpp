@@ -62,6 +62,19 @@ void bind(SQLite::Statement& st, int index, const QDateTime& v) {
     st.bind(index, int64_t(t_memo->m_lastBoundSeconds));
 }
 
+namespace {
+int secondsSlot(qint64 secs) {
+    const quint64 u = quint64(secs);
+    return int((u ^ (u >> 7) ^ (u >> 17)) % 64);
+}
+// The local wall clock of a time, which date() and time() give without a zone lookup.
+int wallClockSlot(const QDateTime& t) {
+    const quint64 u =
+        quint64(t.date().toJulianDay()) * 86400000u + quint64(t.time().msecsSinceStartOfDay());
+    return int(((u / 1000) ^ (u / 1000 >> 7) ^ (u / 1000 >> 17)) % 64);
+}
+} // namespace
+
 void read(const SQLite::Column& col, QDateTime& out) {
     if (col.isNull()) {
         out = QDateTime();
@@ -72,10 +85,31 @@ void read(const SQLite::Column& col, QDateTime& out) {
         out = fromStoredSeconds(secs);
         return;
     }
-    auto it = t_memo->m_times.constFind(secs);
-    if (it == t_memo->m_times.constEnd())
-        it = t_memo->m_times.insert(secs, fromStoredSeconds(secs));
-    out = *it;
+    if (!t_memo->m_slots)
+        t_memo->m_slots = std::make_unique<TimeMemo::Slots>();
+    TimeMemo::Slots& slots = *t_memo->m_slots;
+    const int i = secondsSlot(secs);
+    TimeMemo::Slot& slot = slots.bySeconds[i];
+    if (!slot.time.isValid() || slot.secs != secs) {
+        slot.secs = secs;
+        slot.time = fromStoredSeconds(secs);
+        slots.byWallClock[wallClockSlot(slot.time)] = i + 1;
+    }
+    out = slot.time;
+}
+
+qint64 epochMSecs(const QDateTime& t) {
+    // Two local times of one kind and the same daylight-saving state compare by their wall
+    // clock, without a conversion; equal to one converted from a stored second, t is that second.
+    if (t_memo && t_memo->m_slots && t.timeSpec() == Qt::LocalTime) {
+        const TimeMemo::Slots& slots = *t_memo->m_slots;
+        if (const int at = slots.byWallClock[wallClockSlot(t)]; at > 0) {
+            const TimeMemo::Slot& slot = slots.bySeconds[at - 1];
+            if (slot.time.isValid() && slot.time == t)
+                return slot.secs * 1000;
+        }
+    }
+    return t.toMSecsSinceEpoch();
 }
 } // namespace sqlbind
 

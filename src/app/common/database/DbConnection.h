@@ -51,10 +51,11 @@ template <typename T> void bind(SQLite::Statement& st, int index, const std::opt
 }
 
 // While one is alive on this thread, stored times are converted once per value: reads remember
-// each second they convert, so a value repeated in many rows (a refresh's change time, say) is
+// the seconds they convert, so a value repeated in many rows (a refresh's change time, say) is
 // converted once per read, and binds remember the last time they bound, so a batch that stamps
 // thousands of rows with one time converts it once. Each conversion asks the C library about the
-// local zone, which is most of the cost of a time column.
+// local zone, which is most of the cost of a time column; the way back (a time's instant) costs as
+// much again, so epochMSecs() answers it for a time this read produced.
 class TimeMemo {
 public:
     TimeMemo();
@@ -63,13 +64,29 @@ public:
     TimeMemo& operator=(const TimeMemo&) = delete;
 
 private:
-    QHash<qint64, QDateTime> m_times;
+    // A small table indexed by the stored second: a repeated value is found in one comparison,
+    // and a value seen once costs no more than overwriting a slot.
+    struct Slot {
+        qint64 secs = 0;
+        QDateTime time; // invalid: empty slot
+    };
+    static constexpr int kSlots = 64;
+    struct Slots {
+        Slot bySeconds[kSlots];
+        int byWallClock[kSlots] = {}; // slot index + 1 of the last time read with that wall clock
+    };
+    std::unique_ptr<Slots> m_slots; // made by the first time read
     QDateTime m_lastBound;
     qint64 m_lastBoundSeconds = 0;
     TimeMemo* m_outer;
     friend void read(const SQLite::Column& col, QDateTime& out);
     friend void bind(SQLite::Statement& st, int index, const QDateTime& v);
+    friend qint64 epochMSecs(const QDateTime& t);
 };
+
+// t.toMSecsSinceEpoch() for a valid time; without a conversion when t equals a time read while
+// this thread's TimeMemo is alive.
+qint64 epochMSecs(const QDateTime& t);
 
 void read(const SQLite::Column& col, qint64& out);
 void read(const SQLite::Column& col, bool& out);

@@ -81,12 +81,12 @@ const QString kLightGrey = QStringLiteral("#BDBDBD");
 HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags, const HomeRow* previous) {
     auto row = std::make_shared<HomeRow>();
     const Holdings h = StockItemExt::holdings(stock);
-    // The edit time's key goes through the local zone; a quote refresh leaves the edit time as
-    // it was.
+    // The edit time's key goes through the local zone unless the row was just read; a quote
+    // refresh leaves the edit time as it was.
     if (previous && previous->stock.updateAt == stock.updateAt)
         row->updateAtMs = previous->updateAtMs;
     else
-        row->updateAtMs = stock.updateAt.isValid() ? stock.updateAt.toMSecsSinceEpoch() : 0;
+        row->updateAtMs = stock.updateAt.isValid() ? sqlbind::epochMSecs(stock.updateAt) : 0;
     row->price = orderable(readNumber(stock.currentPrice));
     row->holdingAmount = orderable(h.amount);
     row->holdingYield = orderable(h.yieldRate);
