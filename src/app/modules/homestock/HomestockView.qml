@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import QtQml.Models
 import Vantora
 import "../../common/core"
 import "../../common/widget"
@@ -415,82 +414,20 @@ Item {
         }
     }
 
-    // ---- row menu: the row's swipe actions as a desktop menu -----------------------------------
-    // Opened by a right-click on a row, or by the Menu key / Shift+F10 on the current row. It
-    // keeps the row's id and actions as they were when it opened: rows are reused while scrolling.
-    // Built the first time it opens and kept afterwards.
+    // ---- row menu (HomestockRowMenu), built the first time it opens and kept afterwards ---------
     Loader {
         id: rowMenuLoader
         active: false
         // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
         // qmllint disable unqualified
         sourceComponent: Component {
-            Menu {
-                id: rowMenu
-                objectName: "rowMenu"
-                parent: page
-                property var stockId: null
-                property var actions: []
-                // Where the keys were before the menu opened; they go back there when it closes.
-                property Item keysBefore: null
-
-                Instantiator {
-                    model: rowMenu.actions
-                    delegate: MenuItem {
-                        id: menuItem
-                        required property var modelData
-                        objectName: "menu_" + modelData.key
-                        text: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang)
-                                                   : modelData.key
-                        contentItem: Row {
-                            spacing: 12 * page.unit
-                            AppIcon {
-                                anchors.verticalCenter: parent.verticalCenter
-                                name: menuItem.modelData.icon
-                                filled: menuItem.modelData.filled
-                                color: menuItem.modelData.tint
-                                size: 20 * page.unit
-                            }
-                            Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: menuItem.text
-                                font: menuItem.font
-                                color: AppStyle.onSurface
-                            }
-                        }
-                        onTriggered: page.runAction(rowMenu.stockId, modelData.key)
-                    }
-                    onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
-                    onObjectRemoved: (index, object) => rowMenu.removeItem(object)
-                }
-
-                // Opens the menu of `cell` at `pos` (in the cell); from the keyboard the first
-                // action is the current one.
-                function openFor(cell, pos, byKey) {
-                    if (!cell || page.controller.isOperate)
-                        return
-                    stockId = cell.stockId
-                    actions = cell.actions
-                    keysBefore = page.Window.activeFocusItem
-                    // Placed on the page, not the row: the row may be reused while the menu is
-                    // open.
-                    const p = cell.mapToItem(page, pos.x, pos.y)
-                    popup(page, p.x, p.y)
-                    if (byKey)
-                        currentIndex = 0
-                }
-                function openForCurrentRow() {
-                    const cell = list.currentItem ? list.currentItem : list.itemAtIndex(0)
-                    if (cell)
-                        openFor(cell, Qt.point(24 * page.unit, cell.height / 2), true)
-                }
-                onClosed: {
-                    stockId = null
-                    actions = []
-                    const back = keysBefore && keysBefore.visible ? keysBefore : rowKeys
-                    keysBefore = null
-                    back.forceActiveFocus()
-                }
+            HomestockRowMenu {
+                host: page
+                rows: list
+                fallbackFocus: rowKeys
+                unit: page.unit
+                operating: page.controller.isOperate
+                onActionChosen: (stockId, key) => page.runAction(stockId, key)
             }
         }
         // qmllint enable unqualified
