@@ -343,6 +343,12 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"bieming", u"别名", u"Alias"},
     {u"biemingbuchaoguo10zi", u"别名不超过10字", u"Alias cannot exceed 10 characters"},
     {u"fuzhidaima", u"复制代码", u"Copy code"},
+    // An outside page that nothing could show.
+    {u"meiyouliulanqi", u"未找到可以打开此页面的浏览器", u"No browser was found to open this page"},
+    {u"fuzhiyemiandizhi", u"可以复制页面地址，在其他地方打开。",
+     u"You can copy the page's address and open it elsewhere."},
+    {u"fuzhidizhi", u"复制地址", u"Copy address"},
+    {u"yifuzhi", u"已复制", u"Copied"},
     {u"paixuBianjiRiqi", u"编辑日期", u"Edit Date"},
     {u"paixuGupiaoJiage", u"股票价格", u"Stock Price"},
     {u"paixuChiyouE", u"持有额", u"Holding Amount"},
