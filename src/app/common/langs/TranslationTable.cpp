@@ -343,6 +343,10 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"bieming", u"别名", u"Alias"},
     {u"biemingbuchaoguo10zi", u"别名不超过10字", u"Alias cannot exceed 10 characters"},
     {u"fuzhidaima", u"复制代码", u"Copy code"},
+    // Removing stocks out of the deleted list.
+    {u"yongjiushanchu", u"永久删除", u"Delete for good"},
+    {u"yongjiushanchuShuliang", u"%s 只股票将被永久删除，无法恢复。",
+     u"%s stocks will be deleted for good. This cannot be undone."},
     // An outside page that nothing could show.
     {u"meiyouliulanqi", u"未找到可以打开此页面的浏览器", u"No browser was found to open this page"},
     {u"fuzhiyemiandizhi", u"可以复制页面地址，在其他地方打开。",
