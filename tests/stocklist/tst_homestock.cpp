@@ -729,6 +729,7 @@ private Q_SLOTS:
             else
                 env->hud.closeTopDialog();
             QVERIFY(settle(c));
+            QTRY_COMPARE(env->hud.dialogs()->rowCount(), 0); // gone, not just closing
         };
         c.longPressCell(a);
         c.clickCell(b);
