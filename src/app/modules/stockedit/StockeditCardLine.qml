@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // "Label：value" on the quote card.
 Row {

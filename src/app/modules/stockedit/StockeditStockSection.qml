@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // The stock: refresh and the outside links in the title, then the quote card (name, alias, code,
 // price, market value, P/E, P/B, tags) with its menu; "none" while no quote is found.
