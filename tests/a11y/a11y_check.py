@@ -434,7 +434,7 @@ NAMES = {
 EDITOR_NAMES = {
     "en": {"code": "Enter the stock code", "title": "Stock", "save": "Save", "done": "Done",
            "clear": "Clear", "reload": "Refresh", "links": "Select related links",
-           "alias": "Edit Alias", "buy": "Buy", "sale": "Sale", "reason": "Reason",
+           "alias": "Edit Alias", "buy": "Buy", "sale": "Sell", "reason": "Reason",
            "tosave": "Save holding record to trade list", "cost": "Holding cost price",
            "remarks": "Remarks", "event": "Event Record", "trades": "Trade", "list": "List",
            "add": "Add", "note": "Note", "modify": "Modify", "holding": "Holding",
