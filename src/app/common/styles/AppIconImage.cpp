@@ -13,16 +13,13 @@ QImage renderAppIcon(const AppIconShape* shape, const QColor& color, bool filled
     image.fill(Qt::transparent);
     if (!shape || image.isNull())
         return image;
-    // A copy of its own: a painter caches its work in the path, and the set is shared by threads.
-    QPainterPath path = shape->path;
-    path.setFillRule(Qt::OddEvenFill);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size.width() / 24.0, size.height() / 24.0);
     if (filled || shape->solid)
-        painter.fillPath(path, color);
+        painter.fillPath(shape->path, color);
     if (!shape->solid)
-        painter.strokePath(path,
+        painter.strokePath(shape->path,
                            QPen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     return image;
 }

@@ -84,7 +84,8 @@ QImage AppIconProvider::requestImage(const QString& id, QSize* size, const QSize
     const std::optional<IconRequest> request = parseId(id);
     if (!request)
         return renderAppIcon(nullptr, {}, false, 0, side);
-    return renderAppIcon(appIconShape(request->name), request->color, request->filled,
+    const std::optional<AppIconShape> shape = appIconShape(request->name);
+    return renderAppIcon(shape ? &*shape : nullptr, request->color, request->filled,
                          request->lineWidth, side);
 }
 

@@ -3,8 +3,6 @@
 #include "common/core/Logging.h"
 #include "common/styles/SvgPathData.h"
 
-#include <QHash>
-
 namespace vantora {
 
 namespace {
@@ -81,24 +79,18 @@ const IconSource kIcons[] = {
     {u"arrowForward", u"M6.23 20.23 8 22l10-10L8 2 6.23 3.77 14.46 12z", true},
 };
 
-QHash<QStringView, AppIconShape> readIconSet() {
-    QHash<QStringView, AppIconShape> set;
-    set.reserve(std::size(kIcons));
+} // namespace
+
+std::optional<AppIconShape> appIconShape(QStringView name) {
     for (const IconSource& icon : kIcons) {
+        if (icon.name != name)
+            continue;
         SvgPathData read = parseSvgPathData(icon.pathData);
         if (!read.ok())
             qCWarning(lcCore) << "icon" << icon.name << "stops reading at" << read.errorAt;
-        set.insert(icon.name, AppIconShape{std::move(read.path), icon.solid});
+        return AppIconShape{std::move(read.path), icon.solid};
     }
-    return set;
-}
-
-} // namespace
-
-const AppIconShape* appIconShape(QStringView name) {
-    static const QHash<QStringView, AppIconShape> set = readIconSet();
-    const auto it = set.constFind(name);
-    return it == set.constEnd() ? nullptr : &it.value();
+    return std::nullopt;
 }
 
 } // namespace vantora

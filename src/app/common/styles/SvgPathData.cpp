@@ -1,8 +1,10 @@
 #include "common/styles/SvgPathData.h"
 
+#include <QVarLengthArray>
 #include <QtMath>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace vantora {
@@ -80,9 +82,15 @@ public:
                 return false;
             p = q;
         }
-        bool ok = false;
-        const double v = m_text.sliced(start, p - start).toDouble(&ok);
-        if (!ok || !std::isfinite(v))
+        // The characters are plain ASCII by now; from_chars reads them exactly, without the
+        // locale machinery of QString's conversion (ten times the work, for thousands of numbers).
+        const qsizetype from = at(start) == u'+' ? start + 1 : start;
+        QVarLengthArray<char, 32> ascii(p - from);
+        for (qsizetype i = from; i < p; ++i)
+            ascii[i - from] = char(m_text[i].unicode());
+        double v = 0;
+        const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v);
+        if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(v))
             return false;
         *value = v;
         m_pos = p;

@@ -21,6 +21,9 @@ Image {
     // the icon's implicit size.
     sourceSize.width: Math.round(size)
     sourceSize.height: Math.round(size)
+    // Drawn at its own pixel size in the middle of the icon's box: no scaling, so no blur and
+    // no resampling when the box is a fraction of a pixel larger or smaller.
+    fillMode: Image.Pad
     cache: true
     asynchronous: false
     // The colour goes as its hex digits without '#' (RRGGBB, or AARRGGBB when not opaque).
