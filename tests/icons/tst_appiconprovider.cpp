@@ -44,7 +44,7 @@ private Q_SLOTS:
 
     // The plus of "add": strokes along x = 12 and y = 12, two units wide.
     void strokeWhereThePathRuns() {
-        const QImage image = request(QStringLiteral("add/e53935/0/2"));
+        const QImage image = request(QStringLiteral("add/0/2/#e53935"));
         QCOMPARE(image.size(), QSize(24, 24));
         QCOMPARE(alphaAt(image, 11, 8), 255);
         QCOMPARE(alphaAt(image, 16, 12), 255);
@@ -57,9 +57,9 @@ private Q_SLOTS:
     }
 
     void colourAndOpacityHonoured() {
-        const QImage blue = request(QStringLiteral("add/0000FF/0/2"));
+        const QImage blue = request(QStringLiteral("add/0/2/#0000FF"));
         QCOMPARE(QColor(blue.pixel(11, 8)), QColor(Qt::blue));
-        const QImage half = request(QStringLiteral("add/8000ff00/0/2"));
+        const QImage half = request(QStringLiteral("add/0/2/#8000ff00"));
         QCOMPARE(alphaAt(half, 11, 8), 0x80);
         QCOMPARE(qGreen(half.pixel(11, 8)), 0x80); // premultiplied
     }
@@ -67,7 +67,7 @@ private Q_SLOTS:
     // Twice the size, twice the pixels: the grid scales, the stroke with it.
     void drawnAtTheSizeAskedFor() {
         QSize size;
-        const QImage image = request(QStringLiteral("add/000000/0/2"), QSize(48, 48), &size);
+        const QImage image = request(QStringLiteral("add/0/2/#000000"), QSize(48, 48), &size);
         QCOMPARE(size, QSize(48, 48));
         QCOMPARE(image.size(), QSize(48, 48));
         QCOMPARE(alphaAt(image, 22, 16), 255);
@@ -75,17 +75,17 @@ private Q_SLOTS:
         QCOMPARE(alphaAt(image, 20, 16), 0);
         QCOMPARE(alphaAt(image, 10, 10), 0);
         // Without a size, the grid's own; a side alone makes a square; too large is bounded.
-        request(QStringLiteral("add/000000/0/2"), QSize(), &size);
+        request(QStringLiteral("add/0/2/#000000"), QSize(), &size);
         QCOMPARE(size, QSize(24, 24));
-        request(QStringLiteral("add/000000/0/2"), QSize(0, 30), &size);
+        request(QStringLiteral("add/0/2/#000000"), QSize(0, 30), &size);
         QCOMPARE(size, QSize(30, 30));
-        QCOMPARE(request(QStringLiteral("add/000000/0/2"), QSize(100000, 100000)).size(),
+        QCOMPARE(request(QStringLiteral("add/0/2/#000000"), QSize(100000, 100000)).size(),
                  QSize(1024, 1024));
     }
 
     void lineWidthHonoured() {
-        const QImage thin = request(QStringLiteral("add/000000/0/1"));
-        const QImage thick = request(QStringLiteral("add/000000/0/4"));
+        const QImage thin = request(QStringLiteral("add/0/1/#000000"));
+        const QImage thick = request(QStringLiteral("add/0/4/#000000"));
         QCOMPARE(alphaAt(thin, 10, 8), 0);
         QCOMPARE(alphaAt(thick, 10, 8), 255);
     }
@@ -93,15 +93,15 @@ private Q_SLOTS:
     // Line icons fill their closed outlines only when asked; solid ones are filled, never stroked,
     // with holes where the outlines overlap an odd number of times.
     void filledAndSolid() {
-        QCOMPARE(alphaAt(request(QStringLiteral("star/000000/0/2")), 12, 12), 0);
-        QCOMPARE(alphaAt(request(QStringLiteral("star/000000/1/2")), 12, 12), 255);
+        QCOMPARE(alphaAt(request(QStringLiteral("star/0/2/#000000")), 12, 12), 0);
+        QCOMPARE(alphaAt(request(QStringLiteral("star/1/2/#000000")), 12, 12), 255);
 
-        const QImage inbox = request(QStringLiteral("inbox/000000/0/2"));
+        const QImage inbox = request(QStringLiteral("inbox/0/2/#000000"));
         QCOMPARE(alphaAt(inbox, 12, 3), 255); // the frame
         QCOMPARE(alphaAt(inbox, 12, 9), 0);   // the hole inside it
         QCOMPARE(alphaAt(inbox, 12, 19), 255);
         // The tip of the arrow at (18, 12): a stroke would round it off past the outline.
-        const QImage arrow = request(QStringLiteral("arrowForward/000000/0/2"));
+        const QImage arrow = request(QStringLiteral("arrowForward/0/2/#000000"));
         QCOMPARE(alphaAt(arrow, 16, 12), 255);
         QCOMPARE(alphaAt(arrow, 18, 12), 0);
         QCOMPARE(alphaAt(arrow, 12, 12), 0); // inside the chevron's notch
@@ -118,7 +118,7 @@ private Q_SLOTS:
               "eye",       "dragHandle",  "candlestick",  "profile",     "radar",      "shield",
               "lightbulb", "event",       "analytics",    "stethoscope", "assessment", "insights",
               "finance",   "inbox",       "arrowForward"}) {
-            const QImage image = request(QLatin1String(name) + QLatin1String("/000000/0/2"));
+            const QImage image = request(QLatin1String(name) + QLatin1String("/0/2/#000000"));
             QVERIFY2(!transparent(image), name);
         }
     }
@@ -126,21 +126,22 @@ private Q_SLOTS:
     // Nothing drawn, but an image of the size asked for, so the layout stays.
     void unknownOrMalformedIsTransparent_data() {
         QTest::addColumn<QString>("id");
-        QTest::addRow("unknown name") << "nosuch/000000/0/2";
-        QTest::addRow("empty name") << "/000000/0/2";
+        QTest::addRow("unknown name") << "nosuch/0/2/#000000";
+        QTest::addRow("empty name") << "/0/2/#000000";
         QTest::addRow("empty id") << "";
-        QTest::addRow("colour with '#'") << "add/#00000/0/2";
-        QTest::addRow("colour by name") << "add/red/0/2";
-        QTest::addRow("colour too short") << "add/f00/0/2";
-        QTest::addRow("colour not hex") << "add/00000g/0/2";
-        QTest::addRow("colour with a prefix") << "add/0x0000/0/2";
-        QTest::addRow("colour with a sign") << "add/+00000/0/2";
-        QTest::addRow("filled not 0 or 1") << "add/000000/yes/2";
-        QTest::addRow("line width not a number") << "add/000000/0/wide";
-        QTest::addRow("line width too large") << "add/000000/0/1e9";
-        QTest::addRow("line width not finite") << "add/000000/0/inf";
-        QTest::addRow("part missing") << "add/000000/0";
-        QTest::addRow("part too many") << "add/000000/0/2/3";
+        QTest::addRow("colour without '#'") << "add/0/2/000000";
+        QTest::addRow("colour by name") << "add/0/2/red";
+        QTest::addRow("colour too short") << "add/0/2/#f00";
+        QTest::addRow("colour too long") << "add/0/2/#0000000";
+        QTest::addRow("colour not hex") << "add/0/2/#00000g";
+        QTest::addRow("colour with a prefix") << "add/0/2/#0x0000";
+        QTest::addRow("colour with a sign") << "add/0/2/#+00000";
+        QTest::addRow("filled not 0 or 1") << "add/yes/2/#000000";
+        QTest::addRow("line width not a number") << "add/0/wide/#000000";
+        QTest::addRow("line width too large") << "add/0/1e9/#000000";
+        QTest::addRow("line width not finite") << "add/0/inf/#000000";
+        QTest::addRow("part missing") << "add/0/#000000";
+        QTest::addRow("part too many") << "add/0/2/3/#000000";
     }
     void unknownOrMalformedIsTransparent() {
         QFETCH(QString, id);

@@ -68,14 +68,14 @@ private Q_SLOTS:
                                 {"filled", true},
                                 {"lineWidth", 1.5}});
         QVERIFY(icon);
-        QCOMPARE(m_provider->ids, QStringList{"star/80ff0000/1/1.5"});
+        QCOMPARE(m_provider->ids, QStringList{"star/1/1.5/#80ff0000"});
         QCOMPARE(m_provider->sizes, QList<QSize>{QSize(36, 36)});
         QCOMPARE(icon->width(), 18.0);
         QCOMPARE(icon->implicitWidth(), 18.0);
         QCOMPARE(icon->property("status").toInt(), 1); // Image.Ready
 
         icon->setProperty("color", QColor(0x12, 0x34, 0x56));
-        QCOMPARE(m_provider->ids.last(), QStringLiteral("star/123456/1/1.5"));
+        QCOMPARE(m_provider->ids.last(), QStringLiteral("star/1/1.5/#123456"));
         icon->setProperty("size", 24);
         QCOMPARE(m_provider->sizes.last(), QSize(48, 48));
     }
@@ -85,7 +85,7 @@ private Q_SLOTS:
         const auto a = make({{"name", "add"}, {"color", QColor(Qt::black)}, {"size", 20}});
         const auto b = make({{"name", "add"}, {"color", QColor(Qt::black)}, {"size", 20}});
         QVERIFY(a && b);
-        QCOMPARE(m_provider->ids, QStringList{"add/000000/0/2"});
+        QCOMPARE(m_provider->ids, QStringList{"add/0/2/#000000"});
     }
 
     // No name asks for nothing; an unknown one gets a transparent image, without a warning.
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(none->width(), 24.0);
         const auto unknown = make({{"name", "nosuch"}});
         QVERIFY(unknown);
-        QCOMPARE(m_provider->ids, QStringList{"nosuch/000000/0/2"});
+        QCOMPARE(m_provider->ids, QStringList{"nosuch/0/2/#000000"});
         QCOMPARE(unknown->property("status").toInt(), 1);
     }
 };

@@ -23,7 +23,11 @@ struct IconRequest {
     qreal lineWidth = 2;
 };
 
-std::optional<QColor> parseColor(QStringView hex) {
+// "#RRGGBB" or "#AARRGGBB", as QML writes a colour.
+std::optional<QColor> parseColor(QStringView text) {
+    if (!text.startsWith(u'#'))
+        return std::nullopt;
+    const QStringView hex = text.sliced(1);
     if (hex.size() != 6 && hex.size() != 8)
         return std::nullopt;
     for (const QChar c : hex) {
@@ -45,14 +49,14 @@ std::optional<IconRequest> parseId(QStringView id) {
         return std::nullopt;
     IconRequest request;
     request.name = id.first(a);
-    const std::optional<QColor> color = parseColor(id.sliced(a + 1, b - a - 1));
-    const QStringView filled = id.sliced(b + 1, c - b - 1);
+    const QStringView filled = id.sliced(a + 1, b - a - 1);
+    const std::optional<QColor> color = parseColor(id.sliced(c + 1));
     if (!color || (filled != u"0" && filled != u"1"))
         return std::nullopt;
     request.color = *color;
     request.filled = filled == u"1";
     bool ok = false;
-    const double width = id.sliced(c + 1).toDouble(&ok);
+    const double width = id.sliced(b + 1, c - b - 1).toDouble(&ok);
     if (!ok || !std::isfinite(width) || width > 24)
         return std::nullopt;
     // As a canvas does: a width of zero or less leaves the default hairline of one unit.

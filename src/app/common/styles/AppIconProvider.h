@@ -6,11 +6,12 @@ namespace vantora {
 
 // Icons of the app's set as images for QML, under the name kAppIconProvider:
 //
-//   image://appicon/<name>/<colour>/<filled>/<line width>
+//   image://appicon/<name>/<filled>/<line width>/<colour>
 //
-// <colour> is RRGGBB or AARRGGBB in hex (QML's colour text without its '#'), <filled> is 0 or 1,
-// <line width> a number in grid units. The image has the size asked for (24 x 24 without one), in
-// device pixels. An unknown name gives a transparent image; a malformed id gives one as well.
+// <filled> is 0 or 1, <line width> a number in grid units, <colour> #RRGGBB or #AARRGGBB as QML
+// writes a colour (the URL's fragment, which reaches the provider as the id's end). The image has
+// the size asked for (24 x 24 without one), in device pixels. An unknown name gives a transparent
+// image; a malformed id gives one as well.
 class AppIconProvider : public QQuickImageProvider {
 public:
     AppIconProvider();

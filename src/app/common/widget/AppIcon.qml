@@ -26,9 +26,10 @@ Image {
     fillMode: Image.Pad
     cache: true
     asynchronous: false
-    // The colour goes as its hex digits without '#' (RRGGBB, or AARRGGBB when not opaque).
+    // The colour goes last as QML writes it (#RRGGBB, or #AARRGGBB when not opaque): the URL's
+    // fragment, which the provider gets as the end of the id. No string function is called, so
+    // the binding compiles to C++.
     source: name.length > 0 && size > 0
-            ? "image://appicon/" + name + "/" + String(color).substring(1) + "/"
-              + (filled ? "1" : "0") + "/" + lineWidth
+            ? "image://appicon/" + name + "/" + (filled ? "1" : "0") + "/" + lineWidth + "/" + color
             : ""
 }
