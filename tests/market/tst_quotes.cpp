@@ -345,8 +345,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("count"); // -1: absent result
 
         using A = LoopbackServer::Answer;
+        // The fixture holds six records; only those of the codes asked for are taken.
         QTest::addRow("reply") << int(A::Reply) << 200
-                               << readFixture("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk") << 6;
+                               << readFixture("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk") << 2;
         QTest::addRow("no record is an empty list")
             << int(A::Reply) << 200 << readFixture("pv_none_match.gbk") << 0;
         QTest::addRow("empty body") << int(A::Reply) << 200 << QByteArray() << 0;
