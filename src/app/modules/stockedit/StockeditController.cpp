@@ -376,6 +376,26 @@ void StockeditController::discardAndLeave() {
     leaveScreen();
 }
 
+QCoro::Task<bool> StockeditController::saveBeforeClose() {
+    Q_EMIT requestClearFocus();
+    QPointer<StockeditController> self(this);
+    std::exception_ptr failure;
+    try {
+        auto saving = saveTask(false);
+        co_await saving;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        // The close waits for this answer: the failure is shown here, and the editor stays.
+        showFailure(failure);
+        co_return false;
+    }
+    co_return !dirty();
+}
+
 void StockeditController::clickBack() {
     if (mayLeave())
         leaveScreen();

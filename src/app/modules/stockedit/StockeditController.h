@@ -215,6 +215,8 @@ Q_SIGNALS:
 protected:
     void saveAndLeave() override { save(true); }
     void discardAndLeave() override;
+    // Before the application closes: the editor's save, staying on the screen.
+    QCoro::Task<bool> saveBeforeClose() override;
 
 private:
     // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text
