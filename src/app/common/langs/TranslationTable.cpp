@@ -388,6 +388,14 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"The database file is in use by another program. Waiting for it to be released; the list "
      u"loads as soon as it is. The file was not changed. If this does not end, close the other "
      u"program that uses the file."},
+    {u"dbErrorNewerSchema",
+     u"这个数据源由更新版本的 vantora "
+     u"创建，本版本无法安全写入，已以只读方式打开：可以查看，但不会保存"
+     u"任何更改，也不会刷新行情。文件未被改动。请更新 vantora 后再编辑，或选择其他数据源。",
+     u"This data source was made by a newer version of vantora, which this version cannot safely "
+     u"write to, so it is open read-only: you can look through it, but no change is saved and no "
+     u"quote is stored. The file was not changed. Update vantora to edit it, or choose another "
+     u"data source."},
     {u"tingzhidengdai", u"停止等待", u"Stop waiting"},
     {u"dbErrorOther",
      u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",
