@@ -102,13 +102,32 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     auto early = m_dbItems.isEmpty() && m_services.earlyRead ? m_services.earlyRead->take(db, query)
                                                              : std::nullopt;
     QFuture<HomeListLoad> read =
-        early ? std::move(*early) : db->submit([query, previous = m_dbItems](DbConnection& c) {
+        early ? early->all : db->submit([query, previous = m_dbItems](DbConnection& c) {
             return loadHomeList(c, query, previous);
         });
     const quint64 issuedAfter = db->issuedCount();
+    // A large list shows its first screenful while the rest is read; the whole read then adds
+    // the rows below it (the same row objects on top, so nothing above moves or is redrawn).
+    if (early && early->first) {
+        auto first = alive(awaitRead(*early->first));
+        HomeListLoad head = co_await first;
+        if (!head.complete && m_dbItems.isEmpty()) {
+            takeLoad(std::move(head), query, db, issuedAfter);
+        } else {
+            // The whole read hands these rows back as they are.
+            for (const qsizetype i : std::as_const(head.freshRows))
+                StockItemExt::setTagList(head.rows[i]->stock, head.rows[i]->tags);
+        }
+    }
     auto task = alive(awaitRead(std::move(read)));
     HomeListLoad loaded = co_await task;
+    QList<HomeRowPtr> old = takeLoad(std::move(loaded), query, db, issuedAfter);
+    retireRows(db, std::move(old));
+}
 
+QList<HomeRowPtr> HomestockController::takeLoad(HomeListLoad loaded, const HomeListQuery& query,
+                                                const std::shared_ptr<AppDatabase>& db,
+                                                quint64 issuedAfter) {
     // Rows taken over from the last read have their tags in place already.
     for (const qsizetype i : std::as_const(loaded.freshRows))
         StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
@@ -129,7 +148,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     m_readDb = db;
     m_readIssuedAfter = issuedAfter;
     publish(true);
-    retireRows(db, std::move(old));
+    return old;
 }
 
 void HomestockController::getDatas() {

@@ -223,6 +223,9 @@ private:
     QCoro::Task<void> afterTagChanged(qint64 tagId);
     QString cachedText(const char* key) const;
 
+    // Makes a read the list's rows and shows them; the rows it replaced.
+    QList<HomeRowPtr> takeLoad(HomeListLoad loaded, const HomeListQuery& query,
+                               const std::shared_ptr<AppDatabase>& db, quint64 issuedAfter);
     // Frees an old read's rows; a large one off the UI thread (HomestockMemory.cpp).
     void retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows);
     // Whether a current database is there; when not, the user is told why.

@@ -147,6 +147,16 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         emitChangedRanges(changed);
         return;
     }
+    // The first screenful of a large list followed by the rest (the same row objects on top):
+    // only the end grows.
+    if (next.size() > m_rows.size() && std::equal(m_rows.cbegin(), m_rows.cend(), next.cbegin())) {
+        beginInsertRows(QModelIndex(), int(m_rows.size()), int(next.size()) - 1);
+        m_rows = std::move(next);
+        rebuildIndex();
+        endInsertRows();
+        Q_EMIT countChanged();
+        return;
+    }
     const int oldCount = count();
     QHash<qint64, int> nextPos;
     nextPos.reserve(next.size());
