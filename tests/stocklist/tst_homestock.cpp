@@ -593,8 +593,10 @@ private Q_SLOTS:
         QTest::addRow("mixed case, part of the code") << "Sh6005" << QStringList{"sh600519"};
         QTest::addRow("full-width letters typed") << "ａａｐｌ" << QStringList{"usAAPL"};
         QTest::addRow("full-width digits typed") << "００７００" << QStringList{"hk00700"};
-        QTest::addRow("stored full-width name, half-width typed") << "tesla" << QStringList{"usTSLA"};
-        QTest::addRow("stored full-width alias, upper case typed") << "MT" << QStringList{"sh600519"};
+        QTest::addRow("stored full-width name, half-width typed")
+            << "tesla" << QStringList{"usTSLA"};
+        QTest::addRow("stored full-width alias, upper case typed")
+            << "MT" << QStringList{"sh600519"};
         QTest::addRow("ideographic space typed as a space") << "a b" << QStringList{"usTSLA"};
         QTest::addRow("Chinese name") << "腾讯" << QStringList{"hk00700"};
         QTest::addRow("no match") << "aaplx" << QStringList{};

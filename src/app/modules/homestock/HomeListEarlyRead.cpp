@@ -58,8 +58,8 @@ void HomeListEarlyRead::start(DatabaseManager* manager, LxCache* cache) {
     m_read = std::move(read);
 }
 
-std::optional<HomeListEarlyRead::Taken> HomeListEarlyRead::take(
-    const std::shared_ptr<AppDatabase>& db, const HomeListQuery& query) {
+std::optional<HomeListEarlyRead::Taken>
+HomeListEarlyRead::take(const std::shared_ptr<AppDatabase>& db, const HomeListQuery& query) {
     if (!m_read)
         return std::nullopt;
     const Read read = std::move(*m_read);

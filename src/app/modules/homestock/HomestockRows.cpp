@@ -299,8 +299,9 @@ bool headReadable(const HomeListQuery& query) {
 }
 
 HomeListLoad loadHomeListHead(DbConnection& c, const HomeListQuery& query, int limit) {
-    const StockOps::HomeHeadKey key = query.sortField == kSortCode ? StockOps::HomeHeadKey::Code
-                                                                   : StockOps::HomeHeadKey::EditTime;
+    const StockOps::HomeHeadKey key = query.sortField == kSortCode
+                                          ? StockOps::HomeHeadKey::Code
+                                          : StockOps::HomeHeadKey::EditTime;
     // One row more than asked for tells whether the list goes on.
     QList<StockItem> stocks = StockOps::firstStocksOnHome(
         c, query.order, query.byMeet, query.byNear, key, query.sortAscending, limit + 1);
