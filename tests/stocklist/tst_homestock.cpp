@@ -583,6 +583,41 @@ private Q_SLOTS:
         QCOMPARE(resets.size(), 0);
     }
 
+    // Typing on narrows the rows found so far and Backspace goes back to earlier ones: after every
+    // key the rows are those one search over the whole list gives, also once the list was read
+    // again.
+    void searchAsTyped() {
+        AppDatabase& db = *env->db;
+        for (int i = 0; i < 24; ++i)
+            addStock(db, QStringLiteral("sh%1").arg(600000 + i * 7),
+                     {.updateAt = kT0.addDays(i % 5),
+                      .name = QStringLiteral("S%1").arg(i),
+                      .alias = i % 4 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
+                                          : std::nullopt});
+        HomestockController c(env->listServices());
+        load(c);
+        const auto expect = [&](const QString& keyword) {
+            HomestockController once(env->listServices());
+            load(once);
+            once.filterItems(keyword);
+            return shownCodes(once);
+        };
+        const QStringList keys = {"6", "60", "600", "6001", "600", "60", "0",  "01", "1",
+                                  "",  "s",  "S1",  "s",    "s2",  "a",  "A1", "x",  "60"};
+        for (const QString& key : keys) {
+            c.filterItems(key);
+            QCOMPARE(shownCodes(c), expect(key));
+        }
+        // A stock added while "60" is typed shows on the next read.
+        addStock(db, QStringLiteral("sh600600"), {.updateAt = kT0.addDays(9)});
+        load(c);
+        QCOMPARE(shownCodes(c), expect(QStringLiteral("60")));
+        c.filterItems(QStringLiteral("6006"));
+        QCOMPARE(shownCodes(c), expect(QStringLiteral("6006")));
+        c.filterItems(QStringLiteral("60"));
+        QCOMPARE(shownCodes(c), expect(QStringLiteral("60")));
+    }
+
     // Case and full-width forms count for nothing, on either side: what is typed and what is
     // stored.
     void searchIgnoresCaseAndWidth_data() {

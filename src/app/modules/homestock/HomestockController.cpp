@@ -112,6 +112,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
         auto first = alive(awaitRead(*early->first));
         HomeListLoad head = co_await first;
         if (!head.complete && m_dbItems.isEmpty()) {
+            m_showsFirstRows = true;
             takeLoad(std::move(head), query, db, issuedAfter);
         } else {
             // The whole read hands these rows back as they are.
@@ -121,6 +122,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     }
     auto task = alive(awaitRead(std::move(read)));
     HomeListLoad loaded = co_await task;
+    m_showsFirstRows = false;
     QList<HomeRowPtr> old = takeLoad(std::move(loaded), query, db, issuedAfter);
     retireRows(db, std::move(old));
 }
@@ -133,6 +135,7 @@ QList<HomeRowPtr> HomestockController::takeLoad(HomeListLoad loaded, const HomeL
         StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
     QList<HomeRowPtr> old = std::exchange(m_dbItems, std::move(loaded.rows));
     m_sortedItems = std::move(loaded.sorted);
+    ++m_sortedRevision;
     m_sortedValid = true;
     m_sortedField = query.sortField;
     m_sortedAscending = query.sortAscending;
@@ -182,17 +185,46 @@ void HomestockController::publish(bool contentChanged) {
         m_sortedAscending != m_sortAscending) {
         m_sortedItems = m_dbItems;
         applySortToList(m_sortedItems, m_selectedSortIndex, m_sortAscending);
+        ++m_sortedRevision;
         m_sortedValid = true;
         m_sortedField = m_selectedSortIndex;
         m_sortedAscending = m_sortAscending;
     }
-    QList<HomeRowPtr> shown = filterRows(m_sortedItems, filter);
+    if (contentChanged)
+        m_searchSteps.clear();
+    QList<HomeRowPtr> shown = searchedRows(filter);
     m_items->setSortField(m_selectedSortIndex);
     m_items->setConditionIndex(m_selConditionIndex);
     m_items->setDeletedList(m_selectedOrderIndex == kDeletedList);
     m_items->setRows(std::move(shown), contentChanged);
     syncSelection();
     Q_EMIT datasLoaded();
+}
+
+QList<HomeRowPtr> HomestockController::searchedRows(const HomeFilter& filter) {
+    if (m_searchSteps.isEmpty() || m_searchRevision != m_sortedRevision ||
+        m_searchConditionType != filter.conditionType || m_searchTagIds != filter.tagIds) {
+        HomeFilter others = filter;
+        others.keyword.clear();
+        const bool none = others.conditionType == 0 && others.tagIds.isEmpty();
+        m_searchSteps = {{QString(), none ? m_sortedItems : filterRows(m_sortedItems, others)}};
+        m_searchRevision = m_sortedRevision;
+        m_searchConditionType = filter.conditionType;
+        m_searchTagIds = filter.tagIds;
+    }
+    // Rows that hold a keyword hold every part of it: the last step this keyword holds has all
+    // of its rows.
+    const QString word = foldForSearch(filter.keyword);
+    while (m_searchSteps.size() > 1 && !word.contains(m_searchSteps.constLast().word))
+        m_searchSteps.removeLast();
+    if (m_searchSteps.constLast().word == word)
+        return m_searchSteps.constLast().rows;
+    QList<HomeRowPtr> rows = searchRows(m_searchSteps.constLast().rows, word);
+    constexpr qsizetype kMaxSteps = 16;
+    if (m_searchSteps.size() == kMaxSteps)
+        m_searchSteps.removeLast();
+    m_searchSteps.append({word, rows});
+    return rows;
 }
 
 void HomestockController::syncSelection() {

@@ -141,11 +141,31 @@ inline char16_t foldUnit(char16_t c) {
     return QChar(c).toCaseFolded().unicode();
 }
 
+// Whether `text` holds the non-empty `word`. The texts are a few characters long: a scan for the
+// first unit costs less than the set-up of a general search.
+inline bool holds(const QString& text, QStringView word) {
+    const qsizetype n = word.size();
+    if (text.size() < n)
+        return false;
+    const QChar* at = text.constData();
+    const QChar* const last = at + (text.size() - n);
+    const QChar first = word.front();
+    const QChar* const rest = word.data() + 1;
+    for (; at <= last; ++at)
+        if (*at == first && std::equal(rest, rest + n - 1, at + 1))
+            return true;
+    return false;
+}
+
+inline bool holdsWord(const HomeRow& row, QStringView word) {
+    return holds(row.searchName, word) || holds(row.searchCode, word) ||
+           holds(row.searchAlias, word);
+}
+
 // Whether a row matches the already folded keyword.
 bool matchesFolded(const HomeRow& row, const QString& keyword, const HomeFilter& filter) {
     const StockItem& s = row.stock;
-    if (!keyword.isEmpty() && !row.searchName.contains(keyword) &&
-        !row.searchCode.contains(keyword) && !row.searchAlias.contains(keyword))
+    if (!keyword.isEmpty() && !holdsWord(row, keyword))
         return false;
     if (filter.conditionType != 0 && !StockItemExt::homeConditionTarget(s, filter.conditionType))
         return false;
@@ -171,6 +191,16 @@ QString foldForSearch(const QString& text) {
     std::copy(begin, begin + i, to);
     for (; i < size; ++i)
         to[i] = foldUnit(begin[i]);
+    return out;
+}
+
+QList<HomeRowPtr> searchRows(const QList<HomeRowPtr>& rows, const QString& foldedWord) {
+    if (foldedWord.isEmpty())
+        return rows;
+    QList<HomeRowPtr> out;
+    for (const auto& row : rows)
+        if (holdsWord(*row, foldedWord))
+            out.append(row);
     return out;
 }
 

@@ -122,6 +122,8 @@ int conditionFilterType(int conditionIndex, const QString& segment);
 
 bool matchesFilter(const HomeRow& row, const HomeFilter& filter);
 QList<HomeRowPtr> filterRows(const QList<HomeRowPtr>& rows, const HomeFilter& filter);
+// The rows whose name, code or alias holds `foldedWord` (foldForSearch); all for an empty one.
+QList<HomeRowPtr> searchRows(const QList<HomeRowPtr>& rows, const QString& foldedWord);
 
 // Second-line metrics of a row for the chosen sort field: a list of {color, text} maps.
 QVariantList stockCellMetrics(const HomeRow& row, int sortField);
