@@ -61,7 +61,7 @@ SwipeDelegate {
     }
 
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
-    // price, the condition lines and the time.
+    // price, hold status, holding figures, the condition lines and the time.
     readonly property string spokenText: spoken()
     function spoken() {
         const sep = Texts.t("listSeparator", Texts.lang)
@@ -70,6 +70,9 @@ SwipeDelegate {
             parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice) // qmllint disable type
         if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
             parts.push(Texts.t(holdStatusKey, Texts.lang))
+        // The holding figures the row shows (yield, amount, profit).
+        for (let m = 0; m < metrics.length; ++m)
+            parts.push(String(metrics[m].text))
         for (let i = 0; i < conditionLines.length; ++i)
             parts.push(String(conditionLines[i]))
         if (timeText !== "")
