@@ -209,6 +209,8 @@ Q_SIGNALS:
     // Requests to the view.
     void requestCodeFocus();
     void requestClearFocus();
+    // The input `name` of the form takes the focus (a save refused what it holds).
+    void requestInputFocus(const QString& name);
     // The trade dialog for a new trade with these defaults (empty map: none).
     void tradeDialogRequested(const QVariantMap& defaults);
 
@@ -239,6 +241,9 @@ private:
     void showWritesBeside();
     void leaveScreen();
     PlanInputTexts planInputs() const;
+    // A save of a form with a refused number says which input and why (true then) and puts
+    // the focus there.
+    bool refuseUnreadableInput();
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
 
     StockeditServices m_services;
