@@ -434,7 +434,7 @@ NAMES = {
 EDITOR_NAMES = {
     "en": {"code": "Enter the stock code", "title": "Stock", "save": "Save", "done": "Done",
            "clear": "Clear", "reload": "Refresh", "links": "Select related links",
-           "alias": "Edit Alias", "buy": "Buy", "sale": "Sale", "reason": "Reason",
+           "alias": "Edit Alias", "buy": "Buy", "sale": "Sell", "reason": "Reason",
            "tosave": "Save holding record to trade list", "cost": "Holding cost price",
            "remarks": "Remarks", "event": "Event Record", "trades": "Trade", "list": "List",
            "add": "Add", "note": "Note", "modify": "Modify", "holding": "Holding",
@@ -880,6 +880,15 @@ class Checks:
     # --- 1.: typing a code shows its quote
     def editor_code(self):
         n, e = self.n, EDITOR_NAMES[self.lang]
+        self.key("ctrl+n")
+        self.wait_focus(e["code"], "text")
+        # Save with no code: the toast that says so is an alert a screen reader reads.
+        self.s.press(self.s.find(role="push button", name=e["save"]))
+        alert = wait_for("the toast", lambda: self.s.find(role="alert", name=e["code"]), 10)
+        self.check(alert is not None, "a toast is an alert with its text",
+                   [self.s.name(o) for o in self.showing("alert")])
+        self.key("Escape")
+        wait_for("the list", self.at_list, 10)
         self.key("ctrl+n")
         self.wait_focus(e["code"], "text")
         self.type("600519")

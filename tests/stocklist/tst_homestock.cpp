@@ -718,15 +718,34 @@ private Q_SLOTS:
         c.changeSelectedOrderIndex(3);
         QVERIFY(settle(c));
         QCOMPARE(c.items()->count(), 2);
+        // For good only after a question that names the count; cancelled, nothing goes.
+        const auto answerQuestion = [&](bool confirmed, const QString& count) {
+            QTRY_COMPARE(env->hud.dialogCount(), 1);
+            const QString text =
+                env->hud.dialogs()->index(0).data(HudDialogModel::ContentRole).toString();
+            QVERIFY2(text.contains(count), qPrintable(text));
+            if (confirmed)
+                env->hud.acceptTopDialog();
+            else
+                env->hud.closeTopDialog();
+            QVERIFY(settle(c));
+            QTRY_COMPARE(env->hud.dialogs()->rowCount(), 0); // gone, not just closing
+        };
+        c.longPressCell(a);
+        c.clickCell(b);
+        c.clickTabOpBatchDelete();
+        answerQuestion(false, QStringLiteral("2"));
+        QCOMPARE(storedByCode(db).size(), 3);
+        c.clickTabOpBack();
         c.longPressCell(a);
         c.clickTabOpBatchDelete();
-        QVERIFY(settle(c));
+        answerQuestion(true, QStringLiteral("1"));
         stored = storedByCode(db);
         QVERIFY(!stored.contains("a"));
         QVERIFY(stored.contains("b"));
 
-        c.clickOpDelete(b); // a single row, also for good
-        QVERIFY(settle(c));
+        c.clickOpDelete(b); // a single row, also for good, also asked
+        answerQuestion(true, QStringLiteral("1"));
         QCOMPARE(storedByCode(db).keys(), QList<QString>{"c"});
         QCOMPARE(c.items()->count(), 0);
     }

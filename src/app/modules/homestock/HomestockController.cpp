@@ -246,9 +246,20 @@ void HomestockController::clickOpBuy(qint64 stockId) {
         launch(writeThenReload(s->copyWith({.opBuy = !s->opBuy})));
 }
 
+QCoro::Task<bool> HomestockController::mayDeleteForGood(qsizetype count) {
+    auto asking = confirm(vantora::tr(QStringLiteral("yongjiushanchu")),
+                          vantora::tr(QStringLiteral("yongjiushanchuShuliang"))
+                              .replace(QLatin1String("%s"), QString::number(count)),
+                          vantora::tr(QStringLiteral("delete")));
+    co_return co_await alive(std::move(asking)) == Answer::Confirmed;
+}
+
 QCoro::Task<void> HomestockController::clickOpDeleteTask(StockItem stock) {
     auto db = database();
     if (m_selectedOrderIndex == kDeletedList) {
+        // Out of the deleted list there is no way back: asked first.
+        if (!co_await mayDeleteForGood(1))
+            co_return;
         auto remove = alive(db->run(StockOps::deleteStock, std::move(stock)));
         co_await remove;
     } else {
@@ -340,6 +351,8 @@ void HomestockController::clickTabOpBack() {
 QCoro::Task<void> HomestockController::batchDeleteTask(QList<StockItem> stocks, bool forGood) {
     auto db = database();
     if (forGood) {
+        if (stocks.isEmpty() || !co_await mayDeleteForGood(stocks.size()))
+            co_return;
         auto remove = alive(db->run(StockOps::deleteStockList, std::move(stocks)));
         co_await remove;
     } else {

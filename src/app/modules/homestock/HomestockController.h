@@ -215,6 +215,8 @@ private:
     QCoro::Task<void> writeThenReload(StockItem stock);
     QCoro::Task<void> clickOpDeleteTask(StockItem stock);
     QCoro::Task<void> batchDeleteTask(QList<StockItem> stocks, bool forGood);
+    // Asks before `count` stocks are removed for good; true when the user confirmed.
+    QCoro::Task<bool> mayDeleteForGood(qsizetype count);
     QCoro::Task<void> reloadTags();
     QCoro::Task<void> reloadUnreadCount();
     QCoro::Task<void> firstRefresh();
