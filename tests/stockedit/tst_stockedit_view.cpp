@@ -719,6 +719,27 @@ private Q_SLOTS:
                 settings->changeThemeMode(dark ? GlobalService::ThemeMode::Dark
                                                : GlobalService::ThemeMode::Light);
                 const QString suffix = lang + (dark ? "_dark" : "_light");
+                // What the fields say about text they refuse.
+                openNew();
+                type("abc!@#");
+                key(Qt::Key_Return);
+                QTRY_VERIFY(item(QStringLiteral("codeProblem"))->isVisible());
+                QTest::qWait(300);
+                view()->grabWindow().save(out + "/code_refused_" + suffix + ".png");
+                click(item(QStringLiteral("clearCodeButton")));
+                type("688981");
+                key(Qt::Key_Return);
+                QTRY_VERIFY(editor()->property("quoteFound").toBool());
+                for (const auto& [input, text] :
+                     {std::pair{"pPriceBuy", "12,5"}, std::pair{"pPriceSale", "abc"},
+                      std::pair{"rBuyPrice", "-3"}}) {
+                    click(item(QStringLiteral("input_") + QLatin1String(input)));
+                    type(QString::fromUtf8(text));
+                }
+                key(Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(400);
+                view()->grabWindow().save(out + "/numbers_refused_" + suffix + ".png");
+
                 openNew();
                 type("600");
                 QTRY_VERIFY(popupShown());

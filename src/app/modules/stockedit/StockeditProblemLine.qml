@@ -2,8 +2,8 @@ import QtQuick
 import Vantora
 import "../../common/widget"
 
-// Why the form refuses what one of its number inputs holds: "<label>: <reason>" in the error
-// colour under the inputs' row, for the first of `inputKeys` that is refused; hidden otherwise.
+// Why the form refuses what the number inputs of one row hold: "<label>: <reason>" in the error
+// colour under the row, a line for each refused input of `inputKeys`; hidden when none is.
 PlainText {
     id: line
     property StockeditController controller
@@ -11,17 +11,18 @@ PlainText {
     property var inputKeys: []
     property var labels: []
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
-    readonly property int refused: {
+    readonly property string reasons: {
         const problems = controller ? controller.form.problems : ({})
-        for (let i = 0; i < inputKeys.length; ++i)
-            if (problems[inputKeys[i]] !== undefined)
-                return i
-        return -1
+        const out = []
+        for (let i = 0; i < inputKeys.length; ++i) {
+            const key = problems[inputKeys[i]]
+            if (key !== undefined)
+                out.push(labels[i] + ": " + Texts.t(key, Texts.lang))
+        }
+        return out.join("\n")
     }
-    visible: refused >= 0
-    text: refused < 0 ? ""
-          : labels[refused] + ": "
-            + Texts.t(controller.form.problems[inputKeys[refused]], Texts.lang)
+    visible: reasons !== ""
+    text: reasons
     color: AppStyle.error
     font.pixelSize: 12 * unit
     wrapMode: Text.WordWrap
