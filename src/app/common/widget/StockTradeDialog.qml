@@ -39,7 +39,7 @@ Rectangle {
     }
 
     // The input of the form's number `name` (openPrice, ..., planSalePrice).
-    function numberField(name) {
+    function numberField(name: string): LabelledField {
         return ({ openPrice: openPrice, openShares: openShares, closePrice: closePrice,
                   closeShares: closeShares, planBuyPrice: planBuy, planSalePrice: planSale })[name]
     }
@@ -351,16 +351,26 @@ Rectangle {
                 }
             }
 
-            // Why a number is refused: the first refused input, by its row and name.
+            // Why numbers are refused: a line for each refused input, by its row and name.
             Text {
                 id: problemLine
                 objectName: "tradeProblem"
-                readonly property var field: form.firstProblem !== ""
-                                             ? dialog.numberField(form.firstProblem) : null
+                readonly property string reasons: {
+                    const problems = form.problems
+                    const out = []
+                    for (const name of ["openPrice", "openShares", "closePrice", "closeShares",
+                                        "planBuyPrice", "planSalePrice"]) {
+                        const key = problems[name]
+                        if (key === undefined)
+                            continue
+                        const field = dialog.numberField(name)
+                        out.push(field.rowName + " " + field.label + ": " + Texts.t(key, Texts.lang))
+                    }
+                    return out.join("\n")
+                }
                 Layout.fillWidth: true
-                visible: field !== null
-                text: field ? field.rowName + " " + field.label + ": "
-                              + Texts.t(field.problemKey, Texts.lang) : ""
+                visible: reasons !== ""
+                text: reasons
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
                 color: AppStyle.error

@@ -25,7 +25,7 @@ Item {
         field.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    function enter() {
+    function enter(): void {
         if (!box.controller)
             return
         if (box.popupShown && suggestionList.currentIndex >= 0)
