@@ -422,6 +422,7 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"paixu", u"排序", u"Sort"},
     {u"stockListScroll", u"股票列表", u"Stock list"},
     {u"bijiyulan", u"笔记预览", u"Note preview"},
+    {u"bijiWangluoTupian", u"加载网络图片（%s 张）", u"Load web images (%s)"},
 });
 
 } // namespace
