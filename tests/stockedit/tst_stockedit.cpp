@@ -699,6 +699,30 @@ private Q_SLOTS:
         QCOMPARE(edit->noteText(), QStringLiteral("[{\"insert\":\"x\\n\"}]"));
         QCOMPARE(edit->input(QStringLiteral("rHoldShares")), QStringLiteral("5"));
     }
+
+    // The note's web images are fetched once the user asked, for that stock only, and still
+    // when it is opened again; a stock not stored yet has no note to allow.
+    void noteWebImagesPerStock() {
+        auto unsaved = open();
+        unsaved->allowNoteWebImages();
+        QVERIFY(!unsaved->noteWebImages());
+
+        auto first = savedStock(QStringLiteral("600519"));
+        auto second = savedStock(QStringLiteral("000001"));
+        QVERIFY(first->stored() && second->stored());
+        QVERIFY(!first->noteWebImages());
+        QSignalSpy changed(first.get(), &StockeditController::noteWebImagesChanged);
+        first->allowNoteWebImages();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(first->noteWebImages());
+        QVERIFY(!second->noteWebImages());
+
+        auto again = open();
+        again->setCodeText(QStringLiteral("600519"));
+        awaitTask(again->searchTask(QStringLiteral("600519")));
+        QVERIFY(again->stored());
+        QVERIFY(again->noteWebImages());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStockedit)

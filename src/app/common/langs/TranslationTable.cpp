@@ -439,6 +439,13 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"paixu", u"排序", u"Sort"},
     {u"stockListScroll", u"股票列表", u"Stock list"},
     {u"bijiyulan", u"笔记预览", u"Note preview"},
+    {u"bijiWangluoTupian", u"加载网络图片（%s 张）", u"Load web images (%s)"},
+    // Under a text field that takes only so much.
+    {u"wenbenZuiduo", u"最多 %s 个字符，多出的部分未加入。",
+     u"At most %s characters: the rest was not taken."},
+    {u"wenbenJieduan", u"这段文字有 %s 个字符，此处只显示前 %s 个；修改后保存只保留显示的部分。",
+     u"This text holds %s characters; only the first %s are shown. Changing and saving it keeps "
+     u"only what is shown."},
 });
 
 } // namespace

@@ -91,6 +91,7 @@ void StockeditController::takeStoredRecord(const StockItem& row, bool fill) {
     if (fill)
         fillForm();
     Q_EMIT storedChanged();
+    Q_EMIT noteWebImagesChanged();
     emitDirtyIfChanged();
     Q_EMIT storedRecordTaken();
 }

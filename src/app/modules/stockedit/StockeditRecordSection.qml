@@ -106,11 +106,13 @@ Column {
     StockeditAreaInput {
         controller: section.controller
         inputKey: "rAllRemark"
+        maxLength: 10000
         label: Texts.t("beizui", Texts.lang)
     }
     StockeditAreaInput {
         controller: section.controller
         inputKey: "rEventRemark"
+        maxLength: 10000
         label: Texts.t("shijian", Texts.lang) + (Texts.lang.startsWith("en") ? " " : "")
                + Texts.t("jilu", Texts.lang)
     }
