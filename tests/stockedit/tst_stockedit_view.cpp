@@ -141,6 +141,7 @@ private Q_SLOTS:
         m_quotes = std::make_unique<LoopbackServer>(
             [this](const QByteArray& target) { return quoteServiceAnswer(target, m_records); });
         m_app.setQuoteHost(m_quotes->baseUrl());
+        m_app.chooseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         // One stored stock with a plan, a holding and an alias.
         auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
