@@ -12,6 +12,7 @@
 #include "common/plan/StockConditions.h"
 #include "routes/Navigator.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -182,6 +183,33 @@ private Q_SLOTS:
         QCOMPARE(c->alias(), QStringLiteral("茅台"));
         QCOMPARE(c->codeText(), QStringLiteral("sh600519"));
         QVERIFY(!c->dirty());
+    }
+
+    // A reply is applied only to the code asked for: refreshing the stored sh600519 while the
+    // service answers with sz000001's record changes neither stored code.
+    void swappedCodeReply() {
+        savedStock(QStringLiteral("000001"));
+        savedStock(QStringLiteral("600519"));
+        const QByteArray own = m_env->records.value(QStringLiteral("sh600519"));
+        m_env->records.insert(QStringLiteral("sh600519"),
+                              m_env->records.value(QStringLiteral("sz000001")));
+        const auto restore =
+            qScopeGuard([&] { m_env->records.insert(QStringLiteral("sh600519"), own); });
+        StockItem stored;
+        for (const StockItem& row : rows())
+            if (row.code == QLatin1String("sh600519"))
+                stored = row;
+        QVERIFY(stored.id > 0);
+        auto c = open(QVariant::fromValue(stored));
+        settle(*c);
+        awaitTask(c->searchTask(c->codeText()));
+        settle(*c);
+        QCOMPARE(c->stockCode(), QStringLiteral("sh600519"));
+        QStringList codes;
+        for (const StockItem& row : rows())
+            codes << row.code;
+        codes.sort();
+        QCOMPARE(codes, (QStringList{"sh600519", "sz000001"}));
     }
 
     void figures_data() {
@@ -670,6 +698,30 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return taken.size() == 1; }));
         QCOMPARE(edit->noteText(), QStringLiteral("[{\"insert\":\"x\\n\"}]"));
         QCOMPARE(edit->input(QStringLiteral("rHoldShares")), QStringLiteral("5"));
+    }
+
+    // The note's web images are fetched once the user asked, for that stock only, and still
+    // when it is opened again; a stock not stored yet has no note to allow.
+    void noteWebImagesPerStock() {
+        auto unsaved = open();
+        unsaved->allowNoteWebImages();
+        QVERIFY(!unsaved->noteWebImages());
+
+        auto first = savedStock(QStringLiteral("600519"));
+        auto second = savedStock(QStringLiteral("000001"));
+        QVERIFY(first->stored() && second->stored());
+        QVERIFY(!first->noteWebImages());
+        QSignalSpy changed(first.get(), &StockeditController::noteWebImagesChanged);
+        first->allowNoteWebImages();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(first->noteWebImages());
+        QVERIFY(!second->noteWebImages());
+
+        auto again = open();
+        again->setCodeText(QStringLiteral("600519"));
+        awaitTask(again->searchTask(QStringLiteral("600519")));
+        QVERIFY(again->stored());
+        QVERIFY(again->noteWebImages());
     }
 };
 

@@ -558,6 +558,103 @@ private Q_SLOTS:
         QCOMPARE(nav()->depth(), 2);
     }
 
+    void longTextFields_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::addRow("remark") << "rAllRemark" << 10000;
+        QTest::addRow("event record") << "rEventRemark" << 10000;
+        QTest::addRow("plan reason") << "pPriceRemark" << 4000;
+    }
+    // A megabyte pasted on one line into a text field is cut to the field's limit before it goes
+    // in, with a message; Ctrl+S stores exactly what the field shows. A stored text longer than
+    // the limit is shown cut with the message and stays as stored until the user changes it.
+    void longTextFields() {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        const QString words = QStringLiteral("白酒板块整体走强 Revenue +12.5% ");
+        const QString big = words.repeated(1024 * 1024 / words.size() + 1);
+        QGuiApplication::clipboard()->setText(big);
+        const auto storedOf = [&]() -> std::optional<QString> {
+            for (const StockItem& r : rows())
+                if (r.code == QLatin1String("sh600519"))
+                    return field == u"rAllRemark"     ? r.rAllRemark
+                           : field == u"rEventRemark" ? r.rEventRemark
+                                                      : r.pPriceRemark;
+            return QStringLiteral("no row");
+        };
+        const auto openStored = [&] {
+            backToList();
+            StockItem row;
+            for (const StockItem& r : rows())
+                if (r.code == QLatin1String("sh600519"))
+                    row = r;
+            QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+            QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+            QTRY_VERIFY(item("input_" + field) && item("input_" + field)->isVisible());
+            item("input_" + field)->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(item("input_" + field)->hasActiveFocus());
+        };
+
+        StockItem original;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                original = r;
+        openStored();
+        QQuickItem* input = item("input_" + field);
+        QQuickItem* note = item("limit_" + field);
+        QVERIFY(note && !note->isVisible());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("length").toInt(), limit);
+        const QString shown = input->property("text").toString();
+        QCOMPARE(shown, big.left(limit));
+        QVERIFY(note->isVisible());
+        QVERIFY(note->property("text").toString().contains(QString::number(limit)));
+        // A key past the limit is not taken either.
+        type("7");
+        QCOMPARE(input->property("text").toString(), shown);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QTRY_COMPARE(storedOf(), std::optional<QString>(shown));
+
+        // Written longer by something else: shown cut, and a save without a change keeps it.
+        StockItem row;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                row = r;
+        (field == u"rAllRemark"     ? row.rAllRemark
+         : field == u"rEventRemark" ? row.rEventRemark
+                                    : row.pPriceRemark) = big;
+        QVERIFY(testsupport::awaitTask(
+            services().get<DatabaseManager>()->database()->run(StockOps::updateStockWithOp, row)));
+        openStored();
+        input = item("input_" + field);
+        note = item("limit_" + field);
+        QCOMPARE(input->property("text").toString(), big.left(limit));
+        QVERIFY(note->isVisible());
+        QVERIFY(note->property("text").toString().contains(QString::number(big.size())));
+        QVERIFY(!editor()->property("dirty").toBool());
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QCOMPARE(storedOf(), std::optional<QString>(big));
+
+        // Changed by the user: what the field shows is stored.
+        input->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(input->hasActiveFocus());
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        QVERIFY(editor()->property("dirty").toBool());
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QTRY_COMPARE(storedOf(), std::optional<QString>(big.left(limit - 1)));
+        QCOMPARE(input->property("text").toString(), big.left(limit - 1));
+        QVERIFY(!note->isVisible());
+        // The stock as the other cases know it.
+        backToList();
+        QVERIFY(testsupport::awaitTask(services().get<DatabaseManager>()->database()->run(
+            StockOps::updateStockWithOp, original)));
+    }
+
     // Every control Tab reaches carries a name a screen reader reads (buttons also the press
     // action), and Tab walks through all of them, none twice before the round ends.
     void everyControlNamedAndReached() {

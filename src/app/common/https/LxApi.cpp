@@ -173,11 +173,21 @@ QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
         // The reply comes back behind a pointer: the future keeps its own copy of what it hands
         // over, and quotes shared with that copy were copied one by one when the replies were
         // joined (most of the UI thread's share of a large refresh).
+        // A record is taken only for a code this batch asked for: one coded for another stock
+        // would otherwise be applied to that stock (or, by a caller taking the first record, to
+        // the one asked for).
         QFuture<std::shared_ptr<ParsedReply>> parsing = QtConcurrent::run(
-            [](const QByteArray& body) {
-                return std::make_shared<ParsedReply>(decodeAndParse(body));
+            [](const QByteArray& body, const QStringList& asked) {
+                auto parsed = std::make_shared<ParsedReply>(decodeAndParse(body));
+                if (parsed->quotes) {
+                    const QSet<QString> codes(asked.cbegin(), asked.cend());
+                    parsed->quotes->removeIf([&codes](const StockTxModel& quote) {
+                        return !quote.code || !codes.contains(*quote.code);
+                    });
+                }
+                return parsed;
             },
-            reply.body);
+            reply.body, run->batches.at(index));
         const std::shared_ptr<ParsedReply> parsed = co_await parsing;
         if (parsed->quotes)
             run->outcomes[size_t(index)].quotes = std::move(*parsed->quotes);

@@ -58,7 +58,8 @@ public:
                                          qsizetype maxUrlLength = kMaxUrlLength);
 
     struct QuoteResult {
-        // One quote per reply record, batches in the order of the requested codes.
+        // One quote per reply record of a code asked for, batches in the order of the requested
+        // codes.
         QList<StockTxModel> quotes;
         // Service codes of the batches that failed, in request order.
         QStringList failedCodes;

@@ -91,6 +91,7 @@ void StockeditController::takeStoredRecord(const StockItem& row, bool fill) {
     if (fill)
         fillForm();
     Q_EMIT storedChanged();
+    Q_EMIT noteWebImagesChanged();
     emitDirtyIfChanged();
     Q_EMIT storedRecordTaken();
 }
@@ -408,6 +409,26 @@ void StockeditController::discardAndLeave() {
     // close it.
     m_baseline = m_form->values();
     leaveScreen();
+}
+
+QCoro::Task<bool> StockeditController::saveBeforeClose() {
+    Q_EMIT requestClearFocus();
+    QPointer<StockeditController> self(this);
+    std::exception_ptr failure;
+    try {
+        auto saving = saveTask(false);
+        co_await saving;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        // The close waits for this answer: the failure is shown here, and the editor stays.
+        showFailure(failure);
+        co_return false;
+    }
+    co_return !dirty();
 }
 
 void StockeditController::clickBack() {

@@ -23,6 +23,7 @@ namespace vantora {
 class AppDatabase;
 class DatabaseManager;
 class LxApi;
+class LxCache;
 class Navigator;
 class RichTextClipboard;
 class StockeditExtLinks;
@@ -43,6 +44,7 @@ struct StockeditServices {
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
     RichTextClipboard* clipboard = nullptr; // the code copied from the card
+    LxCache* cache = nullptr;               // the notes whose web images the user allowed
 };
 
 // The stock editor ("/stockedit"): code entry with directory suggestions, the live quote, the plan
@@ -77,6 +79,8 @@ class StockeditController : public vantora::BaseController {
     Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged)
     Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged)
     Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged)
+    // Whether the stored note's web images are fetched: only once the user asked, per stock.
+    Q_PROPERTY(bool noteWebImages READ noteWebImages NOTIFY noteWebImagesChanged)
     Q_PROPERTY(QString title READ title NOTIFY storedChanged)
     Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged)
     Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged)
@@ -175,6 +179,9 @@ public:
     Q_INVOKABLE void saveHoldingToTrade();
     Q_INVOKABLE void clickPushNote();
     Q_INVOKABLE void handleLinkTap(const QString& target);
+    bool noteWebImages() const;
+    // The user asked for the note's web images: they are fetched, now and whenever it opens.
+    Q_INVOKABLE void allowNoteWebImages();
 
     // --- leaving -------------------------------------------------------------------------------
     // The user's back command asks first when something typed is unsaved (mayLeave, the kit's
@@ -205,6 +212,7 @@ Q_SIGNALS:
     void codeProblemChanged();
     void quoteChanged();
     void storedChanged();
+    void noteWebImagesChanged();
     void aliasChanged();
     void figuresChanged();
     void dirtyChanged();
@@ -226,6 +234,8 @@ Q_SIGNALS:
 protected:
     void saveAndLeave() override { save(true); }
     void discardAndLeave() override;
+    // Before the application closes: the editor's save, staying on the screen.
+    QCoro::Task<bool> saveBeforeClose() override;
 
 private:
     // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text

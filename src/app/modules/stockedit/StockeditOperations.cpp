@@ -4,6 +4,7 @@
 #include "modules/stockedit/StockeditController.h"
 #include "modules/stockedit/StockeditTexts.h"
 
+#include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/StockOps.h"
@@ -209,6 +210,26 @@ void StockeditController::copyCode() {
     const QString code = quoteCode();
     if (m_services.clipboard && !code.isEmpty())
         m_services.clipboard->setHtml(code.toHtmlEscaped(), code);
+}
+
+namespace {
+
+QString noteWebImagesKey(qint64 stockId) {
+    return QStringLiteral("note_web_images_%1").arg(stockId);
+}
+
+} // namespace
+
+bool StockeditController::noteWebImages() const {
+    return m_services.cache && stored() &&
+           m_services.cache->getBool(noteWebImagesKey(storedId())).value_or(false);
+}
+
+void StockeditController::allowNoteWebImages() {
+    if (!m_services.cache || !stored() || noteWebImages())
+        return;
+    m_services.cache->set(noteWebImagesKey(storedId()), true);
+    Q_EMIT noteWebImagesChanged();
 }
 
 void StockeditController::handleLinkTap(const QString& target) {

@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // The holding record: the hold status of a held stock and "save as a trade" in the title, the
 // cost and shares, the holding figures in the controller's tint, and the two remarks.
@@ -107,11 +106,13 @@ Column {
     StockeditAreaInput {
         controller: section.controller
         inputKey: "rAllRemark"
+        maxLength: 10000
         label: Texts.t("beizui", Texts.lang)
     }
     StockeditAreaInput {
         controller: section.controller
         inputKey: "rEventRemark"
+        maxLength: 10000
         label: Texts.t("shijian", Texts.lang) + (Texts.lang.startsWith("en") ? " " : "")
                + Texts.t("jilu", Texts.lang)
     }

@@ -132,7 +132,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
         setQuote(found);
         StockItemsCompanion basics;
         basics.id = m_storedRecord->id;
-        basics.code = found.codeText();
+        basics.code = m_storedRecord->code; // a reply never renames a stored row
         basics.marketType = found.marketTypeText();
         basics.name = found.nameText();
         basics.currentPrice = found.currentPrice;
