@@ -249,6 +249,25 @@ private Q_SLOTS:
     // Enter in the code field searches what is typed when no suggestion is marked. A code the
     // service does not know says so on the card; text that cannot be a code is not sent and
     // the field says why, keeping the keys.
+    // A new stock's editor: the shares field is there from the start; the bottom bar's buttons
+    // are disabled and say why, to a screen reader and on hover.
+    void newStockSaysWhatWaitsForTheSave() {
+        openNew();
+        QQuickItem* shares = item(QStringLiteral("input_rHoldShares"));
+        QVERIFY(shares && shares->isVisible());
+        QQuickItem* collect = item(QStringLiteral("collectButton"));
+        QVERIFY(collect && !collect->isEnabled());
+        QAccessible::setActive(true);
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(collect);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Description),
+                 vantora::tr(QStringLiteral("baocunhoukeyong")));
+        QQuickItem* tip = item(QStringLiteral("bottomBarTip"));
+        QVERIFY(tip);
+        QTest::mouseMove(view(), centreOf(collect));
+        QTRY_VERIFY(tip->property("active").toBool());
+    }
+
     void enterSearchesTheCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("quoteCode"); // empty: none found
