@@ -221,8 +221,8 @@ private Q_SLOTS:
         typeText(typed);
         QQuickItem* problem = item(QStringLiteral("tradeProblem"));
         QVERIFY(problem);
-        QCOMPARE(problem->isVisible(), stored.isEmpty());
-        QCOMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
+        QTRY_COMPARE(problem->isVisible(), stored.isEmpty());
+        QTRY_COMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
 
         QSignalSpy saved(trades.get(), &StockeditTrades::saved);
         click(item(QStringLiteral("tradeDialogSure")));
