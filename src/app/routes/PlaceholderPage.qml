@@ -18,6 +18,7 @@ Page {
             ToolButton {
                 text: "\u2039"
                 font.pixelSize: 28
+                Accessible.name: Texts.t("back", Texts.lang)
                 onClicked: Navigator.back()
             }
             Label {

@@ -60,7 +60,7 @@ SwipeDelegate {
     }
 
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
-    // price, the condition lines and the time.
+    // price, hold status, holding figures, the condition lines and the time.
     readonly property string spokenText: spoken()
     function spoken() {
         const sep = Texts.t("listSeparator", Texts.lang)
@@ -69,6 +69,9 @@ SwipeDelegate {
             parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice) // qmllint disable type
         if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
             parts.push(Texts.t(holdStatusKey, Texts.lang))
+        // The holding figures the row shows (yield, amount, profit).
+        for (let m = 0; m < metrics.length; ++m)
+            parts.push(String(metrics[m].text))
         for (let i = 0; i < conditionLines.length; ++i)
             parts.push(String(conditionLines[i]))
         if (timeText !== "")

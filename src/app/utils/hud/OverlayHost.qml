@@ -266,6 +266,9 @@ Item {
         color: AppStyle.inverseSurface
         opacity: LxHud.toastVisible ? 1 : 0
         visible: opacity > 0
+        // An alert: a screen reader says it as it shows, as it does a desktop notice.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: LxHud.toastText
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
         PlainText {
