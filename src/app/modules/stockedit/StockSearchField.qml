@@ -36,7 +36,7 @@ Item {
             box.controller.search()
     }
 
-    function moveMark(step: int): bool {
+    function moveMark(step) {
         const list = box.suggestionList
         if (!box.popupShown || !list || list.count === 0)
             return false
