@@ -6,7 +6,6 @@
 
 #include "common/widget/StockTradeForm.h"
 
-#include <QQuickStyle>
 #include <QSignalSpy>
 
 using namespace vantora;
@@ -78,7 +77,6 @@ class TestTradeViews : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
         setCurrentLanguage(QStringLiteral("zh_CN"));
         env = std::make_unique<Environment>();
         env->newDatabase();
