@@ -26,9 +26,10 @@ struct UiStall {
     double cpuMs = 0;
 };
 
-// Calls `ended(stall)` once the app's first quote refresh has ended (applied or failed), its
-// reload has been published and a frame drawn; after `limitMs` without one it calls it anyway.
-// `stall`: the longest stall of the UI thread from the call until then.
+// Calls `ended(stall)` once the app's first quote refresh has ended, the stock list's read after
+// it has been published and a frame drawn (5 s after a refresh that failed, which has no read
+// after it); after `limitMs` without a refresh it calls it anyway. `stall`: the longest stall
+// of the UI thread from the call until then.
 Q_DECL_EXPORT void whenFirstRefreshEnds(QQuickWindow* window, int limitMs,
                                         std::function<void(const UiStall&)> ended);
 
