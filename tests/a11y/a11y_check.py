@@ -904,6 +904,9 @@ class Checks:
         self.check(shown, "Search shows the quote (the stored stock's editor)")
         card = self.s.find(role="panel", name=e["title"])
         self.check(card is not None, "the quote card is a named group")
+        said = self.s.description(card) if card else ""
+        self.check("贵州茅台" in said and "1309.88" in said and "sh600519" in said,
+                   "the quote card says its name, code and values", said)
         self.editor_named("a stored stock's editor")
         self.key("Escape")
         wait_for("the list", self.at_list, 10)

@@ -280,7 +280,9 @@ private Q_SLOTS:
         QVERIFY(!chooser->isEnabled());
         QVERIFY(chooser->opacity() < 1);
         QTest::mouseClick(h->view.get(), Qt::LeftButton, {}, centreOf(chooser));
-        QVERIFY(!chooser->property("popup").value<QObject*>()->property("visible").toBool());
+        // Its menu is built on the first open: none, or a hidden one.
+        auto* popup = chooser->property("popup").value<QObject*>();
+        QVERIFY(!popup || !popup->property("visible").toBool());
 
         // The bar offers select-all and back; the central button deletes.
         QCOMPARE(findItem(h->item("createButton"), "createIcon")->property("name").toString(),

@@ -1,7 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 import "../../common/widget/Markup.js" as Markup
 
 // One row of the stock list. Kept cheap for long lists: plain texts and a few small icons, the
@@ -418,7 +417,7 @@ SwipeDelegate {
                         cell.closeSwipe(true)
                         cell.actionRequested(cell.stockId, modelData.key)
                     }
-                    SwipeDelegate.onClicked: run()
+                    T.SwipeDelegate.onClicked: run()
                     onClicked: run()
                 }
                 // qmllint enable unqualified

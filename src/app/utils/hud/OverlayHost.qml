@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // Draws what LxHud holds, above every page: the dialogs (oldest at the bottom), the loading
 // indicator over them and the toast on top. Put it last in the window, filling it.
