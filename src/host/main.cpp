@@ -194,12 +194,15 @@ int main(int argc, char* argv[]) {
                     window,
                     [window](int rows) {
                         const double atRows = residentMiB();
-                        vantora::whenFirstRefreshEnds(window, 60000, [rows, atRows] {
-                            std::printf("memory rows=%d rss_rows_mib=%.1f rss_refreshed_mib=%.1f\n",
-                                        rows, atRows, residentMiB());
-                            std::fflush(stdout);
-                            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-                        });
+                        vantora::whenFirstRefreshEnds(
+                            window, 60000, [rows, atRows](const vantora::UiStall& stall) {
+                                std::printf("memory rows=%d rss_rows_mib=%.1f "
+                                            "rss_refreshed_mib=%.1f stall_ms=%.1f "
+                                            "stall_cpu_ms=%.1f\n",
+                                            rows, atRows, residentMiB(), stall.wallMs, stall.cpuMs);
+                                std::fflush(stdout);
+                                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                            });
                     },
                     true);
                 return;
