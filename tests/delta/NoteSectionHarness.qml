@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../src/app/modules/stockedit"
 
 // The editor's notes section alone in a window, in the theme's colours.
 Rectangle {

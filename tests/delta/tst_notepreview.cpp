@@ -153,6 +153,8 @@ void TestNotePreview::init() {
     registerHudQml(m_view->engine(), &m_hud, &m_style);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(375, 640);
+    // The views' module, as the application finds it.
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->setSource(QUrl::fromLocalFile(QStringLiteral(NOTE_SECTION_HARNESS_QML)));
     for (const auto& e : m_view->errors())
         qWarning().noquote() << e.toString();

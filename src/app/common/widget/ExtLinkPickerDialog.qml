@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
 
 // The picker of outside stock pages, shown through LxHud.showDialogJs with `model` (an
@@ -97,9 +97,9 @@ Rectangle {
         // The check boxes take the keys; the list only scrolls.
         keyNavigationEnabled: false
         // Only when the rows do not fit, beside them.
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             id: scrollBar
-            policy: ScrollBar.AlwaysOn
+            policy: T.ScrollBar.AlwaysOn
             visible: list.interactive
         }
         activeFocusOnTab: false
@@ -214,7 +214,6 @@ Rectangle {
                     Accessible.onPressAction: check.clicked()
                     Accessible.onToggleAction: check.clicked()
 
-                    FocusMark {}
                 }
 
                 IconButton {
@@ -305,7 +304,7 @@ Rectangle {
             ]
             // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
             // qmllint disable unqualified
-            delegate: AbstractButton {
+            delegate: T.AbstractButton {
                 id: textButton
                 required property var modelData
                 required property int index
@@ -347,7 +346,6 @@ Rectangle {
                 Accessible.name: text
                 Accessible.onPressAction: textButton.clicked()
 
-                FocusMark { cornerRadius: textButton.height / 2 }
             }
             // qmllint enable unqualified
         }

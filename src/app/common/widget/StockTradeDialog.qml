@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Vantora
 
@@ -172,7 +172,7 @@ Rectangle {
         contentHeight: body.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             Accessible.name: title.text
         }
 
@@ -202,7 +202,7 @@ Rectangle {
                     chosen: form.tradeType === 1
                     onClicked: form.tradeType = 1
                 }
-                AbstractButton {
+                T.AbstractButton {
                     id: dateField
                     objectName: "tradeDateField"
                     Layout.fillWidth: true
@@ -241,7 +241,6 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: Texts.t("jiaoyiriqi", Texts.lang) + " " + form.tradeDateText
                     Accessible.onPressAction: dialog.openDatePicker()
-                    FocusMark {}
                 }
             }
 

@@ -1,7 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 
 // The code entry of the stock editor: a field with a search icon, a clear button and a search
 // button, and below it the directory's suggestions for what is typed. The suggestions never take
@@ -132,7 +131,6 @@ Item {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: box.controller.search()
-                FocusMark {}
             }
         }
     }
@@ -150,7 +148,7 @@ Item {
         padding: 1
         modal: false
         focus: false
-        closePolicy: Popup.NoAutoClose
+        closePolicy: T.Popup.NoAutoClose
         visible: box.controller !== null && box.controller.suggestionsOpen
         background: Rectangle {
             radius: 8 * box.unit

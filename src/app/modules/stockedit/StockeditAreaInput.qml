@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // A free-text input of the form under its label, at least `minLines` high; Tab moves on.
 // It holds at most `maxLength` characters: a paste is cut to what fits before it goes in, and

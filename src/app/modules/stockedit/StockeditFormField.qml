@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
 
 // One input of the form, bound to the form's field `inputKey`.

@@ -1,8 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vantora
-import "../../common/widget"
 
 // The editor's notes section: the title "Note" with a button to write or change the stock's note,
 // then the note drawn read-only, or "No data" when there is none (or it cannot be read). The
@@ -70,7 +68,6 @@ ColumnLayout {
             Accessible.name: text
             Accessible.onPressAction: clicked()
 
-            FocusMark {}
         }
     }
 

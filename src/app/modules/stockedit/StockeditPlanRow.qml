@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // One measure of the plan (price, market value, P/E): its current value, the buy and sale
 // points with their gaps, the yield between them and the reason.

@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // The holding record: the hold status of a held stock and "save as a trade" in the title, the
 // cost and shares, the holding figures in the controller's tint, and the two remarks.

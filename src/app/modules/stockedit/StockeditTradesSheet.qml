@@ -1,7 +1,6 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 
 // All trades of the stock in a sheet from the bottom, 70 % of the window high: title, a close
 // button, the filters "All", "Trade" (incomplete) and "History" (completed), and the cards of
@@ -119,7 +118,7 @@ Rectangle {
         spacing: 8 * sheet.unit
         model: sheet.trades ? sheet.trades.filteredTrades : null
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
         // Qt 6.4's linter cannot see that a component here is bound to this file's ids.

@@ -1,10 +1,8 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import QtQuick.Window
 import Vantora
-import "../homestock"
-import "../../common/widget"
 
 // The main tab frame: the stock page and the note page, both kept alive while the other is shown
 // and switched only from the bottom bar; the bar with its notch and the central round button;
@@ -125,9 +123,10 @@ Item {
                 property bool tipDone: false
                 onPressed: tipDone = true
                 onHoveredChanged: if (!hovered) tipDone = false
-                ToolTip.visible: hovered && !tipDone
-                ToolTip.delay: 600
-                ToolTip.text: text
+                HoverTip {
+                    text: pageTab.text
+                    wanted: pageTab.hovered && !pageTab.tipDone
+                }
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
@@ -162,7 +161,6 @@ Item {
                 Keys.onEnterPressed: clicked()
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
-                FocusMark {}
                 onClicked: frame.controller.clickOpTab(index)
             }
             // qmllint enable unqualified
@@ -171,7 +169,7 @@ Item {
 
     // The central button, docked in the notch: new stock or note; in operation mode, delete the
     // selected rows.
-    AbstractButton {
+    T.AbstractButton {
         id: createButton
         objectName: "createButton"
         visible: bar.visible
@@ -184,10 +182,11 @@ Item {
         property bool tipDone: false
         onPressed: tipDone = true
         onHoveredChanged: if (!hovered) tipDone = false
-        ToolTip.visible: hovered && !tipDone
-        ToolTip.delay: 600
-        ToolTip.text: frame.operating ? Texts.t("delete", Texts.lang) + " (Ctrl+N)"
-                                      : Texts.t("xinjian", Texts.lang) + " (Ctrl+N)"
+        HoverTip {
+            text: frame.operating ? Texts.t("delete", Texts.lang) + " (Ctrl+N)"
+                                  : Texts.t("xinjian", Texts.lang) + " (Ctrl+N)"
+            wanted: createButton.hovered && !createButton.tipDone
+        }
         background: Rectangle {
             radius: width / 2
             color: createButton.down ? Qt.darker(AppStyle.chosenColor, 1.15)
@@ -218,11 +217,6 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: Texts.t(frame.operating ? "delete" : "xinjian", Texts.lang)
         Accessible.onPressAction: clicked()
-        // A ring around the round button, clear of its shadow.
-        FocusMark {
-            anchors.margins: -3 * frame.unit
-            cornerRadius: width / 2
-        }
         onClicked: frame.controller.pushCreatePage()
     }
 
