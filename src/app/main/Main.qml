@@ -87,6 +87,15 @@ Item {
         sequence: "Ctrl+0"
         onActivated: AppStyle.resetZoom()
     }
+    // Ctrl+Q closes the window as its close button does: unsaved work is asked about first.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: {
+            const window = root.Window.window
+            if (window)
+                window.close()
+        }
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -281,6 +281,15 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"kaicang", u"开仓", u"Open"},
     {u"pingcang", u"平仓", u"Close"},
     {u"gupiaobucunzai", u"股票不存在", u"Stock not found"},
+    // What a number field or the code field says about what was typed.
+    {u"shuzigeshicuowu", u"请输入数字，如 1000 或 12.5", u"Enter a number, such as 1000 or 12.5"},
+    {u"bunengweifushu", u"不能为负数", u"Cannot be negative"},
+    {u"qianweifengefu", u"逗号只用于每三位分隔（1,000），小数请用“.”",
+     u"Commas only group thousands (1,000); use a point for decimals"},
+    {u"shuzicuowubaocun", u"%s：%s，未保存", u"%s: %s. Not saved"},
+    {u"bushigupiaodaima", u"不是股票代码，请输入如 600519、00700 或 AAPL",
+     u"Not a stock code: enter one like 600519, 00700 or AAPL"},
+    {u"gupiaodaimabucunzai", u"未找到股票代码 %s", u"Stock code %s not found"},
     {u"jihuamaijia", u"计划买价", u"Planned Buy Price"},
     {u"jihuamaijia_s", u"计划卖价", u"Planned Sell Price"},
     {u"maijia", u"买价", u"Buy Price"},
@@ -388,6 +397,14 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"The database file is in use by another program. Waiting for it to be released; the list "
      u"loads as soon as it is. The file was not changed. If this does not end, close the other "
      u"program that uses the file."},
+    {u"dbErrorNewerSchema",
+     u"这个数据源由更新版本的 vantora "
+     u"创建，本版本无法安全写入，已以只读方式打开：可以查看，但不会保存"
+     u"任何更改，也不会刷新行情。文件未被改动。请更新 vantora 后再编辑，或选择其他数据源。",
+     u"This data source was made by a newer version of vantora, which this version cannot safely "
+     u"write to, so it is open read-only: you can look through it, but no change is saved and no "
+     u"quote is stored. The file was not changed. Update vantora to edit it, or choose another "
+     u"data source."},
     {u"tingzhidengdai", u"停止等待", u"Stop waiting"},
     {u"dbErrorOther",
      u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",

@@ -150,5 +150,6 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.onPressAction: clicked()
+
     }
 }

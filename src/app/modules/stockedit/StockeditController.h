@@ -59,6 +59,12 @@ class StockeditController : public vantora::BaseController {
     Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged)
     Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged)
+    // Why the typed text was not searched (a text key: it cannot be a code); empty otherwise.
+    // Typing clears it.
+    Q_PROPERTY(QString codeProblem READ codeProblem NOTIFY codeProblemChanged)
+    // The code of the last search that the quote service did not know; empty once a quote is
+    // found or another search starts.
+    Q_PROPERTY(QString notFoundCode READ notFoundCode NOTIFY codeProblemChanged)
     // --- quote ---------------------------------------------------------------------------------
     Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged)
     Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged)
@@ -113,6 +119,8 @@ public:
     void setCodeText(const QString& text);
     QVariantList suggestions() const;
     bool suggestionsOpen() const { return m_suggestionsOpen; }
+    QString codeProblem() const { return m_codeProblem; }
+    QString notFoundCode() const { return m_notFoundCode; }
     Q_INVOKABLE void setCodeFocused(bool focused);
 
     const StockTxModel& quote() const { return m_quote; }
@@ -201,6 +209,7 @@ public:
 Q_SIGNALS:
     void codeTextChanged();
     void suggestionsChanged();
+    void codeProblemChanged();
     void quoteChanged();
     void storedChanged();
     void noteWebImagesChanged();
@@ -217,12 +226,16 @@ Q_SIGNALS:
     // Requests to the view.
     void requestCodeFocus();
     void requestClearFocus();
+    // The input `name` of the form takes the focus (a save refused what it holds).
+    void requestInputFocus(const QString& name);
     // The trade dialog for a new trade with these defaults (empty map: none).
     void tradeDialogRequested(const QVariantMap& defaults);
 
 protected:
     void saveAndLeave() override { save(true); }
     void discardAndLeave() override;
+    // Before the application closes: the editor's save, staying on the screen.
+    QCoro::Task<bool> saveBeforeClose() override;
 
 private:
     // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text
@@ -235,6 +248,7 @@ private:
     bool aliasFits(const QString& text);
     void updateSuggestions();
     void setSuggestions(QList<std::pair<QString, QString>> list, bool open);
+    void setCodeProblem(const QString& problemKey, const QString& notFoundCode);
     void setQuote(const StockTxModel& quote);
     // Takes `row` as the stored record; `fillForm` also puts its values into the form.
     void takeStoredRecord(const StockItem& row, bool fillForm);
@@ -247,6 +261,9 @@ private:
     void showWritesBeside();
     void leaveScreen();
     PlanInputTexts planInputs() const;
+    // A save of a form with a refused number says which input and why (true then) and puts
+    // the focus there.
+    bool refuseUnreadableInput();
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
 
     StockeditServices m_services;
@@ -255,6 +272,8 @@ private:
     bool m_skipNextSuggestion = false;
     QList<std::pair<QString, QString>> m_suggestions;
     bool m_suggestionsOpen = false;
+    QString m_codeProblem;
+    QString m_notFoundCode;
     QTimer m_suggestionTimer;
     StockTxModel m_quote;
     std::optional<StockItem> m_storedRecord;

@@ -42,6 +42,9 @@ QCoro::Task<void> StockeditController::saveThenRetry(QString titleKey,
     } else {
         co_await alive(saveTask(false));
     }
+    // A number the save refused: its field says why, and the question waits for the fix.
+    if (!m_stored && !m_form->firstProblem().isEmpty())
+        co_return;
     // Stored now, or still not: then the question comes again.
     requireStored(titleKey, operation);
 }
@@ -181,10 +184,11 @@ void StockeditController::showAddTradeDialog() {
 void StockeditController::saveHoldingToTrade() {
     requireStored(QStringLiteral("cunrutrading"), [this] {
         Q_EMIT requestClearFocus();
+        const StockeditForm::Values plain = StockeditForm::plainValues(m_form->values(), false);
         Q_EMIT tradeDialogRequested({
             {QStringLiteral("tradeType"), 0},
-            {QStringLiteral("openPrice"), m_form->rBuyPrice().trimmed()},
-            {QStringLiteral("openShares"), m_form->rHoldShares().trimmed()},
+            {QStringLiteral("openPrice"), plain.rBuyPrice.trimmed()},
+            {QStringLiteral("openShares"), plain.rHoldShares.trimmed()},
             {QStringLiteral("remark"), m_form->rAllRemark().trimmed()},
         });
     });

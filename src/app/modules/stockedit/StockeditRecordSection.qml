@@ -71,6 +71,13 @@ Column {
             fieldWidth: 84 * section.unit
         }
     }
+    StockeditProblemLine {
+        objectName: "problem_rBuyPrice"
+        width: parent.width
+        controller: section.controller
+        inputKeys: ["rBuyPrice", "rHoldShares"]
+        labels: [Texts.t("chiyouchengbenjia", Texts.lang), Texts.t("chiyougushu", Texts.lang)]
+    }
     Column {
         objectName: "holdingFigures"
         visible: section.figures.hasHoldingYield === true

@@ -226,23 +226,6 @@ Item {
         onActivated: frame.controller.pushCreatePage()
     }
 
-    // On the desktop the double-back rule belongs to Ctrl+Q and to the window's close button.
-    Shortcut {
-        sequence: "Ctrl+Q"
-        onActivated: if (frame.controller) frame.controller.backCommand()
-    }
-    // Set once the rule's verdict is to close: the window's close then goes through.
-    property bool closing: false
-    Connections {
-        target: frame.Window.window
-        function onClosing(close) {
-            if (frame.closing || !frame.controller)
-                return
-            close.accepted = false
-            Qt.callLater(() => frame.controller.backCommand())
-        }
-    }
-
     Component.onCompleted: {
         // A desktop window too small for the bar and the header helps nobody.
         const window = frame.Window.window
@@ -256,9 +239,8 @@ Item {
 
     Connections {
         target: frame.controller
-        // The second back command within the time limit closes the window, and with it the app.
+        // The second Back within the time limit closes the window, and with it the app.
         function onCloseRequested() {
-            frame.closing = true
             const window = frame.Window.window
             if (window)
                 window.close()
