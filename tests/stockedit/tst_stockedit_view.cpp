@@ -646,6 +646,12 @@ private Q_SLOTS:
         QCOMPARE(shown, big.left(limit));
         QVERIFY(note->isVisible());
         QVERIFY(note->property("text").toString().contains(QString::number(limit)));
+        QVERIFY(hud()->toastVisible());
+        QCOMPARE(hud()->toastText(), note->property("text").toString());
+        if (const QString out = qEnvironmentVariable("STOCKEDIT_SHOTS"); !out.isEmpty()) {
+            QTest::qWait(300);
+            view()->grabWindow().save(out + "/cut_" + field + ".png");
+        }
         // A key past the limit is not taken either.
         type("7");
         QCOMPARE(input->property("text").toString(), shown);
