@@ -15,6 +15,7 @@
 #include "common/database/DatabaseManager.h"
 #include "common/database/StockOps.h"
 #include "common/database/TradeOps.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
@@ -141,6 +142,7 @@ private Q_SLOTS:
         m_quotes = std::make_unique<LoopbackServer>(
             [this](const QByteArray& target) { return quoteServiceAnswer(target, m_records); });
         m_app.setQuoteHost(m_quotes->baseUrl());
+        m_app.chooseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         // One stored stock with a plan, a holding and an alias.
         auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
@@ -250,11 +252,30 @@ private Q_SLOTS:
     // Enter in the code field searches what is typed when no suggestion is marked. A code the
     // service does not know says so on the card; text that cannot be a code is not sent and
     // the field says why, keeping the keys.
+    // A new stock's editor: the shares field is there from the start; the bottom bar's buttons
+    // are disabled and say why, to a screen reader and on hover.
+    void newStockSaysWhatWaitsForTheSave() {
+        openNew();
+        QQuickItem* shares = item(QStringLiteral("input_rHoldShares"));
+        QVERIFY(shares && shares->isVisible());
+        QQuickItem* collect = item(QStringLiteral("collectButton"));
+        QVERIFY(collect && !collect->isEnabled());
+        QAccessible::setActive(true);
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(collect);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Description),
+                 vantora::tr(QStringLiteral("baocunhoukeyong")));
+        QQuickItem* tip = item(QStringLiteral("bottomBarTip"));
+        QVERIFY(tip);
+        QTest::mouseMove(view(), centreOf(collect));
+        QTRY_VERIFY(tip->property("active").toBool());
+    }
+
     void enterSearchesTheCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("quoteCode"); // empty: none found
         QTest::addColumn<bool>("sent");
-        QTest::addColumn<QString>("says"); // under the field, or on the card when sent
+        QTest::addColumn<QString>("says"); // text key: under the field, or on the card
         QTest::addRow("code without suggestions") << "688981"
                                                   << "sh688981" << true << "";
         QTest::addRow("full-width digits") << "６８８９８１"
@@ -262,12 +283,11 @@ private Q_SLOTS:
         QTest::addRow("hong kong") << "00700"
                                    << "hk00700" << true << "";
         QTest::addRow("unknown code") << "sh999999"
-                                      << "" << true << "未找到股票代码 sh999999";
+                                      << "" << true << "gupiaodaimabucunzai";
         QTest::addRow("garbage") << "abc!@#"
-                                 << "" << false << "不是股票代码，请输入如 600519、00700 或 AAPL";
-        QTest::addRow("a sentence")
-            << "贵州 茅台"
-            << "" << false << "不是股票代码，请输入如 600519、00700 或 AAPL";
+                                 << "" << false << "bushigupiaodaima";
+        QTest::addRow("a sentence") << "贵州 茅台"
+                                    << "" << false << "bushigupiaodaima";
     }
     void enterSearchesTheCode() {
         QFETCH(QString, typed);
@@ -284,7 +304,7 @@ private Q_SLOTS:
         if (!sent) {
             QQuickItem* problem = item(QStringLiteral("codeProblem"));
             QTRY_VERIFY(problem && problem->isVisible());
-            QCOMPARE(problem->property("text").toString(), says);
+            QCOMPARE(problem->property("text").toString(), vantora::tr(says));
             QVERIFY(field()->hasActiveFocus());
             QTest::qWait(200);
             QCOMPARE(m_quotes->targets().size(), before);
@@ -300,7 +320,7 @@ private Q_SLOTS:
         QQuickItem* none = item(QStringLiteral("noQuote"));
         QCOMPARE(none->isVisible(), quoteCode.isEmpty());
         if (quoteCode.isEmpty())
-            QCOMPARE(none->property("text").toString(), says);
+            QCOMPARE(none->property("text").toString(), vantora::trArgs(says, {typed}));
     }
 
     // The suggestions know the forms the list shows: market prefixes and Hong Kong codes.
@@ -341,7 +361,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("says");   // label:reason, the keys of the line under the row
         QTest::addRow("thousands") << "pPriceBuy"
                                    << "1,000"
                                    << "1000"
@@ -361,15 +381,15 @@ private Q_SLOTS:
         QTest::addRow("word") << "pPriceBuy"
                               << "abc"
                               << ""
-                              << "买: 请输入数字，如 1000 或 12.5";
+                              << "buy:shuzigeshicuowu";
         QTest::addRow("negative price") << "pMarketCapSale"
                                         << "-12"
                                         << ""
-                                        << "卖: 不能为负数";
+                                        << "sale:bunengweifushu";
         QTest::addRow("decimal comma") << "rBuyPrice"
                                        << "12,5"
                                        << ""
-                                       << "持有成本价: 逗号只用于每三位分隔（1,000），小数请用“.”";
+                                       << "chiyouchengbenjia:qianweifengefu";
     }
     void typedNumbers() {
         QFETCH(QString, input);
@@ -414,8 +434,10 @@ private Q_SLOTS:
                                       : input;
             QQuickItem* problem = item(QStringLiteral("problem_") + first);
             QVERIFY(problem && problem->isVisible());
-            QCOMPARE(problem->property("text").toString(), says);
-            QTRY_VERIFY(hud()->toastText().endsWith(QStringLiteral("，未保存")));
+            const QStringList keys = says.split(u':');
+            QCOMPARE(problem->property("text").toString(),
+                     vantora::tr(keys[0]) + ": " + vantora::tr(keys[1]));
+            QTRY_VERIFY(hud()->toastText().contains(vantora::tr(keys[1])));
             QTRY_VERIFY(box->hasActiveFocus());
             QCOMPARE(nav()->depth(), 2);
             QCOMPARE(column(), before);

@@ -359,9 +359,10 @@ private Q_SLOTS:
                 auto* popup = box->property("popup").value<QObject*>();
                 QTRY_VERIFY(popup->property("visible").toBool());
                 for (int j = 0; j < titles.size(); ++j) {
-                    QQuickItem* entry =
-                        findItem(view()->contentItem(), "entry_" + QString::number(j));
-                    QVERIFY(entry);
+                    // The pop-up's list may make its entries a frame after it shows.
+                    QQuickItem* entry = nullptr;
+                    QTRY_VERIFY(
+                        (entry = findItem(view()->contentItem(), "entry_" + QString::number(j))));
                     auto* label = entry->property("contentItem").value<QQuickItem*>();
                     QVERIFY2(!label->property("truncated").toBool(), qPrintable(titles[j]));
                 }

@@ -249,6 +249,9 @@ private Q_SLOTS:
             {"closeSharesInput", newest.closeShares},
             {"planSaleInput", newest.planSalePrice}};
         QCOMPARE(columns.at(input), std::optional<QString>(stored));
+        // The section as the tests after this one expect it.
+        testsupport::awaitTask(env->db->run(TradeOps::deleteStockTrade, newest));
+        reload();
     }
 
     // Enter in a one-line input confirms the dialog, as the Sure button does.

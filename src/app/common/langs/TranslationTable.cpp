@@ -352,6 +352,9 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"bieming", u"别名", u"Alias"},
     {u"biemingbuchaoguo10zi", u"别名不超过10字", u"Alias cannot exceed 10 characters"},
     {u"fuzhidaima", u"复制代码", u"Copy code"},
+    {u"jiaoyiyipingcang", u"已全部平仓，这笔交易已移至“历史”",
+     u"Closed in full: the trade moved to History"},
+    {u"baocunhoukeyong", u"保存股票后可用", u"Available once the stock is saved"},
     // Removing stocks out of the deleted list.
     {u"yongjiushanchu", u"永久删除", u"Delete for good"},
     {u"yongjiushanchuShuliang", u"%s 只股票将被永久删除，无法恢复。",
