@@ -190,9 +190,6 @@ private Q_SLOTS:
         QVERIFY(m_app.start({460, 860}));
         QTRY_VERIFY_WITH_TIMEOUT(nav() && nav()->depth() == 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!hud()->loadingVisible(), 10000);
-        // The cases compare the Chinese texts: the app speaks Chinese whatever this machine's
-        // language (a first start follows the desktop's).
-        services().get<GlobalService>()->changeLocale(QLocale(QLocale::Chinese));
 
         // The stock directory, as a refresh would have left it.
         services().get<LxCache>()->set(QStringLiteral("all_ashare_stock_map"),
