@@ -6,7 +6,6 @@
 
 #include "common/widget/StockTradeForm.h"
 
-#include <QQuickStyle>
 #include <QSignalSpy>
 
 using namespace vantora;
@@ -78,7 +77,6 @@ class TestTradeViews : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
         setCurrentLanguage(QStringLiteral("zh_CN"));
         env = std::make_unique<Environment>();
         env->newDatabase();
@@ -221,8 +219,8 @@ private Q_SLOTS:
         typeText(typed);
         QQuickItem* problem = item(QStringLiteral("tradeProblem"));
         QVERIFY(problem);
-        QCOMPARE(problem->isVisible(), stored.isEmpty());
-        QCOMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
+        QTRY_COMPARE(problem->isVisible(), stored.isEmpty());
+        QTRY_COMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
 
         QSignalSpy saved(trades.get(), &StockeditTrades::saved);
         click(item(QStringLiteral("tradeDialogSure")));

@@ -355,6 +355,11 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"jiaoyiyipingcang", u"已全部平仓，这笔交易已移至“历史”",
      u"Closed in full: the trade moved to History"},
     {u"baocunhoukeyong", u"保存股票后可用", u"Available once the stock is saved"},
+    {u"jianqie", u"剪切", u"Cut"},
+    {u"fuzhi", u"复制", u"Copy"},
+    {u"niantie", u"粘贴", u"Paste"},
+    {u"quanxuan", u"全选", u"Select all"},
+    {u"chexiao", u"撤销", u"Undo"},
     // Removing stocks out of the deleted list.
     {u"yongjiushanchu", u"永久删除", u"Delete for good"},
     {u"yongjiushanchuShuliang", u"%s 只股票将被永久删除，无法恢复。",

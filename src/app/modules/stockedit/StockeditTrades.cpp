@@ -166,11 +166,12 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
     }
     saving->release();
     Q_EMIT saved();
-    co_await alive(loadTrades());
-    if (wasOpen && indexOfId(m_completedList, editedId) >= 0)
-        toastKeys({"jiaoyiyipingcang"}, 3);
-    else
+    if (!wasOpen)
         toastKeys({"success"});
+    co_await alive(loadTrades());
+    if (wasOpen)
+        toastKeys({indexOfId(m_completedList, editedId) >= 0 ? "jiaoyiyipingcang" : "success"},
+                  indexOfId(m_completedList, editedId) >= 0 ? 3 : 2);
 }
 
 void StockeditTrades::deleteTrade(qint64 tradeId) {
