@@ -10,6 +10,8 @@ Rectangle {
 
     StockeditNoteSection {
         objectName: "section"
+        // The owner remembers the choice; here it holds for the window's life.
+        onWebImagesRequested: webImagesAllowed = true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

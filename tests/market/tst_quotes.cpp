@@ -409,6 +409,33 @@ private Q_SLOTS:
         QTEST(LxApi::storedCodeToServiceCode(stored), "sent");
     }
 
+    // What a code field may send: every form the service knows, typed as people type it; text
+    // that no code looks like is never sent.
+    void typedCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code"); // empty: cannot be a code
+        for (const char* code : {"600519", "700", "00700", "aapl", "brk.b", "usBRK-B", "us.INX",
+                                 "hkHSI", "sh600519", "SH600519", "bj920819", "sh999999"})
+            QTest::addRow("%s", code) << code << code;
+        QTest::addRow("spaces around") << " 600519\u3000"
+                                       << "600519";
+        QTest::addRow("full-width digits") << "６００５１９"
+                                           << "600519";
+        QTest::addRow("full-width prefix") << "ｓｈ６００５１９"
+                                           << "sh600519";
+        for (const char* text : {"abc!@#", "600 519", "贵州茅台", "sh600519;", "-600519", "", "."})
+            QTest::addRow("refused %s", text) << text << "";
+        QTest::addRow("too long") << QString(40, u'1') << "";
+    }
+    void typedCode() {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        const QString text = LxApi::typedCodeText(typed);
+        QCOMPARE(LxApi::canBeStockCode(text), !code.isEmpty());
+        if (!code.isEmpty())
+            QCOMPARE(text, code);
+    }
+
     // The refresh asks for US stocks, US and Hong Kong indexes by their stored codes and gets
     // each quote back under that code, from the real replies.
     void storedCodesRefresh() {

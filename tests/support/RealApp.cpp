@@ -3,6 +3,7 @@
 #include "QuickItems.h"
 #include "TaskWait.h"
 
+#include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "main/AppEntry.h"
@@ -58,6 +59,12 @@ void RealApp::setQuoteHost(const QString& url) {
 
 void RealApp::setDirectoryHost(const QString& url) {
     qputenv("VANTORA_DIRECTORY_HOST", url.toUtf8());
+}
+
+void RealApp::chooseLanguage(const QLocale& locale) {
+    vantora::GlobalService settings;
+    settings.init(vantora::defaultPreferenceStore(&settings));
+    settings.changeLocale(locale);
 }
 
 QQuickView* RealApp::create(QSize size) {

@@ -259,6 +259,36 @@ QString LxApi::typedCodeToServiceCode(const QString& typed) {
     return code.toLower();
 }
 
+QString LxApi::typedCodeText(const QString& typed) {
+    QString out = typed.trimmed();
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width ASCII forms
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3002) // 。, the point of a Chinese input method
+            c = QChar(u'.');
+    }
+    return out.trimmed();
+}
+
+bool LxApi::canBeStockCode(const QString& code) {
+    if (code.isEmpty() || code.size() > quotelimits::kMaxCodeLength)
+        return false;
+    const auto letterOrDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (!letterOrDigit(code.front()) && code.front() != u'.')
+        return false;
+    bool any = false;
+    for (QChar c : code) {
+        if (letterOrDigit(c))
+            any = true;
+        else if (c != u'.' && c != u'-')
+            return false;
+    }
+    return any;
+}
+
 QString LxApi::storedCodeToServiceCode(const QString& stored) {
     for (const char* market : {"sh", "sz", "bj", "hk", "us"})
         if (stored.size() > 2 && stored.startsWith(QLatin1String(market)))

@@ -281,6 +281,15 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"kaicang", u"开仓", u"Open"},
     {u"pingcang", u"平仓", u"Close"},
     {u"gupiaobucunzai", u"股票不存在", u"Stock not found"},
+    // What a number field or the code field says about what was typed.
+    {u"shuzigeshicuowu", u"请输入数字，如 1000 或 12.5", u"Enter a number, such as 1000 or 12.5"},
+    {u"bunengweifushu", u"不能为负数", u"Cannot be negative"},
+    {u"qianweifengefu", u"逗号只用于每三位分隔（1,000），小数请用“.”",
+     u"Commas only group thousands (1,000); use a point for decimals"},
+    {u"shuzicuowubaocun", u"%s：%s，未保存", u"%s: %s. Not saved"},
+    {u"bushigupiaodaima", u"不是股票代码，请输入如 600519、00700 或 AAPL",
+     u"Not a stock code: enter one like 600519, 00700 or AAPL"},
+    {u"gupiaodaimabucunzai", u"未找到股票代码 %s", u"Stock code %s not found"},
     {u"jihuamaijia", u"计划买价", u"Planned Buy Price"},
     {u"jihuamaijia_s", u"计划卖价", u"Planned Sell Price"},
     {u"maijia", u"买价", u"Buy Price"},
@@ -448,6 +457,13 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"paixu", u"排序", u"Sort"},
     {u"stockListScroll", u"股票列表", u"Stock list"},
     {u"bijiyulan", u"笔记预览", u"Note preview"},
+    {u"bijiWangluoTupian", u"加载网络图片（%s 张）", u"Load web images (%s)"},
+    // Under a text field that takes only so much.
+    {u"wenbenZuiduo", u"最多 %s 个字符，多出的部分未加入。",
+     u"At most %s characters: the rest was not taken."},
+    {u"wenbenJieduan", u"这段文字有 %s 个字符，此处只显示前 %s 个；修改后保存只保留显示的部分。",
+     u"This text holds %s characters; only the first %s are shown. Changing and saving it keeps "
+     u"only what is shown."},
 });
 
 } // namespace

@@ -34,6 +34,21 @@ Rectangle {
     StockTradeForm {
         id: form
         onConfirmed: companion => dialog.confirmed(companion)
+        // A refused number: its input takes the focus; the line under the inputs says why.
+        onRefused: name => dialog.numberField(name).field.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // The input of the form's number `name` (openPrice, ..., planSalePrice).
+    function numberField(name: string): LabelledField {
+        switch (name) {
+        case "openPrice": return openPrice
+        case "openShares": return openShares
+        case "closePrice": return closePrice
+        case "closeShares": return closeShares
+        case "planBuyPrice": return planBuy
+        case "planSalePrice": return planSale
+        }
+        return null
     }
 
     Component.onCompleted: {
@@ -69,6 +84,10 @@ Rectangle {
         property alias labelColor: labelText.color
         // The row's name, said before the input's own ("Open Price", "Close Price").
         property string rowName
+        // The form's name of the input, and why the form refuses its text (a text key; empty
+        // when it is accepted).
+        property string inputName
+        readonly property string problemKey: form.problems[inputName] ?? ""
         readonly property alias field: input
         signal edited(string text)
         spacing: 2 * dialog.unit
@@ -97,12 +116,15 @@ Rectangle {
             selectByMouse: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             Accessible.name: labelled.rowName + " " + labelText.text
+            Accessible.description: labelled.problemKey !== ""
+                                    ? Texts.t(labelled.problemKey, Texts.lang) : ""
             onTextEdited: labelled.edited(text)
             background: Rectangle {
                 radius: 6 * dialog.unit
                 color: AppStyle.surface
-                border.width: input.activeFocus ? 2 : 1
-                border.color: input.activeFocus ? AppStyle.primary : AppStyle.outlineVariant
+                border.width: input.activeFocus || labelled.problemKey !== "" ? 2 : 1
+                border.color: labelled.problemKey !== "" ? AppStyle.error
+                              : input.activeFocus ? AppStyle.primary : AppStyle.outlineVariant
             }
         }
     }
@@ -251,6 +273,7 @@ Rectangle {
                 RowTitle { text: Texts.t("kaicang", Texts.lang) + ": " }
                 LabelledField {
                     id: openPrice
+                    inputName: "openPrice"
                     objectName: "openPriceInput"
                     rowName: Texts.t("kaicang", Texts.lang)
                     Layout.fillWidth: true
@@ -261,6 +284,7 @@ Rectangle {
                 }
                 LabelledField {
                     id: openShares
+                    inputName: "openShares"
                     objectName: "openSharesInput"
                     rowName: Texts.t("kaicang", Texts.lang)
                     Layout.fillWidth: true
@@ -277,6 +301,8 @@ Rectangle {
                 spacing: 8 * dialog.unit
                 RowTitle { text: Texts.t("pingcang", Texts.lang) + ": " }
                 LabelledField {
+                    id: closePrice
+                    inputName: "closePrice"
                     objectName: "closePriceInput"
                     rowName: Texts.t("pingcang", Texts.lang)
                     Layout.fillWidth: true
@@ -286,6 +312,8 @@ Rectangle {
                     onEdited: t => form.closePrice = t
                 }
                 LabelledField {
+                    id: closeShares
+                    inputName: "closeShares"
                     objectName: "closeSharesInput"
                     rowName: Texts.t("pingcang", Texts.lang)
                     Layout.fillWidth: true
@@ -302,6 +330,8 @@ Rectangle {
                 spacing: 8 * dialog.unit
                 RowTitle { text: Texts.t("jihua", Texts.lang) + ": " }
                 LabelledField {
+                    id: planBuy
+                    inputName: "planBuyPrice"
                     objectName: "planBuyInput"
                     rowName: Texts.t("jihua", Texts.lang)
                     Layout.fillWidth: true
@@ -313,6 +343,8 @@ Rectangle {
                     onEdited: t => form.planBuyPrice = t
                 }
                 LabelledField {
+                    id: planSale
+                    inputName: "planSalePrice"
                     objectName: "planSaleInput"
                     rowName: Texts.t("jihua", Texts.lang)
                     Layout.fillWidth: true
@@ -323,6 +355,34 @@ Rectangle {
                     text: form.planSalePrice
                     onEdited: t => form.planSalePrice = t
                 }
+            }
+
+            // Why numbers are refused: a line for each refused input, by its row and name.
+            Text {
+                id: problemLine
+                objectName: "tradeProblem"
+                readonly property string reasons: {
+                    const problems = form.problems
+                    const out = []
+                    for (const name of ["openPrice", "openShares", "closePrice", "closeShares",
+                                        "planBuyPrice", "planSalePrice"]) {
+                        const key = problems[name]
+                        if (key === undefined)
+                            continue
+                        const field = dialog.numberField(name)
+                        out.push(field.rowName + " " + field.label + ": " + Texts.t(key, Texts.lang))
+                    }
+                    return out.join("\n")
+                }
+                Layout.fillWidth: true
+                visible: reasons !== ""
+                text: reasons
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: AppStyle.error
+                font.pixelSize: 12 * dialog.unit
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
 
             // Remark: several lines, at most two lines high.

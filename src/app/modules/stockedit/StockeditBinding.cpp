@@ -39,6 +39,7 @@ StockeditServices stockeditServices(const AppContext& app, Navigator* navigator)
                     links->openLink(url);
             },
         .clipboard = app.clipboard,
+        .cache = app.cache,
     };
 }
 

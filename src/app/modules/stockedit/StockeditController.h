@@ -23,6 +23,7 @@ namespace vantora {
 class AppDatabase;
 class DatabaseManager;
 class LxApi;
+class LxCache;
 class Navigator;
 class RichTextClipboard;
 class StockeditExtLinks;
@@ -43,6 +44,7 @@ struct StockeditServices {
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
     RichTextClipboard* clipboard = nullptr; // the code copied from the card
+    LxCache* cache = nullptr;               // the notes whose web images the user allowed
 };
 
 // The stock editor ("/stockedit"): code entry with directory suggestions, the live quote, the plan
@@ -57,6 +59,12 @@ class StockeditController : public vantora::BaseController {
     Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged)
     Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
     Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged)
+    // Why the typed text was not searched (a text key: it cannot be a code); empty otherwise.
+    // Typing clears it.
+    Q_PROPERTY(QString codeProblem READ codeProblem NOTIFY codeProblemChanged)
+    // The code of the last search that the quote service did not know; empty once a quote is
+    // found or another search starts.
+    Q_PROPERTY(QString notFoundCode READ notFoundCode NOTIFY codeProblemChanged)
     // --- quote ---------------------------------------------------------------------------------
     Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged)
     Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged)
@@ -71,6 +79,8 @@ class StockeditController : public vantora::BaseController {
     Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged)
     Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged)
     Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged)
+    // Whether the stored note's web images are fetched: only once the user asked, per stock.
+    Q_PROPERTY(bool noteWebImages READ noteWebImages NOTIFY noteWebImagesChanged)
     Q_PROPERTY(QString title READ title NOTIFY storedChanged)
     Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged)
     Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged)
@@ -109,6 +119,8 @@ public:
     void setCodeText(const QString& text);
     QVariantList suggestions() const;
     bool suggestionsOpen() const { return m_suggestionsOpen; }
+    QString codeProblem() const { return m_codeProblem; }
+    QString notFoundCode() const { return m_notFoundCode; }
     Q_INVOKABLE void setCodeFocused(bool focused);
 
     const StockTxModel& quote() const { return m_quote; }
@@ -167,6 +179,9 @@ public:
     Q_INVOKABLE void saveHoldingToTrade();
     Q_INVOKABLE void clickPushNote();
     Q_INVOKABLE void handleLinkTap(const QString& target);
+    bool noteWebImages() const;
+    // The user asked for the note's web images: they are fetched, now and whenever it opens.
+    Q_INVOKABLE void allowNoteWebImages();
 
     // --- leaving -------------------------------------------------------------------------------
     // The user's back command asks first when something typed is unsaved (mayLeave, the kit's
@@ -194,8 +209,10 @@ public:
 Q_SIGNALS:
     void codeTextChanged();
     void suggestionsChanged();
+    void codeProblemChanged();
     void quoteChanged();
     void storedChanged();
+    void noteWebImagesChanged();
     void aliasChanged();
     void figuresChanged();
     void dirtyChanged();
@@ -209,6 +226,8 @@ Q_SIGNALS:
     // Requests to the view.
     void requestCodeFocus();
     void requestClearFocus();
+    // The input `name` of the form takes the focus (a save refused what it holds).
+    void requestInputFocus(const QString& name);
     // The trade dialog for a new trade with these defaults (empty map: none).
     void tradeDialogRequested(const QVariantMap& defaults);
 
@@ -229,6 +248,7 @@ private:
     bool aliasFits(const QString& text);
     void updateSuggestions();
     void setSuggestions(QList<std::pair<QString, QString>> list, bool open);
+    void setCodeProblem(const QString& problemKey, const QString& notFoundCode);
     void setQuote(const StockTxModel& quote);
     // Takes `row` as the stored record; `fillForm` also puts its values into the form.
     void takeStoredRecord(const StockItem& row, bool fillForm);
@@ -241,6 +261,9 @@ private:
     void showWritesBeside();
     void leaveScreen();
     PlanInputTexts planInputs() const;
+    // A save of a form with a refused number says which input and why (true then) and puts
+    // the focus there.
+    bool refuseUnreadableInput();
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
 
     StockeditServices m_services;
@@ -249,6 +272,8 @@ private:
     bool m_skipNextSuggestion = false;
     QList<std::pair<QString, QString>> m_suggestions;
     bool m_suggestionsOpen = false;
+    QString m_codeProblem;
+    QString m_notFoundCode;
     QTimer m_suggestionTimer;
     StockTxModel m_quote;
     std::optional<StockItem> m_storedRecord;

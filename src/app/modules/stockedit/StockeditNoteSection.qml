@@ -11,11 +11,14 @@ ColumnLayout {
 
     // The stored note of the stock (Delta JSON text), or empty.
     property string noteText
+    // Whether the note's web images are fetched.
+    property bool webImagesAllowed: false
     readonly property bool hasPreview: preview.hasPreview
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     signal editRequested()
     signal linkTapped(string target)
+    signal webImagesRequested()
 
     spacing: 8 * unit
 
@@ -74,7 +77,9 @@ ColumnLayout {
         Layout.preferredHeight: implicitHeight
         visible: section.hasPreview
         deltaText: section.noteText
+        webImagesAllowed: section.webImagesAllowed
         onLinkActivated: target => section.linkTapped(target)
+        onWebImagesRequested: section.webImagesRequested()
     }
 
     PlainText {

@@ -62,6 +62,13 @@ Column {
             font.pixelSize: 12 * plan.unit
         }
     }
+    StockeditProblemLine {
+        objectName: "problem_" + plan.buyKey
+        width: parent.width
+        controller: plan.controller
+        inputKeys: [plan.buyKey, plan.saleKey]
+        labels: [Texts.t("buy", Texts.lang), Texts.t("sale", Texts.lang)]
+    }
     StockeditAreaInput {
         controller: plan.controller
         inputKey: plan.remarkKey

@@ -36,11 +36,17 @@ Column {
         }
     }
 
+    // No quote: "none", or that the service does not know the code searched.
     PlainText {
         objectName: "noQuote"
+        readonly property string notFound: section.controller ? section.controller.notFoundCode
+                                                              : ""
         visible: section.controller !== null && !section.controller.quoteFound
-        text: Texts.t("no", Texts.lang)
-        color: AppStyle.greyColor
+        text: notFound !== "" ? Texts.tArgs("gupiaodaimabucunzai", [notFound], Texts.lang)
+                              : Texts.t("no", Texts.lang)
+        color: notFound !== "" ? AppStyle.error : AppStyle.greyColor
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.pixelSize: 14 * section.unit
     }
 

@@ -110,7 +110,9 @@ Item {
             StockeditNoteSection {
                 width: parent.width
                 noteText: page.controller ? page.controller.noteText : ""
+                webImagesAllowed: page.controller ? page.controller.noteWebImages : false
                 onEditRequested: page.controller.clickPushNote()
+                onWebImagesRequested: page.controller.allowNoteWebImages()
                 onLinkTapped: (target) => page.controller.handleLinkTap(target)
             }
         }
