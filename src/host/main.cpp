@@ -155,6 +155,10 @@ int main(int argc, char* argv[]) {
     auto* placement = new WindowPlacement(&view, diagnosing ? nullptr : windowSettings.get(),
                                           kFirstStartSize, QSize(360, 560));
     placement->restore();
+    // Measurements run in the bench's floor window size (bench/app/floor_window.cpp), so the
+    // two draw the same area and their ratio compares like with like.
+    if (measuring)
+        view.resize(460, 860);
     QObject::connect(deepLinks, &SingleInstance::activationRequested, placement,
                      &WindowPlacement::bringToFront);
 
