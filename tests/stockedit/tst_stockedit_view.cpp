@@ -249,6 +249,25 @@ private Q_SLOTS:
     // Enter in the code field searches what is typed when no suggestion is marked. A code the
     // service does not know says so on the card; text that cannot be a code is not sent and
     // the field says why, keeping the keys.
+    // A new stock's editor: the shares field is there from the start; the bottom bar's buttons
+    // are disabled and say why, to a screen reader and on hover.
+    void newStockSaysWhatWaitsForTheSave() {
+        openNew();
+        QQuickItem* shares = item(QStringLiteral("input_rHoldShares"));
+        QVERIFY(shares && shares->isVisible());
+        QQuickItem* collect = item(QStringLiteral("collectButton"));
+        QVERIFY(collect && !collect->isEnabled());
+        QAccessible::setActive(true);
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(collect);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Description),
+                 vantora::tr(QStringLiteral("baocunhoukeyong")));
+        QQuickItem* tip = item(QStringLiteral("bottomBarTip"));
+        QVERIFY(tip);
+        QTest::mouseMove(view(), centreOf(collect));
+        QTRY_VERIFY(tip->property("active").toBool());
+    }
+
     void enterSearchesTheCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("quoteCode"); // empty: none found
@@ -561,6 +580,39 @@ private Q_SLOTS:
         QCOMPARE(nav()->depth(), 2);
     }
 
+    // A plan point takes a number's length: a long paste is cut with a toast that says so, and
+    // Ctrl+S stores what the field shows.
+    void longNumberField() {
+        QGuiApplication::clipboard()->setText(QString(1024 * 1024, u'1'));
+        backToList();
+        StockItem original;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                original = r;
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(original)));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QQuickItem* buy = item(QStringLiteral("input_pPriceBuy"));
+        QTRY_VERIFY(buy && buy->isVisible());
+        buy->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(buy->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+        const QString shown = buy->property("text").toString();
+        QCOMPARE(shown, QString(32, u'1'));
+        QTRY_VERIFY(hud()->toastVisible());
+        QVERIFY(hud()->toastText().contains(QStringLiteral("32")));
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        std::optional<QString> stored;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                stored = r.pPriceBuy;
+        QCOMPARE(stored, std::optional<QString>(shown));
+        backToList();
+        QVERIFY(testsupport::awaitTask(services().get<DatabaseManager>()->database()->run(
+            StockOps::updateStockWithOp, original)));
+    }
+
     void longTextFields_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("limit");
@@ -613,6 +665,12 @@ private Q_SLOTS:
         QCOMPARE(shown, big.left(limit));
         QVERIFY(note->isVisible());
         QVERIFY(note->property("text").toString().contains(QString::number(limit)));
+        QVERIFY(hud()->toastVisible());
+        QCOMPARE(hud()->toastText(), note->property("text").toString());
+        if (const QString out = qEnvironmentVariable("STOCKEDIT_SHOTS"); !out.isEmpty()) {
+            QTest::qWait(300);
+            view()->grabWindow().save(out + "/cut_" + field + ".png");
+        }
         // A key past the limit is not taken either.
         type("7");
         QCOMPARE(input->property("text").toString(), shown);

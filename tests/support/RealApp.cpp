@@ -67,11 +67,13 @@ void RealApp::chooseLanguage(const QLocale& locale) {
     settings.changeLocale(locale);
 }
 
-QQuickView* RealApp::create(QSize size) {
+QQuickView* RealApp::create(QSize size, const std::function<void(QQuickView*)>& prepare) {
     if (!m_folders.isValid())
         return nullptr;
     m_view = std::make_unique<QQuickView>();
     m_view->resize(size);
+    if (prepare)
+        prepare(m_view.get());
     vantora::startApp(m_view.get());
     return m_view.get();
 }
@@ -79,7 +81,8 @@ QQuickView* RealApp::create(QSize size) {
 bool RealApp::show(bool activate) {
     if (!m_view)
         return false;
-    m_view->show();
+    // As the application shows it: show() would drop a state set before (maximised).
+    m_view->setVisible(true);
     if (!QTest::qWaitForWindowExposed(m_view.get()))
         return false;
     if (!activate)

@@ -52,8 +52,10 @@ public:
     void chooseLanguage(const QLocale& locale);
 
     // The window at this size, the application started in it, not shown yet (null without a
-    // private folder).
-    QQuickView* create(QSize size = {460, 860});
+    // private folder). `prepare` sees the window before the application starts, as the host
+    // does when it places the window.
+    QQuickView* create(QSize size = {460, 860},
+                       const std::function<void(QQuickView*)>& prepare = {});
     // Shows the window of create() and waits until it is exposed and, when asked, active.
     bool show(bool activate = true);
     // create() and show().
