@@ -40,6 +40,9 @@ public:
     // would write the same files). False when this start took the lock: it listens for later
     // starts and keeps `links` as pending.
     bool forwardOrListen(const QStringList& links, int timeoutMs = 10000);
+    // For a start outside the one-instance rule (pictures, measurements): it neither hands over
+    // nor listens, but still opens `links` itself.
+    void keepPending(const QStringList& links) { m_pending = links; }
 
     QString socketName() const { return m_name; }
     QString lockPath() const { return m_lockPath; }

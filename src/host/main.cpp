@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -36,6 +37,8 @@ struct Diagnostics {
     QString screenshot;
     // The control (object name) that has the keyboard focus in the picture.
     QString shotFocus;
+    // The picture waits (up to 30 s) until an item of this object name shows.
+    QString shotWaitFor;
     bool reportStartup = false;
     // Resident memory once the rows show and again after the first quote refresh.
     bool reportMemory = false;
@@ -80,6 +83,8 @@ Diagnostics parseDiagnostics(const QStringList& args, QStringList* rest) {
             d.screenshot = args.at(++i);
         else if (arg == QLatin1String("--shot-focus") && i + 1 < args.size())
             d.shotFocus = args.at(++i);
+        else if (arg == QLatin1String("--shot-wait-for") && i + 1 < args.size())
+            d.shotWaitFor = args.at(++i);
         else
             rest->append(arg);
     }
@@ -136,8 +141,12 @@ int main(int argc, char* argv[]) {
     // One instance per user and data directory; a second start hands its links over and quits.
     auto* deepLinks = new SingleInstance(vantora::appDataDir(), &app);
     const QStringList links = SingleInstance::linksFromArguments(arguments);
-    if (!diagnostics.selfTest && diagnostics.screenshot.isEmpty() && !diagnostics.reportStartup &&
-        !diagnostics.benchKeys && !diagnostics.reportMemory && deepLinks->forwardOrListen(links))
+    const bool outsideTheRule = diagnostics.selfTest || !diagnostics.screenshot.isEmpty() ||
+                                diagnostics.reportStartup || diagnostics.benchKeys ||
+                                diagnostics.reportMemory;
+    if (outsideTheRule)
+        deepLinks->keepPending(links);
+    else if (deepLinks->forwardOrListen(links))
         return 0;
 
     // Only the instance that owns the data directory moves files into it (renames, before any
@@ -253,8 +262,25 @@ int main(int argc, char* argv[]) {
                 QTimer::singleShot(
                     0, [onFirstRoute] { QCoreApplication::exit(onFirstRoute ? 0 : 2); });
             } else if (!diagnostics.screenshot.isEmpty()) {
-                // Let the first layout settle (fonts, late bindings) before the picture.
-                QTimer::singleShot(400, window, [window, diagnostics] {
+                // Let the first layout settle (fonts, late bindings) before the picture, and
+                // wait for the item asked for.
+                auto shoot = std::make_shared<std::function<void(int)>>();
+                *shoot = [window, diagnostics, shoot](int triesLeft) {
+                    QQuickItem* awaited =
+                        diagnostics.shotWaitFor.isEmpty()
+                            ? window->contentItem()
+                            : findItem(window->contentItem(), diagnostics.shotWaitFor);
+                    if (!awaited || !awaited->isVisible()) {
+                        if (triesLeft <= 0) {
+                            std::fprintf(stderr, "no item named %s showed\n",
+                                         qPrintable(diagnostics.shotWaitFor));
+                            QCoreApplication::exit(4);
+                            return;
+                        }
+                        QTimer::singleShot(100, window,
+                                           [shoot, triesLeft] { (*shoot)(triesLeft - 1); });
+                        return;
+                    }
                     // Focus as the Tab key gives it, so the focus mark shows.
                     if (!diagnostics.shotFocus.isEmpty()) {
                         QQuickItem* item = findItem(window->contentItem(), diagnostics.shotFocus);
@@ -268,7 +294,8 @@ int main(int argc, char* argv[]) {
                     }
                     const bool saved = window->grabWindow().save(diagnostics.screenshot);
                     QCoreApplication::exit(saved ? 0 : 3);
-                });
+                };
+                QTimer::singleShot(400, window, [shoot] { (*shoot)(300); });
             }
         };
     }
