@@ -72,8 +72,8 @@ private:
 //   "save" and "don't save" do; mayLeave() asks before its route goes (RouteEntry::guardLeaving).
 class BaseController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
 public:
     explicit BaseController(QObject* parent = nullptr);
     ~BaseController() override;

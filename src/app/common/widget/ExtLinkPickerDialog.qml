@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantora
@@ -106,8 +107,6 @@ Rectangle {
         moveDisplaced: Transition { NumberAnimation { properties: "y"; duration: 120 } }
         move: Transition { NumberAnimation { properties: "y"; duration: 120 } }
 
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: Item {
             id: row
 
@@ -285,7 +284,6 @@ Rectangle {
                 }
             }
         }
-        // qmllint enable unqualified
     }
 
     // Cancel and Sure, flush right.
@@ -303,8 +301,6 @@ Rectangle {
                 { key: "quxiao", name: "extLinkCancel" },
                 { key: "queding", name: "extLinkSure" },
             ]
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: textButton
                 required property var modelData
@@ -349,7 +345,6 @@ Rectangle {
 
                 FocusMark { cornerRadius: textButton.height / 2 }
             }
-            // qmllint enable unqualified
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -205,9 +206,8 @@ ItemDelegate {
                         { name: card.trade.planSaleNameKey, price: card.trade.planSalePrice,
                           profit: !card.trade.planBuyTakesProfit, key: "planSaleChip" }
                     ] : []
-                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                    // qmllint disable unqualified
                     delegate: Rectangle {
+                        id: chip
                         required property var modelData
                         objectName: modelData.key
                         visible: modelData.price !== ""
@@ -221,20 +221,19 @@ ItemDelegate {
                             id: chipRow
                             anchors.centerIn: parent
                             Text {
-                                text: card.textOf(modelData.name) + ": "
+                                text: card.textOf(chip.modelData.name) + ": "
                                 color: card.greyText
                                 font.pixelSize: 12 * card.unit
                             }
                             PlainText {
                                 objectName: "chipPrice"
-                                text: modelData.price
-                                color: modelData.profit ? AppStyle.profitColor : AppStyle.lossColor
+                                text: chip.modelData.price
+                                color: chip.modelData.profit ? AppStyle.profitColor : AppStyle.lossColor
                                 font.pixelSize: 12 * card.unit
                                 font.bold: true
                             }
                         }
                     }
-                    // qmllint enable unqualified
                 }
             }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantora
@@ -80,8 +81,6 @@ Rectangle {
         DayOfWeekRow {
             width: parent.width
             locale: grid.locale // qmllint disable type
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: Text {
                 required property string shortName
                 text: shortName
@@ -89,7 +88,6 @@ Rectangle {
                 color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * picker.unit
             }
-            // qmllint enable unqualified
         }
 
         // The keys work on the days; the grid itself only draws them.
@@ -128,8 +126,6 @@ Rectangle {
                 year: picker.form.pickYear
                 locale: Qt.locale(Texts.lang.startsWith("en") ? "en_US" : "zh_CN") // qmllint disable type
                 spacing: 0
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: Rectangle {
                     id: dayCell
                     required property int year
@@ -166,7 +162,6 @@ Rectangle {
                         }
                     }
                 }
-                // qmllint enable unqualified
             }
             FocusMark { control: days; cornerRadius: 8 * picker.unit
                         visible: days.activeFocus }

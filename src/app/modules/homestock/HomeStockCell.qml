@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantora
@@ -303,9 +304,8 @@ SwipeDelegate {
                 spacing: 4 * cell.unit
                 Repeater {
                     model: cell.hasTags ? cell.tagNames : 0
-                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                    // qmllint disable unqualified
                     delegate: Rectangle {
+                        id: tag
                         required property string modelData
                         width: tagText.implicitWidth + 10 * cell.unit
                         height: tagText.implicitHeight + 3 * cell.unit
@@ -314,12 +314,11 @@ SwipeDelegate {
                         PlainText {
                             id: tagText
                             anchors.centerIn: parent
-                            text: modelData
+                            text: tag.modelData
                             color: AppStyle.onSecondaryContainer
                             font.pixelSize: 10 * cell.unit
                         }
                     }
-                    // qmllint enable unqualified
                 }
             }
         }
@@ -383,8 +382,6 @@ SwipeDelegate {
     }
 
     // The swipe buttons, made only while the row is swiped open.
-    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-    // qmllint disable unqualified
     swipe.right: Item {
         objectName: "swipeActions"
         width: cell.width * (cell.deletedList ? 0.35 : 0.8)
@@ -397,8 +394,6 @@ SwipeDelegate {
             spacing: 6 * cell.unit
             Repeater {
                 model: cell.actions
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: SlideAction {
                     required property var modelData
                     objectName: "action_" + modelData.key
@@ -418,9 +413,7 @@ SwipeDelegate {
                     SwipeDelegate.onClicked: run()
                     onClicked: run()
                 }
-                // qmllint enable unqualified
             }
         }
     }
-    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQml.Models
@@ -27,8 +28,6 @@ Menu {
 
     Instantiator {
         model: rowMenu.actions
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: MenuItem {
             id: menuItem
             required property var modelData
@@ -53,7 +52,6 @@ Menu {
             }
             onTriggered: rowMenu.actionChosen(rowMenu.stockId, menuItem.modelData.key)
         }
-        // qmllint enable unqualified
         onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
         onObjectRemoved: (index, object) => rowMenu.removeItem(object)
     }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantora
@@ -171,8 +172,6 @@ Item {
             Accessible.role: Accessible.List
             Accessible.name: Texts.t("search", Texts.lang)
 
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -221,7 +220,6 @@ Item {
                     onClicked: box.controller.selectSearchSuggestion(row.index)
                 }
             }
-            // qmllint enable unqualified
         }
     }
 }

@@ -54,43 +54,43 @@ struct StockeditServices {
 class StockeditController : public vantora::BaseController {
     Q_OBJECT
     // --- code entry --------------------------------------------------------------------------
-    Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged)
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
-    Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged)
+    Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged FINAL)
+    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged FINAL)
+    Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged FINAL)
     // --- quote ---------------------------------------------------------------------------------
-    Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged)
-    Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged)
-    Q_PROPERTY(QString quoteCode READ quoteCode NOTIFY quoteChanged)
-    Q_PROPERTY(QString quoteCurrentPrice READ quoteCurrentPrice NOTIFY quoteChanged)
+    Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged FINAL)
+    Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged FINAL)
+    Q_PROPERTY(QString quoteCode READ quoteCode NOTIFY quoteChanged FINAL)
+    Q_PROPERTY(QString quoteCurrentPrice READ quoteCurrentPrice NOTIFY quoteChanged FINAL)
     // The card's values as shown ("--" for a missing or zero value): code, price, marketCap,
     // peTtm, pbRatio, and the current values under the plan rows.
-    Q_PROPERTY(QVariantMap card READ card NOTIFY quoteChanged)
-    Q_PROPERTY(bool peRowShown READ peRowShown NOTIFY quoteChanged)
+    Q_PROPERTY(QVariantMap card READ card NOTIFY quoteChanged FINAL)
+    Q_PROPERTY(bool peRowShown READ peRowShown NOTIFY quoteChanged FINAL)
     // --- stored row ----------------------------------------------------------------------------
-    Q_PROPERTY(bool stored READ stored NOTIFY storedChanged)
-    Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged)
-    Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged)
-    Q_PROPERTY(QString title READ title NOTIFY storedChanged)
-    Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged)
-    Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged)
-    Q_PROPERTY(bool opDelete READ opDelete NOTIFY storedChanged)
-    Q_PROPERTY(int holdStatus READ holdStatus NOTIFY storedChanged)
-    Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged)
-    Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged)
+    Q_PROPERTY(bool stored READ stored NOTIFY storedChanged FINAL)
+    Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged FINAL)
+    Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged FINAL)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged FINAL)
+    Q_PROPERTY(QString title READ title NOTIFY storedChanged FINAL)
+    Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged FINAL)
+    Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged FINAL)
+    Q_PROPERTY(bool opDelete READ opDelete NOTIFY storedChanged FINAL)
+    Q_PROPERTY(int holdStatus READ holdStatus NOTIFY storedChanged FINAL)
+    Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged FINAL)
+    Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged FINAL)
     // --- form ----------------------------------------------------------------------------------
     // The 13 plan and record inputs (pPriceBuy, ..., rHoldShares), as typed.
-    Q_PROPERTY(vantora::StockeditForm* form READ form CONSTANT)
+    Q_PROPERTY(vantora::StockeditForm* form READ form CONSTANT FINAL)
     // The figures of StockeditFigures by field name, plus their texts (priceYieldText, ...).
-    Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged FINAL)
     // The plan's condition summary (letters B and S mark buy and sell).
-    Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged)
+    Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged FINAL)
     // Something typed differs from what is stored (or a found stock is not stored yet).
     // The trades section (StockeditTrades) and the outside-page buttons (StockeditExtLinks).
-    Q_PROPERTY(vantora::StockeditTrades* trades READ trades CONSTANT)
-    Q_PROPERTY(vantora::StockeditExtLinks* extLinks READ extLinks CONSTANT)
-    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(vantora::StockeditTrades* trades READ trades CONSTANT FINAL)
+    Q_PROPERTY(vantora::StockeditExtLinks* extLinks READ extLinks CONSTANT FINAL)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged FINAL)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged FINAL)
 public:
     explicit StockeditController(StockeditServices services, QObject* parent = nullptr);
     ~StockeditController() override;

@@ -14,19 +14,20 @@ namespace vantora {
 // binds each input to its property; `changed` follows every change, typed or filled.
 class StockeditForm : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString pPriceBuy READ pPriceBuy WRITE setPPriceBuy NOTIFY changed)
-    Q_PROPERTY(QString pPriceSale READ pPriceSale WRITE setPPriceSale NOTIFY changed)
-    Q_PROPERTY(QString pPriceRemark READ pPriceRemark WRITE setPPriceRemark NOTIFY changed)
-    Q_PROPERTY(QString pMarketCapBuy READ pMarketCapBuy WRITE setPMarketCapBuy NOTIFY changed)
-    Q_PROPERTY(QString pMarketCapSale READ pMarketCapSale WRITE setPMarketCapSale NOTIFY changed)
-    Q_PROPERTY(QString pMarketRemark READ pMarketRemark WRITE setPMarketRemark NOTIFY changed)
-    Q_PROPERTY(QString pPeTtmBuy READ pPeTtmBuy WRITE setPPeTtmBuy NOTIFY changed)
-    Q_PROPERTY(QString pPeTtmSale READ pPeTtmSale WRITE setPPeTtmSale NOTIFY changed)
-    Q_PROPERTY(QString pPeTtmRemark READ pPeTtmRemark WRITE setPPeTtmRemark NOTIFY changed)
-    Q_PROPERTY(QString rAllRemark READ rAllRemark WRITE setRAllRemark NOTIFY changed)
-    Q_PROPERTY(QString rEventRemark READ rEventRemark WRITE setREventRemark NOTIFY changed)
-    Q_PROPERTY(QString rBuyPrice READ rBuyPrice WRITE setRBuyPrice NOTIFY changed)
-    Q_PROPERTY(QString rHoldShares READ rHoldShares WRITE setRHoldShares NOTIFY changed)
+    Q_PROPERTY(QString pPriceBuy READ pPriceBuy WRITE setPPriceBuy NOTIFY changed FINAL)
+    Q_PROPERTY(QString pPriceSale READ pPriceSale WRITE setPPriceSale NOTIFY changed FINAL)
+    Q_PROPERTY(QString pPriceRemark READ pPriceRemark WRITE setPPriceRemark NOTIFY changed FINAL)
+    Q_PROPERTY(QString pMarketCapBuy READ pMarketCapBuy WRITE setPMarketCapBuy NOTIFY changed FINAL)
+    Q_PROPERTY(
+        QString pMarketCapSale READ pMarketCapSale WRITE setPMarketCapSale NOTIFY changed FINAL)
+    Q_PROPERTY(QString pMarketRemark READ pMarketRemark WRITE setPMarketRemark NOTIFY changed FINAL)
+    Q_PROPERTY(QString pPeTtmBuy READ pPeTtmBuy WRITE setPPeTtmBuy NOTIFY changed FINAL)
+    Q_PROPERTY(QString pPeTtmSale READ pPeTtmSale WRITE setPPeTtmSale NOTIFY changed FINAL)
+    Q_PROPERTY(QString pPeTtmRemark READ pPeTtmRemark WRITE setPPeTtmRemark NOTIFY changed FINAL)
+    Q_PROPERTY(QString rAllRemark READ rAllRemark WRITE setRAllRemark NOTIFY changed FINAL)
+    Q_PROPERTY(QString rEventRemark READ rEventRemark WRITE setREventRemark NOTIFY changed FINAL)
+    Q_PROPERTY(QString rBuyPrice READ rBuyPrice WRITE setRBuyPrice NOTIFY changed FINAL)
+    Q_PROPERTY(QString rHoldShares READ rHoldShares WRITE setRHoldShares NOTIFY changed FINAL)
 public:
     struct Values {
         QString pPriceBuy;

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantora
 import "../../common/widget"
@@ -17,8 +18,6 @@ Row {
 
     Repeater {
         model: buttons.links && buttons.links.showLinks ? buttons.links.links : []
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: IconButton {
             required property var modelData
             objectName: "extLinkButton_" + modelData.linkId
@@ -29,7 +28,6 @@ Row {
             tip: modelData.name
             onClicked: buttons.links.openExtLink(modelData.linkId)
         }
-        // qmllint enable unqualified
     }
 
     IconButton {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantora
@@ -80,8 +81,6 @@ Rectangle {
                 { key: "trade", title: "jiaoyi" },
                 { key: "history", title: "lishi" }
             ]
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: ChoiceSegment {
                 id: segment
                 required property var modelData
@@ -101,7 +100,6 @@ Rectangle {
                 background: null
                 onClicked: sheet.trades.setFilter(modelData.key)
             }
-            // qmllint enable unqualified
         }
     }
 
@@ -122,12 +120,7 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {
             Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         footer: Item { height: 16 * sheet.unit }
-        // qmllint enable unqualified
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: StockTradeItem {
             required property var model
             width: list.width
@@ -138,7 +131,6 @@ Rectangle {
             onEditClicked: sheet.editRequested(model.tradeId)
             onDeleteClicked: sheet.trades.deleteTrade(model.tradeId)
         }
-        // qmllint enable unqualified
     }
 
     Text {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -107,8 +108,6 @@ Item {
         // Normal mode: the two page buttons, spread evenly around the notch.
         Repeater {
             model: frame.operating ? [] : [ { icon: "chart", tip: "gupiao" }, { icon: "note", tip: "biji" } ]
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: ChoiceTab {
                 id: pageTab
                 required property var modelData
@@ -131,21 +130,18 @@ Item {
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
-                        name: modelData.icon
+                        name: pageTab.modelData.icon
                         size: 30 * frame.unit
                         color: pageTab.chosen ? AppStyle.chosenColor : frame.idleColor
                     }
                 }
                 onClicked: frame.controller.clickTab(index)
             }
-            // qmllint enable unqualified
         }
 
         // Operation mode: select all and back.
         Repeater {
             model: frame.operating ? ["allcheck", "back"] : []
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: ToolButton {
                 required property string modelData
                 required property int index
@@ -165,7 +161,6 @@ Item {
                 FocusMark {}
                 onClicked: frame.controller.clickOpTab(index)
             }
-            // qmllint enable unqualified
         }
     }
 

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Vantora
@@ -127,8 +128,6 @@ Rectangle {
             Repeater {
                 id: buttonRepeater
                 model: card.buttons
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: DialogTextButton {
                     required property int index
                     required property string modelData
@@ -141,7 +140,6 @@ Rectangle {
                                ? LxHud.saveBottomInput(card.dialogId, promptField.text)
                                : LxHud.tapButton(card.dialogId, index)
                 }
-                // qmllint enable unqualified
             }
         }
     }
