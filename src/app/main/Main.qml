@@ -26,13 +26,13 @@ Item {
         target: root.Window.window
         property: "Material.theme"
         value: root.Material.theme
-        when: root.Window.window !== null
+        when: !!root.Window.window
     }
     Binding {
         target: root.Window.window
         property: "Material.accent"
         value: root.Material.accent
-        when: root.Window.window !== null
+        when: !!root.Window.window
     }
 
     readonly property bool twoColumn: Navigator.twoColumn
@@ -192,7 +192,7 @@ Item {
 
     Connections {
         target: Navigator
-        function onPushed(entry) {
+        function onPushed(entry: RouteEntry): void {
             if (entry === Navigator.frame) {
                 frameStack.kind = entry.transition
                 frameStack.push(pageHost, { entry: entry }, StackView.Immediate)
@@ -203,7 +203,7 @@ Item {
             pageStack.kind = entry.transition
             pageStack.push(pageHost, { entry: entry })
         }
-        function onPopped(entry) {
+        function onPopped(entry: RouteEntry): void {
             if (pageStack.depth < 2)
                 return
             pageStack.kind = entry.transition
@@ -211,7 +211,7 @@ Item {
                           Navigator.isClearingColumn() ? StackView.Immediate
                                                        : StackView.PopTransition)
         }
-        function onReplacedAll(entry) {
+        function onReplacedAll(entry: RouteEntry): void {
             if (pageStack.depth > 1)
                 pageStack.pop(pageStack.get(0), StackView.Immediate)
             frameStack.kind = "default"

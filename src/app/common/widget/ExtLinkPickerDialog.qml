@@ -28,28 +28,28 @@ Rectangle {
     Accessible.role: Accessible.Dialog
     Accessible.name: title.text
 
-    function close() {
+    function close(): void {
         LxHud.closeDialog(card.dialogId)
     }
-    function save() {
+    function save(): void {
         if (card.model)
             card.model.save()
         card.close()
     }
     // The check box of a row, when that row is made.
-    function checkAt(row) {
+    function checkAt(row: int): Item {
         const item = list.itemAtIndex(row)
         // The delegate's own property; itemAtIndex() is typed Item.
         return item ? item.check : null // qmllint disable type
     }
-    function eyeAt(row) {
+    function eyeAt(row: int): Item {
         const item = list.itemAtIndex(row)
         return item ? item.eye : card // qmllint disable type
     }
-    function buttonAt(index) {
+    function buttonAt(index: int): Item {
         return buttonRepeater.itemAt(index)
     }
-    function focusRow(row) {
+    function focusRow(row: int): void {
         if (row < 0 || row >= list.count)
             return
         list.currentIndex = row

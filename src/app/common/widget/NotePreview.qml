@@ -55,7 +55,7 @@ Item {
         ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
 
         // Keeps the keyboard's place in view.
-        function follow(rect) {
+        function follow(rect: rect): void {
             if (rect.y < contentY)
                 contentY = Math.max(0, rect.y)
             else if (rect.y + rect.height > contentY + height)
@@ -95,7 +95,7 @@ Item {
                 }
             }
 
-            function openAtCursor(event) {
+            function openAtCursor(event: QtObject): void {
                 const link = notes.linkAt(body.cursorPosition)
                 event.accepted = link !== "" && notes.openLink(link)
             }

@@ -27,8 +27,8 @@ ItemDelegate {
     readonly property bool sale: trade ? trade.tradeType === 1 : false
     readonly property color greyText: AppStyle.onSurfaceVariant
 
-    function textOf(key) { return Texts.t(key, Texts.lang) }
-    function signColor(sign) {
+    function textOf(key: string): string { return Texts.t(key, Texts.lang) }
+    function signColor(sign: int): color {
         return sign > 0 ? AppStyle.profitColor : sign < 0 ? AppStyle.lossColor : greyText
     }
 
@@ -340,7 +340,7 @@ ItemDelegate {
         objectName: "tradeMenu"
         // Where the keys were; they go back there when the menu closes.
         property Item keysBefore: null
-        function openAt(x, y, byKey) {
+        function openAt(x: real, y: real, byKey: bool): void {
             keysBefore = card.Window.activeFocusItem
             popup(card, x, y)
             if (byKey)

@@ -25,11 +25,11 @@ Rectangle {
 
     Component.onCompleted: Qt.callLater(() => days.forceActiveFocus()) // qmllint disable type
 
-    function close() {
+    function close(): void {
         if (dialogId >= 0)
             LxHud.closeDialog(dialogId)
     }
-    function accept() {
+    function accept(): void {
         form.acceptPick()
         picked()
         close()

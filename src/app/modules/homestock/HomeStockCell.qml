@@ -53,7 +53,7 @@ SwipeDelegate {
     property bool instantSwipe: false
 
     // Closes the swipe buttons; without animation when `instant`.
-    function closeSwipe(instant) {
+    function closeSwipe(instant: bool): void {
         if (swipe.position === 0)
             return
         instantSwipe = instant
@@ -64,7 +64,7 @@ SwipeDelegate {
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
     // price, the condition lines and the time.
     readonly property string spokenText: spoken()
-    function spoken() {
+    function spoken(): string {
         const sep = Texts.t("listSeparator", Texts.lang)
         const parts = [displayName, hasAlias ? code + " " + name : code]
         if (currentPrice !== "")
@@ -78,7 +78,7 @@ SwipeDelegate {
         return parts.join(sep)
     }
 
-    function metricsMarkup(list) {
+    function metricsMarkup(list: var): string {
         if (!list || list.length === 0)
             return ""
         const out = []
@@ -406,7 +406,7 @@ SwipeDelegate {
                     tip: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : ""
                     // The row takes the mouse over its swipe buttons and reports the click
                     // through the attached signal; a key or touch click comes as clicked().
-                    function run() {
+                    function run(): void {
                         cell.closeSwipe(true)
                         cell.actionRequested(cell.stockId, modelData.key)
                     }

@@ -23,7 +23,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 8 * unit
     color: AppStyle.surface
 
-    function focusSearch() {
+    function focusSearch(): void {
         search.forceActiveFocus()
         search.selectAll()
     }
@@ -338,7 +338,7 @@ Rectangle {
                     easing.type: Easing.InOutQuad
                 }
                 // Puts the tab with this key ("all" or a tag id) in the middle of the bar.
-                function scrollIntoView(key) {
+                function scrollIntoView(key: string): void {
                     let row = 0
                     if (key !== "all") {
                         row = -1
@@ -464,38 +464,38 @@ Rectangle {
             }
         }
         // qmllint enable unqualified
-        function open() {
+        function open(): void {
             active = true
             const built = item as Popup
             built.open()
         }
-        function close() {
+        function close(): void {
             if (item)
                 (item as Popup).close()
         }
     }
 
-    function clearSearch() {
+    function clearSearch(): void {
         search.clear()
         controller.clickSearchClose()
     }
 
     Connections {
         target: header.controller
-        function onSearchKeywordChanged() {
+        function onSearchKeywordChanged(): void {
             if (search.text !== header.controller.searchKeyword)
                 search.text = header.controller.searchKeyword
         }
-        function onRequestClearSearch() { search.clear() }
-        function onRequestSearchFocus() { header.focusSearch() }
-        function onRequestSearchBlur() {
+        function onRequestClearSearch(): void { search.clear() }
+        function onRequestSearchFocus(): void { header.focusSearch() }
+        function onRequestSearchBlur(): void {
             header.holdSearch = false
             if (search.activeFocus)
                 header.forceActiveFocus()
         }
-        function onRequestOpenTagPop() { tagPopLoader.open() }
-        function onRequestCloseTagPop() { tagPopLoader.close() }
-        function onRequestScrollTagIntoView(key) {
+        function onRequestOpenTagPop(): void { tagPopLoader.open() }
+        function onRequestCloseTagPop(): void { tagPopLoader.close() }
+        function onRequestScrollTagIntoView(key: string): void {
             Qt.callLater(tagTabs.scrollIntoView, key) // qmllint disable type
         }
     }

@@ -58,7 +58,7 @@ Menu {
 
     // Opens the menu of `cell` at `pos` (in the cell); from the keyboard the first
     // action is the current one.
-    function openFor(cell, pos, byKey) {
+    function openFor(cell: HomeStockCell, pos: point, byKey: bool): void {
         if (!cell || rowMenu.operating)
             return
         stockId = cell.stockId
@@ -71,7 +71,7 @@ Menu {
         if (byKey)
             currentIndex = 0
     }
-    function openForCurrentRow() {
+    function openForCurrentRow(): void {
         const cell = rowMenu.rows.currentItem ? rowMenu.rows.currentItem
                                               : rowMenu.rows.itemAtIndex(0)
         if (cell)

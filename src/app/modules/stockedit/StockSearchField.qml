@@ -20,11 +20,11 @@ Item {
 
     implicitHeight: 44 * unit
 
-    function focusInput() {
+    function focusInput(): void {
         field.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    function moveMark(step) {
+    function moveMark(step: int): bool {
         const n = suggestionList.count
         if (!box.popupShown || n === 0)
             return false
@@ -152,7 +152,7 @@ Item {
         modal: false
         focus: false
         closePolicy: Popup.NoAutoClose
-        visible: box.controller !== null && box.controller.suggestionsOpen
+        visible: !!box.controller && box.controller.suggestionsOpen
         background: Rectangle {
             radius: 8 * box.unit
             color: AppStyle.surfaceContainer

@@ -42,12 +42,12 @@ Row {
 
     Connections {
         target: buttons.links
-        function onRequestShowPicker(model) {
+        function onRequestShowPicker(model: QtObject): void {
             LxHud.showDialogJs(Qt.resolvedUrl("../../common/widget/ExtLinkPickerDialog.qml"),
                                { model: model })
         }
         // A field being typed in gives up the keys before a page or the picker opens.
-        function onRequestClearFocus() {
+        function onRequestClearFocus(): void {
             const focused = buttons.Window.activeFocusItem
             if (focused && focused.hasOwnProperty("cursorPosition"))
                 focused.focus = false

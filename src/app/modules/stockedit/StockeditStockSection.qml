@@ -9,7 +9,7 @@ Column {
     id: section
     required property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
-    readonly property bool stored: controller !== null && controller.stored
+    readonly property bool stored: !!controller && controller.stored
     readonly property var card: controller ? controller.card : ({})
 
     spacing: 10 * unit
@@ -22,7 +22,7 @@ Column {
             width: 32 * section.unit
             height: 32 * section.unit
             iconSize: 18 * section.unit
-            visible: section.controller !== null
+            visible: !!section.controller
                      && (section.controller.quoteFound || section.stored)
             tip: Texts.t("refresh", Texts.lang)
             iconName: "refresh"
@@ -30,7 +30,7 @@ Column {
         }
         StockeditLinkButtons {
             anchors.verticalCenter: parent.verticalCenter
-            visible: section.controller !== null
+            visible: !!section.controller
                      && (section.controller.quoteFound || section.stored)
             links: section.controller ? section.controller.extLinks : null
             buttonSize: 32 * section.unit
@@ -39,7 +39,7 @@ Column {
 
     PlainText {
         objectName: "noQuote"
-        visible: section.controller !== null && !section.controller.quoteFound
+        visible: !!section.controller && !section.controller.quoteFound
         text: Texts.t("no", Texts.lang)
         color: AppStyle.greyColor
         font.pixelSize: 14 * section.unit
@@ -48,7 +48,7 @@ Column {
     Rectangle {
         id: stockCard
         objectName: "stockCard"
-        visible: section.controller !== null && section.controller.quoteFound
+        visible: !!section.controller && section.controller.quoteFound
         width: parent.width
         height: cardColumn.implicitHeight + 20 * section.unit
         radius: 10 * section.unit
@@ -102,7 +102,7 @@ Column {
                 PlainText {
                     objectName: "aliasText"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: section.controller !== null && section.controller.alias !== ""
+                    visible: !!section.controller && section.controller.alias !== ""
                     text: section.controller ? "(" + section.controller.alias + ")" : ""
                     font.pixelSize: 14 * section.unit
                     color: AppStyle.onSurfaceVariant
@@ -150,7 +150,7 @@ Column {
                 }
             }
             Row {
-                visible: section.controller !== null && section.controller.tagNames !== ""
+                visible: !!section.controller && section.controller.tagNames !== ""
                 spacing: 4 * section.unit
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -172,7 +172,7 @@ Column {
             objectName: "cardMenu"
             // Where the keys were; they go back there when the menu closes.
             property Item keysBefore: null
-            function openAt(x, y, byKey) {
+            function openAt(x: real, y: real, byKey: bool): void {
                 keysBefore = stockCard.Window.activeFocusItem
                 popup(stockCard, x, y)
                 if (byKey)

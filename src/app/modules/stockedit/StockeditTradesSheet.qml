@@ -25,7 +25,7 @@ Rectangle {
 
     Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus()) // qmllint disable type
 
-    function close() {
+    function close(): void {
         if (dialogId >= 0)
             LxHud.closeDialog(dialogId)
     }
@@ -86,7 +86,7 @@ Rectangle {
                 required property var modelData
                 objectName: "filter_" + modelData.key
                 text: Texts.t(modelData.title, Texts.lang)
-                chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
+                chosen: !!sheet.trades && sheet.trades.filter === modelData.key
                 implicitHeight: 36 * sheet.unit
                 implicitWidth: segment.implicitContentWidth + 20 * sheet.unit
                 contentItem: Text {
@@ -120,7 +120,8 @@ Rectangle {
         ScrollBar.vertical: ScrollBar {
             Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
-        footer: Item { height: 16 * sheet.unit }
+        // Room under the last card (a list in a bound file cannot make a footer in Qt 6.4).
+        bottomMargin: 16 * sheet.unit
         delegate: StockTradeItem {
             required property var model
             width: list.width

@@ -236,7 +236,7 @@ Item {
     property bool closing: false
     Connections {
         target: frame.Window.window
-        function onClosing(close) {
+        function onClosing(close: QtObject): void {
             if (frame.closing || !frame.controller)
                 return
             close.accepted = false
@@ -258,7 +258,7 @@ Item {
     Connections {
         target: frame.controller
         // The second back command within the time limit closes the window, and with it the app.
-        function onCloseRequested() {
+        function onCloseRequested(): void {
             frame.closing = true
             const window = frame.Window.window
             if (window)

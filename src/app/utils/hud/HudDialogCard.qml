@@ -37,7 +37,7 @@ Rectangle {
     Keys.onBacktabPressed: if (buttonAt(-1)) buttonAt(-1).forceActiveFocus(Qt.BacktabFocusReason)
 
     // The button at `i`, counted round (-1 is the last); null while there is none.
-    function buttonAt(i) {
+    function buttonAt(i: int): var {
         const n = buttonRepeater.count
         return n > 0 ? buttonRepeater.itemAt(((i % n) + n) % n) : null
     }
