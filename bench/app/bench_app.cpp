@@ -1,8 +1,8 @@
 // The running program beside floors measured in the same run:
 //
 // - start-up: `vantora --startup-time` over a list of N stocks, whole process (spawn to the line
-//   it prints once the stored rows are on screen), beside a minimal Qt Quick window to its first
-//   frame (bench_floor_window), spawned the same way;
+//   it prints once the stored rows are on screen: the first screenful, and all of them), beside a
+//   minimal Qt Quick window to its first frame (bench_floor_window), spawned the same way;
 // - memory: `vantora --memory-after-refresh` over N stocks quoted by a loopback service, beside
 //   the same program over an empty list;
 // - keystrokes: `vantora --bench-keys` types a code and erases it into the real search field;
@@ -172,7 +172,7 @@ void BM_StartupToRows(benchmark::State& state) {
     const QProcessEnvironment env = programEnvironment(dir);
     // A first start outside the timing: the data folder's first-run files, the disk cache.
     runProgram(QStringLiteral(VANTORA_BINARY), {QStringLiteral("--startup-time")}, env, "startup");
-    QList<double> floor, app, inside, rss;
+    QList<double> floor, app, appAll, inside, rss;
     double rows = 0;
     for (auto _ : state) {
         const ProgramRun f =
@@ -184,14 +184,20 @@ void BM_StartupToRows(benchmark::State& state) {
             return;
         }
         floor.append(f.wallMs);
-        app.append(a.wallMs);
-        inside.append(a.values.value(QStringLiteral("rows_shown_ms")));
+        // The line comes once all rows are shown; a large list showed its first rows before.
+        const double shown = a.values.value(QStringLiteral("rows_shown_ms"));
+        const double allShown = a.values.value(QStringLiteral("all_rows_ms"), shown);
+        app.append(a.wallMs - (allShown - shown));
+        appAll.append(a.wallMs);
+        inside.append(shown);
         rss.append(a.values.value(QStringLiteral("rss_mib")));
         rows = a.values.value(QStringLiteral("rows"));
     }
     state.counters["floor_ms"] = median(floor);
     state.counters["app_ms"] = median(app);
     state.counters["ratio"] = median(app) / median(floor);
+    state.counters["all_rows_ms"] = median(appAll);
+    state.counters["all_ratio"] = median(appAll) / median(floor);
     state.counters["in_app_ms"] = median(inside);
     state.counters["rss_mib"] = median(rss);
     state.counters["rows"] = rows;

@@ -190,39 +190,52 @@ int main(int argc, char* argv[]) {
     if (diagnosing) {
         options.onFirstFrame = [diagnostics, elapsed = sinceStart](QQuickWindow* window) {
             if (diagnostics.reportMemory) {
-                vantora::whenStockRowsShown(window, [window](int rows) {
-                    const double atRows = residentMiB();
-                    vantora::whenFirstRefreshEnds(window, 60000, [rows, atRows] {
-                        std::printf("memory rows=%d rss_rows_mib=%.1f rss_refreshed_mib=%.1f\n",
-                                    rows, atRows, residentMiB());
-                        std::fflush(stdout);
-                        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-                    });
-                });
+                vantora::whenStockRowsShown(
+                    window,
+                    [window](int rows) {
+                        const double atRows = residentMiB();
+                        vantora::whenFirstRefreshEnds(window, 60000, [rows, atRows] {
+                            std::printf("memory rows=%d rss_rows_mib=%.1f rss_refreshed_mib=%.1f\n",
+                                        rows, atRows, residentMiB());
+                            std::fflush(stdout);
+                            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                        });
+                    },
+                    true);
                 return;
             }
             if (diagnostics.reportStartup || diagnostics.benchKeys) {
                 const double firstFrame = double(elapsed.nsecsElapsed()) / 1e6;
-                // One line for scripts, once the stored rows are on screen; then the keys.
+                // One line for scripts, once the stored rows are on screen (the first ones, then
+                // all of them); then the keys.
                 vantora::whenStockRowsShown(window, [=](int rows) {
-                    if (diagnostics.reportStartup) {
-                        std::printf("startup first_frame_ms=%.1f rows_shown_ms=%.1f rows=%d "
-                                    "rss_mib=%.1f\n",
-                                    firstFrame, double(elapsed.nsecsElapsed()) / 1e6, rows,
-                                    residentMiB());
-                        std::fflush(stdout);
-                    }
-                    if (!diagnostics.benchKeys) {
-                        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-                        return;
-                    }
-                    vantora::typeIntoStockSearch(
-                        window, diagnostics.keyScript, [](const vantora::KeyBenchResult& r) {
-                            std::printf("%s\n", qPrintable(vantora::keyBenchLine(r)));
-                            std::fflush(stdout);
-                            QTimer::singleShot(
-                                0, [ok = r.keys > 0] { QCoreApplication::exit(ok ? 0 : 4); });
-                        });
+                    const double rowsShown = double(elapsed.nsecsElapsed()) / 1e6;
+                    vantora::whenStockRowsShown(
+                        window,
+                        [=](int allRows) {
+                            if (diagnostics.reportStartup) {
+                                std::printf("startup first_frame_ms=%.1f rows_shown_ms=%.1f "
+                                            "rows=%d all_rows_ms=%.1f all_rows=%d rss_mib=%.1f\n",
+                                            firstFrame, rowsShown, rows,
+                                            double(elapsed.nsecsElapsed()) / 1e6, allRows,
+                                            residentMiB());
+                                std::fflush(stdout);
+                            }
+                            if (!diagnostics.benchKeys) {
+                                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                                return;
+                            }
+                            vantora::typeIntoStockSearch(
+                                window, diagnostics.keyScript,
+                                [](const vantora::KeyBenchResult& r) {
+                                    std::printf("%s\n", qPrintable(vantora::keyBenchLine(r)));
+                                    std::fflush(stdout);
+                                    QTimer::singleShot(0, [ok = r.keys > 0] {
+                                        QCoreApplication::exit(ok ? 0 : 4);
+                                    });
+                                });
+                        },
+                        true);
                 });
                 return;
             }

@@ -434,7 +434,7 @@ NAMES = {
 EDITOR_NAMES = {
     "en": {"code": "Enter the stock code", "title": "Stock", "save": "Save", "done": "Done",
            "clear": "Clear", "reload": "Refresh", "links": "Select related links",
-           "alias": "Edit Alias", "buy": "Buy", "sale": "Sale", "reason": "Reason",
+           "alias": "Edit Alias", "buy": "Buy", "sale": "Sell", "reason": "Reason",
            "tosave": "Save holding record to trade list", "cost": "Holding cost price",
            "remarks": "Remarks", "event": "Event Record", "trades": "Trade", "list": "List",
            "add": "Add", "note": "Note", "modify": "Modify", "holding": "Holding",
@@ -882,6 +882,15 @@ class Checks:
         n, e = self.n, EDITOR_NAMES[self.lang]
         self.key("ctrl+n")
         self.wait_focus(e["code"], "text")
+        # Save with no code: the toast that says so is an alert a screen reader reads.
+        self.s.press(self.s.find(role="push button", name=e["save"]))
+        alert = wait_for("the toast", lambda: self.s.find(role="alert", name=e["code"]), 10)
+        self.check(alert is not None, "a toast is an alert with its text",
+                   [self.s.name(o) for o in self.showing("alert")])
+        self.key("Escape")
+        wait_for("the list", self.at_list, 10)
+        self.key("ctrl+n")
+        self.wait_focus(e["code"], "text")
         self.type("600519")
         field = self.s.find(role="text", name=e["code"])
         typed = wait_for("the typed code", lambda: self.s.text(field) == "600519")
@@ -895,6 +904,9 @@ class Checks:
         self.check(shown, "Search shows the quote (the stored stock's editor)")
         card = self.s.find(role="panel", name=e["title"])
         self.check(card is not None, "the quote card is a named group")
+        said = self.s.description(card) if card else ""
+        self.check("贵州茅台" in said and "1309.88" in said and "sh600519" in said,
+                   "the quote card says its name, code and values", said)
         self.editor_named("a stored stock's editor")
         self.key("Escape")
         wait_for("the list", self.at_list, 10)

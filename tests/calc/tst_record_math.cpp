@@ -61,6 +61,11 @@ private Q_SLOTS:
         QTest::addRow("hex") << "0x10" << false << 0.0;
         QTest::addRow("inner space") << "1 2" << false << 0.0;
         QTest::addRow("full-width digits") << "１２" << false << 0.0;
+        // Stored before the fields made numbers plain.
+        QTest::addRow("thousands") << "1,000" << true << 1000.0;
+        QTest::addRow("thousands with decimals") << " -12,345.5 " << true << -12345.5;
+        QTest::addRow("comma not in thousands") << "1,00" << false << 0.0;
+        QTest::addRow("comma and space") << "1, 000" << false << 0.0;
     }
     void readNumber() {
         QFETCH(QString, text);

@@ -26,6 +26,20 @@ private Q_SLOTS:
         QTest::newRow("shared text, + is a space")
             << "vantora://x#/sharetext?text=%E8%8C%85%E5%8F%B0+600519" << int(Kind::ShareText)
             << "茅台 600519";
+        QTest::newRow("stock link")
+            << "vantora://stock/sh600519" << int(Kind::OpenStock) << "sh600519";
+        QTest::newRow("stock link, US code")
+            << "vantora://stock/BRK.B" << int(Kind::OpenStock) << "BRK.B";
+        QTest::newRow("stock link without a code")
+            << "vantora://stock/" << int(Kind::Nothing) << "";
+        QTest::newRow("stock link with a path inside")
+            << "vantora://stock/sh600519/../x" << int(Kind::Nothing) << "";
+        QTest::newRow("stock link with a query")
+            << "vantora://stock/sh600519?x=1" << int(Kind::Nothing) << "";
+        QTest::newRow("stock link, escaped slash")
+            << "vantora://stock/a%2Fb" << int(Kind::Nothing) << "";
+        QTest::newRow("stock link, too long")
+            << "vantora://stock/" + QString(40, QLatin1Char('1')) << int(Kind::Nothing) << "";
         QTest::newRow("about is left alone") << "vantora://x#/about" << int(Kind::Nothing) << "";
         QTest::newRow("unknown fragment") << "vantora://x#/nowhere" << int(Kind::Nothing) << "";
         QTest::newRow("no fragment") << "https://example.com/" << int(Kind::Nothing) << "";
@@ -52,6 +66,7 @@ private Q_SLOTS:
             QCOMPARE(request.route, detail);
             break;
         case Kind::ShareText:
+        case Kind::OpenStock:
             QCOMPARE(request.text, detail);
             break;
         case Kind::ReplaceWithTabs:

@@ -39,7 +39,7 @@ private Q_SLOTS:
         QCOMPARE(before.themeMode(), Mode::System); // until init has read the store
 
         GlobalService service;
-        QCOMPARE(service.init(), &service);
+        QCOMPARE(service.init(nullptr, QLocale(QLocale::Chinese, QLocale::China)), &service);
         QCOMPARE(service.themeMode(), Mode::Dark);
         QVERIFY(service.isDarkTheme());
         QCOMPARE(service.locale(), QLocale(QLocale::Chinese, QLocale::China));
@@ -87,7 +87,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("localeName");
 
-        QTest::addRow("empty text counts as zh") << QVariant("") << "zh_CN";
+        // On a Chinese desktop (see languageCode()).
+        QTest::addRow("empty text: no choice, the desktop's") << QVariant("") << "zh_CN";
         QTest::addRow("zh") << QVariant("zh") << "zh_CN";
         QTest::addRow("en selects en_US") << QVariant("en") << "en_US";
         QTest::addRow("unknown keeps the platform's") << QVariant("fr") << QLocale::system().name();
@@ -100,9 +101,59 @@ private Q_SLOTS:
         QFETCH(QString, localeName);
         seed({{"languageCodeKey", stored}});
         GlobalService service;
-        service.init();
+        service.init(nullptr, QLocale(QLocale::Chinese, QLocale::China));
         QCOMPARE(service.localeName(), localeName);
         QCOMPARE(vantora::currentLanguage(), localeName);
+    }
+
+    // Until the user chooses, the app speaks the desktop's language: Chinese for any Chinese
+    // locale, English for every other; a stored choice wins, and following is not a choice.
+    void desktopLanguageAtFirstStart_data() {
+        QTest::addColumn<QString>("desktop"); // as LANG names it
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("localeName");
+
+        QTest::addRow("en_US") << "en_US.UTF-8"
+                               << ""
+                               << "en_US";
+        QTest::addRow("zh_CN") << "zh_CN.UTF-8"
+                               << ""
+                               << "zh_CN";
+        QTest::addRow("zh_TW") << "zh_TW.UTF-8"
+                               << ""
+                               << "zh_CN";
+        QTest::addRow("zh_HK") << "zh_HK"
+                               << ""
+                               << "zh_CN";
+        QTest::addRow("de_DE") << "de_DE.UTF-8"
+                               << ""
+                               << "en_US";
+        QTest::addRow("C") << "C"
+                           << ""
+                           << "en_US";
+        QTest::addRow("C.UTF-8") << "C.UTF-8"
+                                 << ""
+                                 << "en_US";
+        QTest::addRow("en_US, Chinese chosen") << "en_US.UTF-8"
+                                               << "zh"
+                                               << "zh_CN";
+        QTest::addRow("zh_CN, English chosen") << "zh_CN.UTF-8"
+                                               << "en"
+                                               << "en_US";
+    }
+    void desktopLanguageAtFirstStart() {
+        QFETCH(QString, desktop);
+        QFETCH(QString, stored);
+        QFETCH(QString, localeName);
+        if (!stored.isEmpty())
+            seed({{"languageCodeKey", stored}});
+        GlobalService service;
+        service.init(nullptr, QLocale(desktop));
+        QCOMPARE(service.localeName(), localeName);
+        QCOMPARE(vantora::currentLanguage(), localeName);
+        QCOMPARE(service.languageCode(), localeName.left(2));
+        QSettings prefs(prefsPath(), QSettings::IniFormat);
+        QCOMPARE(prefs.value("languageCodeKey").toString(), stored);
     }
 
     void themeCode_data() {

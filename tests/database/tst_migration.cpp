@@ -310,6 +310,13 @@ void TestMigration::newerFileIsLeftAlone() {
         AppDatabase db(path);
         QCOMPARE(await(db.run(StockOps::getAllStockItems)).size(), 1);
         QCOMPARE(await(db.run(StockOps::getStockItemTags)).size(), 5);
+        // Changes are refused, and say why.
+        try {
+            await(db.run(StockOps::addStock, stockItemsInsert("sh", "B", "sh2")));
+            QFAIL("a write into a newer schema should fail");
+        } catch (const DatabaseError& e) {
+            QCOMPARE(e.kind(), DatabaseError::Kind::NewerSchema);
+        }
     }
     // Nothing written: tables, rows and the version number stay as the newer build left them.
     QCOMPARE(fileBytes(path), before);

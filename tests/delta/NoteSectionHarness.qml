@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../src/app/modules/stockedit"
 
 // The editor's notes section alone in a window, in the theme's colours.
 Rectangle {
@@ -11,6 +10,8 @@ Rectangle {
 
     StockeditNoteSection {
         objectName: "section"
+        // The owner remembers the choice; here it holds for the window's life.
+        onWebImagesRequested: webImagesAllowed = true
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top

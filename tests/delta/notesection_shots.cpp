@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
             registerHudQml(view.engine(), &hud, &style);
             view.setResizeMode(QQuickView::SizeRootObjectToView);
             view.resize(375, 420);
+            // The views' module, as the application finds it.
+            view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
             view.setSource(QUrl::fromLocalFile(QStringLiteral(NOTE_SECTION_HARNESS_QML)));
             if (view.status() != QQuickView::Ready)
                 return 1;

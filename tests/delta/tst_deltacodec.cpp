@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void breaksAndMarks();
     void malformed_data();
     void malformed();
+    void slicedBuild_data();
+    void slicedBuild();
 };
 
 // Documents saved by a real Quill editor come back as they were.
@@ -355,6 +358,70 @@ void TestDeltaCodec::malformed() {
     QVERIFY(!DeltaCodec::decode(json, &doc, &error));
     QVERIFY(error.startsWith(QStringLiteral("cannot decode")));
     QCOMPARE(doc.toPlainText(), QStringLiteral("before"));
+}
+
+// A document built a few characters at a time comes out as one built at once, however long its
+// lines: text is cut inside a line (never inside a surrogate pair) and goes on in the same format,
+// links included, and no step puts in more than it was given.
+void TestDeltaCodec::slicedBuild_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("budget");
+    const QDir dir(QStringLiteral(VANTORA_TEST_DATA "/web/quill"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray json = file.readAll();
+        for (int budget : {1, 5})
+            QTest::addRow("%s by %d", qPrintable(name), budget) << json << budget;
+    }
+    QJsonArray long_;
+    for (int i = 0; i < 40; ++i) {
+        long_.append(QJsonObject{{"insert", QStringLiteral("茅台😀放量上涨 ")}});
+        long_.append(QJsonObject{
+            {"insert", QStringLiteral("link %1 😀😀").arg(i)},
+            {"attributes", QJsonObject{{"link", QStringLiteral("vantora://stock/sh600519")}}}});
+        long_.append(QJsonObject{{"insert", QJsonObject{{"image", "assets/a.png"}}}});
+        long_.append(QJsonObject{{"insert", "bold"}, {"attributes", QJsonObject{{"bold", true}}}});
+    }
+    long_.append(QJsonObject{{"insert", "\n"}, {"attributes", QJsonObject{{"header", 2}}}});
+    long_.append(QJsonObject{{"insert", QString(500, u'x')}});
+    long_.append(QJsonObject{{"insert", "\n"}, {"attributes", QJsonObject{{"list", "bullet"}}}});
+    long_.append(QJsonObject{{"insert", QString(300, u'y')}});
+    long_.append(QJsonObject{{"insert", "\n"}, {"attributes", QJsonObject{{"list", "bullet"}}}});
+    const QByteArray longJson = QJsonDocument(long_).toJson(QJsonDocument::Compact);
+    for (int budget : {1, 2, 7, 64, 1000})
+        QTest::addRow("long lines by %d", budget) << longJson << budget;
+}
+
+void TestDeltaCodec::slicedBuild() {
+    QFETCH(QByteArray, json);
+    QFETCH(int, budget);
+    const DeltaParse parsed = delta::parse(json);
+    QVERIFY(parsed.ok);
+    QTextDocument whole;
+    DeltaCodec::build(parsed.document, &whole);
+
+    QTextDocument sliced;
+    DeltaBuilder builder(parsed.document, &sliced);
+    int steps = 0;
+    bool done = false;
+    while (!done) {
+        const int before = steps == 0 ? 1 : sliced.characterCount();
+        const qsizetype addedBefore = builder.added();
+        done = builder.step(budget);
+        ++steps;
+        QVERIFY2(builder.added() - addedBefore <= budget + 1, qPrintable(QString::number(steps)));
+        // The block of a line whose break the step before counted comes in with this one.
+        QVERIFY2(sliced.characterCount() - before <= budget + 2,
+                 qPrintable(QString::number(steps)));
+        QVERIFY(steps <= whole.characterCount() + 1);
+    }
+    QCOMPARE(sliced.toPlainText(), whole.toPlainText());
+    QCOMPARE(DeltaCodec::encode(&sliced), DeltaCodec::encode(&whole));
+    QCOMPARE(sliced.blockCount(), whole.blockCount());
+    const bool hasText = whole.characterCount() > 2;
+    if (hasText && budget < whole.characterCount() / 2)
+        QVERIFY(steps > 2);
 }
 
 QTEST_MAIN(TestDeltaCodec)

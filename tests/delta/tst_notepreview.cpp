@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
@@ -51,6 +52,22 @@ QString savedChart(const QTemporaryDir& dir) {
     picture.fill(Qt::red);
     const QString file = dir.filePath("chart.png");
     return picture.save(file) ? file : QString();
+}
+
+// The process's resident memory and its peak since the last reset (kB, Linux).
+qint64 statusKb(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool resetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // Serves the PNG at /chart.png and "not found" for anything else.
@@ -122,6 +139,9 @@ private Q_SLOTS:
     void webImagesAreBounded();
     void largeNoteInBackground();
     void largeNoteLocalImagesInPlace();
+    void longTextInBoundedSlices_data();
+    void longTextInBoundedSlices();
+    void webImagesWaitForTheUser();
 };
 
 void TestNotePreview::initTestCase() {
@@ -133,6 +153,8 @@ void TestNotePreview::init() {
     registerHudQml(m_view->engine(), &m_hud, &m_style);
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(375, 640);
+    // The views' module, as the application finds it.
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->setSource(QUrl::fromLocalFile(QStringLiteral(NOTE_SECTION_HARNESS_QML)));
     for (const auto& e : m_view->errors())
         qWarning().noquote() << e.toString();
@@ -248,8 +270,8 @@ void TestNotePreview::noPreview() {
     QCOMPARE(item("noteEditButton")->property("text").toString(), QStringLiteral("Add"));
 }
 
-// Images come from files, the app's resources and the web, each within its bounds; what cannot be
-// read keeps a placeholder. A time stamp is drawn as one picture: a clock and its text.
+// Images come from files, the app's resources and the web (once allowed), each within its
+// bounds; what cannot be read keeps a placeholder. A time stamp is a clock and its time as text.
 void TestNotePreview::images() {
     QTemporaryDir dir;
     const QString file = savedChart(dir);
@@ -280,6 +302,7 @@ void TestNotePreview::images() {
     ops.append(QJsonObject{{"insert", "\n"}});
 
     QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
+    section()->setProperty("webImagesAllowed", true);
     QVERIFY(setNote(QJsonDocument(ops).toJson()));
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), expected.size(), 20000);
     QMap<QString, bool> got;
@@ -287,17 +310,19 @@ void TestNotePreview::images() {
         got.insert(s.at(0).toString(), s.at(1).toBool());
     QCOMPARE(got, expected);
 
-    // Drawn at the picture's own size; the stamp is wider than tall.
+    // Drawn at the picture's own size; the stamp's clock is about as wide as tall, its time text.
     QTextDocument* doc =
         textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
-    QCOMPARE(doc->toPlainText(), QString(expected.size() + 1, QChar::ObjectReplacementCharacter));
+    QCOMPARE(doc->toPlainText(), QString(expected.size() + 1, QChar::ObjectReplacementCharacter) +
+                                     QStringLiteral("2024-05-06 09:15:00"));
     QTextCursor cursor(doc);
     cursor.setPosition(expected.keys().indexOf(file) + 1);
     QCOMPARE(cursor.charFormat().toImageFormat().width(), 40.0);
     QCOMPARE(cursor.charFormat().toImageFormat().height(), 20.0);
     cursor.setPosition(expected.size() + 1);
     const QTextImageFormat stamp = cursor.charFormat().toImageFormat();
-    QVERIFY(stamp.width() > 4 * stamp.height());
+    QVERIFY(stamp.isValid());
+    QVERIFY(stamp.width() < 2 * stamp.height());
     QVERIFY(
         !doc->resource(QTextDocument::ImageResource, QUrl(stamp.name())).value<QImage>().isNull());
 }
@@ -318,6 +343,7 @@ void TestNotePreview::webImagesAreBounded() {
     });
     constexpr int kTimeoutMs = 600;
     notes()->setImageTimeoutMs(kTimeoutMs);
+    section()->setProperty("webImagesAllowed", true);
     const QJsonArray ops = {QJsonObject{{"insert", QJsonObject{{"image", server.url("slow.png")}}}},
                             QJsonObject{{"insert", "\n"}}};
 
@@ -405,6 +431,154 @@ void TestNotePreview::largeNoteLocalImagesInPlace() {
     QVERIFY(broken.name() != drawn.name());
     QVERIFY(
         !doc->resource(QTextDocument::ImageResource, QUrl(broken.name())).value<QImage>().isNull());
+}
+
+void TestNotePreview::longTextInBoundedSlices_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("shownStart");
+    QTest::addColumn<int>("stamps"); // time stamps expected in the part shown, at least
+
+    const QString words = QStringLiteral("白酒板块整体走强 Revenue +12.5% ");
+    const qsizetype repeats = 5 * 1024 * 1024 / words.toUtf8().size() + 1; // 5 MB of UTF-8
+    const QString oneLine = words.repeated(repeats);
+    QTest::addRow("one line of 5 MB") << QJsonDocument(QJsonArray{QJsonObject{{"insert", oneLine}},
+                                                                  QJsonObject{{"insert", "\n"}}})
+                                             .toJson(QJsonDocument::Compact)
+                                      << words + words << 0;
+
+    QJsonArray stamps;
+    for (qsizetype size = 0; size < 1024 * 1024; size += 46)
+        stamps.append(QJsonObject{{"insert", QJsonObject{{"timeStamp", "2024-05-06 09:15:00"}}}});
+    stamps.append(QJsonObject{{"insert", "\n"}});
+    QTest::addRow("1 MB of time stamps")
+        << QJsonDocument(stamps).toJson(QJsonDocument::Compact)
+        << QString(QChar::ObjectReplacementCharacter) + QStringLiteral("2024-05-06 09:15:00")
+        << 100;
+
+    const QString longStamp = QString(1024 * 1024, u'9');
+    QTest::addRow("one stamp of 1M characters")
+        << QJsonDocument(QJsonArray{QJsonObject{{"insert", QJsonObject{{"timeStamp", longStamp}}}},
+                                    QJsonObject{{"insert", "\n"}}})
+               .toJson(QJsonDocument::Compact)
+        << QString(QChar::ObjectReplacementCharacter) + QStringLiteral("9999") << 1;
+}
+
+// However a long note is split into lines (one line of 5 MB, a line of a thousand time stamps, a
+// stamp of a million characters), it goes into the preview in slices of a bounded number of
+// characters, the start is shown and then "…", and the preview takes memory in proportion to
+// the note, not to how its text would be drawn.
+void TestNotePreview::longTextInBoundedSlices() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, shownStart);
+    QFETCH(int, stamps);
+    QTextDocument* doc =
+        textArea()->property("textDocument").value<QQuickTextDocument*>()->textDocument();
+    QList<int> slices;
+    connect(doc, &QTextDocument::contentsChange, this,
+            [&](int, int, int added) { slices.append(added); });
+    QString text = QString::fromUtf8(json);
+    json.clear();
+    const qint64 noteKb = text.size() * 2 / 1024;
+    const qint64 before = statusKb("VmRSS");
+    const bool peakKnown = resetPeakMemory();
+
+    section()->setProperty("noteText", text);
+    QTRY_VERIFY_WITH_TIMEOUT(!notes()->loading(), 60000);
+    QVERIFY(section()->property("hasPreview").toBool());
+    const qint64 peakGrowthKb = statusKb("VmHWM") - before;
+
+    QVERIFY(!slices.isEmpty());
+    for (int added : std::as_const(slices))
+        QVERIFY2(added <= NotePreviewDocument::kSliceCharacters + 2,
+                 qPrintable(QString::number(added)));
+    QVERIFY(notes()->truncated());
+    const QString shown = shownText();
+    QVERIFY2(shown.startsWith(shownStart), qPrintable(shown.left(40)));
+    QVERIFY(shown.endsWith(QStringLiteral("\n…")));
+    QVERIFY(shown.size() <= NotePreviewDocument::kMaxPreviewCharacters + 4);
+
+    // Every stamp draws the one clock.
+    QSet<QString> clocks;
+    int stampCount = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat()) {
+                clocks.insert(it.fragment().charFormat().toImageFormat().name());
+                stampCount += it.fragment().length();
+            }
+    QVERIFY(stampCount >= stamps);
+    QCOMPARE(clocks.size(), stamps > 0 ? 1 : 0);
+
+    // The note's text is held a few times over (the property, the parsed runs, JSON while it is
+    // read); what is drawn adds little.
+    if (peakKnown)
+        QVERIFY2(
+            peakGrowthKb < 8 * noteKb + 64 * 1024,
+            qPrintable(
+                QStringLiteral("peak +%1 kB for a note of %2 kB").arg(peakGrowthKb).arg(noteKb)));
+    qInfo("peak memory +%lld kB for a note of %lld kB", peakGrowthKb, noteKb);
+}
+
+// Opening a note sends nothing to the servers of its web images: they stay placeholders, and a
+// button under the note offers them. Once asked, a few are fetched at a time, and no more than
+// the cap in all; local images are drawn as before.
+void TestNotePreview::webImagesWaitForTheUser() {
+    QTemporaryDir dir;
+    const QString file = savedChart(dir);
+    QVERIFY(!file.isEmpty());
+    QFile png(file);
+    QVERIFY(png.open(QIODevice::ReadOnly));
+    const QByteArray pngBytes = png.readAll();
+    bool answering = false;
+    LoopbackServer server([&](const QByteArray&) {
+        return answering ? LoopbackServer::Answer::ok(pngBytes, "image/png")
+                         : LoopbackServer::Answer::hang();
+    });
+    QVERIFY(server.isListening());
+    constexpr int kWebImages = 100;
+    QJsonArray ops{QJsonObject{{"insert", QJsonObject{{"image", file}}}}};
+    for (int i = 0; i < kWebImages; ++i) {
+        ops.append(QJsonObject{
+            {"insert", QJsonObject{{"image", server.url(QStringLiteral("p%1.png").arg(i))}}}});
+        // The same address twice is one image.
+        ops.append(QJsonObject{
+            {"insert", QJsonObject{{"image", server.url(QStringLiteral("p%1.png").arg(i))}}}});
+    }
+    ops.append(QJsonObject{{"insert", "\n"}});
+
+    QSignalSpy settled(notes(), &NotePreviewDocument::imageSettled);
+    QVERIFY(setNote(QJsonDocument(ops).toJson()));
+    QTRY_COMPARE(settled.count(), 1);
+    QCOMPARE(settled.first().at(0).toString(), file);
+    QCOMPARE(settled.first().at(1).toBool(), true);
+    QTest::qWait(300);
+    QCOMPARE(server.targets().size(), 0);
+    QCOMPARE(notes()->webImageCount(), kWebImages);
+    QQuickItem* button = item("noteWebImagesButton");
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->property("text").toString(), QStringLiteral("Load web images (100)"));
+
+    // Reopening the same note still asks nothing.
+    QVERIFY(setNote(""));
+    QVERIFY(setNote(QJsonDocument(ops).toJson()));
+    QTest::qWait(200);
+    QCOMPARE(server.targets().size(), 0);
+
+    QSignalSpy web(notes(), &NotePreviewDocument::imageSettled);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(item("noteWebImagesButton")));
+    QTRY_COMPARE(server.hanging(), NotePreviewDocument::kWebImagesAtOnce);
+    QTest::qWait(200);
+    QCOMPARE(server.targets().size(), NotePreviewDocument::kWebImagesAtOnce);
+    QVERIFY(!item("noteWebImagesButton")->isVisible());
+
+    answering = true;
+    server.release();
+    QTRY_COMPARE_WITH_TIMEOUT(web.count(), kWebImages, 30000);
+    QCOMPARE(server.targets().size(), NotePreviewDocument::kMaxWebImages);
+    int drawn = 0;
+    for (const QList<QVariant>& s : std::as_const(web))
+        drawn += s.at(1).toBool() ? 1 : 0;
+    QCOMPARE(drawn, NotePreviewDocument::kMaxWebImages);
 }
 
 QTEST_MAIN(TestNotePreview)

@@ -1,17 +1,11 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Vantora
-import "../../src/app/modules/stockedit"
-import "../../src/app/utils/hud"
 
 // The editor's link buttons on a stand-in stock header, under the overlay host, as the window
 // stacks them.
 Rectangle {
     id: root
     color: AppStyle.background
-    Material.theme: AppStyle.dark ? Material.Dark : Material.Light
-    Material.accent: Material.Red
 
     onWidthChanged: AppStyle.setWindowSize(width, height)
     onHeightChanged: AppStyle.setWindowSize(width, height)

@@ -41,6 +41,14 @@ struct FeedbackRecorder : vantora::UserFeedback {
     void showError(const QString& text) override { toasts.append(text); }
     int showWaitNotice(const QString&, std::function<void()>) override { return 0; }
     void closeNotice(int) override {}
+    // Questions are recorded and answered at once with `answer`.
+    QStringList questions;
+    vantora::Answer answer = vantora::Answer::Dismissed;
+    void ask(const vantora::Question& question,
+             std::function<void(vantora::Answer)> answered) override {
+        questions.append(question.title);
+        answered(answer);
+    }
 };
 
 } // namespace extlinks

@@ -119,6 +119,8 @@ bool TestExtLinkDialog::open(bool zh, bool dark) {
     registerHudQml(m_view->engine(), m_hud.get(), m_style.get());
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(375, 812);
+    // The views' module, as the application finds it.
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_view->setSource(QUrl::fromLocalFile(QStringLiteral(EXTLINKS_HARNESS_QML)));
     if (m_view->status() != QQuickView::Ready) {
         for (const auto& e : m_view->errors())

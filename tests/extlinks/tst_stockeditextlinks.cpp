@@ -45,6 +45,8 @@ private Q_SLOTS:
     void cleanup();
     void openExtLink_data();
     void openExtLink();
+    void noBrowserOffersTheAddress_data();
+    void noBrowserOffersTheAddress();
     void buttonsShowForAShares_data();
     void buttonsShowForAShares();
     void pickerSavesIntoTheButtons();
@@ -98,6 +100,8 @@ void TestStockeditExtLinks::init() {
     m_cache->init();
     QVERIFY(m_cache->isOpen());
     m_feedback.toasts.clear();
+    m_feedback.questions.clear();
+    m_feedback.answer = Answer::Dismissed;
     m_built.clear();
     m_opened.clear();
     m_openResult = true;
@@ -138,7 +142,11 @@ void TestStockeditExtLinks::openExtLink_data() {
                                << "" << true;
     QTest::addRow("page built but not shown")
         << "sh600519"
-        << "jiankuan" << Status::Ready << WebViewType::HTMLTEXT << false << "jiazashibai" << true;
+        << "jiankuan" << Status::Ready << WebViewType::HTMLTEXT << false << "meiyouliulanqi"
+        << true;
+    QTest::addRow("address not shown")
+        << "sh600519"
+        << "dashi_em" << Status::Ready << WebViewType::URL << false << "meiyouliulanqi" << true;
     QTest::addRow("unknown link") << "sh600519"
                                   << "gone_page" << Status::Ready << WebViewType::URL << true << ""
                                   << false;
@@ -173,6 +181,44 @@ void TestStockeditExtLinks::openExtLink() {
     if (opens) // titled with the link's name, as an address or a page text
         QCOMPARE(m_opened.first(),
                  (WebPageArgs{StockExtLinks::byId(linkId)->label, type, "content"}));
+}
+
+// With no browser, an address is offered for copying: taken, it is on the clipboard and a toast
+// says so; declined, nothing is copied and nothing more is said.
+void TestStockeditExtLinks::noBrowserOffersTheAddress_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("copied");
+    QTest::addColumn<QString>("toastKey");
+    QTest::addRow("copy") << int(Answer::Confirmed) << QStringList{"https://x.test/a?b=1"}
+                          << "yifuzhi";
+    QTest::addRow("cancel") << int(Answer::Dismissed) << QStringList{} << "";
+}
+
+void TestStockeditExtLinks::noBrowserOffersTheAddress() {
+    QFETCH(int, answer);
+    QFETCH(QStringList, copied);
+    QFETCH(QString, toastKey);
+    m_resource = ExtLinkResource{Status::Ready, WebViewType::URL, "https://x.test/a?b=1"};
+    m_openResult = false;
+    m_feedback.answer = Answer(answer);
+    QStringList clipboard;
+    StockeditExtLinks links(StockeditExtLinksServices{
+        .cache = m_cache.get(),
+        .feedback = &m_feedback,
+        .openPage = [](WebPageArgs) -> QCoro::Task<bool> { co_return false; },
+        .copyAddress = [&clipboard](const QString& address) { clipboard.append(address); },
+        .loadResource = [this](StockExtLink, QString) -> QCoro::Task<ExtLinkResource> {
+            co_return m_resource;
+        },
+    });
+    links.setCode(QStringLiteral("sh600519"));
+    const std::exception_ptr error =
+        testsupport::settle(links.openExtLinkTask(QStringLiteral("dashi_em")), 5000);
+    QVERIFY2(!error, error ? qPrintable(testsupport::exceptionText(error)) : "");
+    QCOMPARE(m_feedback.questions, QStringList{vantora::tr(QStringLiteral("meiyouliulanqi"))});
+    QCOMPARE(clipboard, copied);
+    QCOMPARE(m_feedback.toasts,
+             toastKey.isEmpty() ? QStringList{} : QStringList{vantora::tr(toastKey)});
 }
 
 void TestStockeditExtLinks::buttonsShowForAShares_data() {

@@ -1,7 +1,5 @@
 import QtQuick
 import Vantora
-import "../../src/app/common/widget"
-import "../../src/app/utils/hud"
 
 // A stand-in page under the overlay host, as the main window stacks them.
 Rectangle {

@@ -65,6 +65,8 @@ private Q_SLOTS:
         registerHudQml(m_view->engine(), m_hud, m_style);
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
         m_view->resize(375, 812);
+        // The views' module, as the application finds it.
+        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_view->setSource(QUrl::fromLocalFile(QStringLiteral(HUD_HARNESS_QML)));
         QCOMPARE(m_view->status(), QQuickView::Ready);
         m_view->show();

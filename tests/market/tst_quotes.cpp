@@ -8,6 +8,8 @@
 
 #include <QFile>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QtTest>
@@ -48,6 +50,22 @@ std::optional<QString> none() {
 std::optional<QString> text(const char* value) {
     return QString::fromUtf8(value);
 }
+
+// Remembers the most bytes any of its replies took in from the connection.
+class ReceivedCounter : public QNetworkAccessManager {
+public:
+    qint64 mostReceived = 0;
+
+protected:
+    QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                                 QIODevice* data) override {
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(op, request, data);
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            mostReceived = std::max(mostReceived, received);
+        });
+        return reply;
+    }
+};
 
 } // namespace
 
@@ -327,8 +345,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("count"); // -1: absent result
 
         using A = LoopbackServer::Answer;
+        // The fixture holds six records; only those of the codes asked for are taken.
         QTest::addRow("reply") << int(A::Reply) << 200
-                               << readFixture("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk") << 6;
+                               << readFixture("reply_20261015_sh_sz_cyb_kcb_bj_bjold.gbk") << 2;
         QTest::addRow("no record is an empty list")
             << int(A::Reply) << 200 << readFixture("pv_none_match.gbk") << 0;
         QTest::addRow("empty body") << int(A::Reply) << 200 << QByteArray() << 0;
@@ -388,6 +407,33 @@ private Q_SLOTS:
     void storedCode() {
         QFETCH(QString, stored);
         QTEST(LxApi::storedCodeToServiceCode(stored), "sent");
+    }
+
+    // What a code field may send: every form the service knows, typed as people type it; text
+    // that no code looks like is never sent.
+    void typedCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("code"); // empty: cannot be a code
+        for (const char* code : {"600519", "700", "00700", "aapl", "brk.b", "usBRK-B", "us.INX",
+                                 "hkHSI", "sh600519", "SH600519", "bj920819", "sh999999"})
+            QTest::addRow("%s", code) << code << code;
+        QTest::addRow("spaces around") << " 600519\u3000"
+                                       << "600519";
+        QTest::addRow("full-width digits") << "６００５１９"
+                                           << "600519";
+        QTest::addRow("full-width prefix") << "ｓｈ６００５１９"
+                                           << "sh600519";
+        for (const char* text : {"abc!@#", "600 519", "贵州茅台", "sh600519;", "-600519", "", "."})
+            QTest::addRow("refused %s", text) << text << "";
+        QTest::addRow("too long") << QString(40, u'1') << "";
+    }
+    void typedCode() {
+        QFETCH(QString, typed);
+        QFETCH(QString, code);
+        const QString text = LxApi::typedCodeText(typed);
+        QCOMPARE(LxApi::canBeStockCode(text), !code.isEmpty());
+        if (!code.isEmpty())
+            QCOMPARE(text, code);
     }
 
     // The refresh asks for US stocks, US and Hong Kong indexes by their stored codes and gets
@@ -598,6 +644,26 @@ private Q_SLOTS:
         QCOMPARE(result->ok(), error.isNull());
         if (result->ok())
             QCOMPARE(result->body, answer.body);
+    }
+
+    // An endless reply is cut as it arrives: the client takes no more than the cap and one read
+    // buffer from the connection, however fast the server sends.
+    void endlessReplyStopsAtTheCap() {
+        LoopbackServer server([](const QByteArray&) { return LoopbackServer::Answer::endless(); });
+        ReceivedCounter manager;
+        const qint64 cap = 2 * 1024 * 1024;
+        const QUrl url(server.baseUrl() + QStringLiteral("/endless"));
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto pending =
+                http::get(url, {std::chrono::seconds(5), std::chrono::seconds(10), cap}, &manager);
+            const auto result = waitForTask(std::move(pending), 20000);
+            QVERIFY2(result, "request did not finish");
+            QCOMPARE(result->error, QStringLiteral("reply larger than %1 bytes").arg(cap));
+            QVERIFY(result->body.isEmpty());
+            QVERIFY2(manager.mostReceived > cap, QByteArray::number(manager.mostReceived));
+            QVERIFY2(manager.mostReceived <= cap + http::kReadBufferBytes,
+                     QByteArray::number(manager.mostReceived));
+        }
     }
 
     // A reply is outside input: no field of it reaches the caller longer than a real one.

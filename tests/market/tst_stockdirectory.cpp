@@ -290,6 +290,40 @@ private Q_SLOTS:
         QCOMPARE(found, codes);
     }
 
+    // The forms the stock list shows and people type: market prefixes in any case, full-width
+    // digits, Hong Kong codes of five digits (or typed short after "hk").
+    void searchMarketForms_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addRow("shanghai prefix") << "sh600000" << QStringList{"600000"};
+        QTest::addRow("prefix in capitals, part of a code") << "SH6000" << QStringList{"600000"};
+        QTest::addRow("prefix keeps its market") << "sz600" << QStringList{};
+        QTest::addRow("beijing") << "bj920819" << QStringList{"920819"};
+        QTest::addRow("shenzhen part") << "sz0007" << QStringList{"000700"};
+        QTest::addRow("hong kong five digits") << "00700" << QStringList{"00700", "000700"};
+        QTest::addRow("hong kong with prefix") << "hk00700" << QStringList{"00700"};
+        QTest::addRow("hong kong short") << "hk700" << QStringList{"00700"};
+        QTest::addRow("full-width digits") << "６０００００" << QStringList{"600000"};
+        QTest::addRow("full-width name letters") << "ａｂ" << QStringList{"000003"};
+        QTest::addRow("letters alone are names") << "sh" << QStringList{"000004"};
+    }
+    void searchMarketForms() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, codes);
+        const StockDirectory directory = directoryOf({
+            {"600000", "浦发银行"},
+            {"000700", "模塑科技"},
+            {"920819", "颖泰生物"},
+            {"00700", "腾讯控股"},
+            {"000003", "ＡＢ股份"},
+            {"000004", "Shanghai"},
+        });
+        QStringList found;
+        for (const auto& [code, name] : StockNameService::search(query, directory))
+            found << code;
+        QCOMPARE(found, codes);
+    }
+
     void searchKeepsTwenty() {
         StockDirectory directory;
         directory.insert("000600", "靠后"); // fits a later bucket only

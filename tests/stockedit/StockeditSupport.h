@@ -98,6 +98,7 @@ public:
             return quoteServiceAnswer(target, records);
         });
         LxApi::setHost(server->baseUrl());
+        cache.init();
     }
     std::shared_ptr<AppDatabase> newDatabase() {
         db = std::make_shared<AppDatabase>(
@@ -116,10 +117,13 @@ public:
             .searchNames = {},
             .holdFilter = [this] { return holdFilter; },
             .openWebLink = [questions](const QString& url) { questions->openedLinks << url; },
+            .clipboard = nullptr,
+            .cache = &cache,
         };
     }
 
     LxHud hud;
+    LxCache cache;
     DatabaseManager databases;
     LxApi quotes;
     QHash<QString, QByteArray> records;

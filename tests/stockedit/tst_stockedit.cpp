@@ -12,6 +12,7 @@
 #include "common/plan/StockConditions.h"
 #include "routes/Navigator.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -184,6 +185,33 @@ private Q_SLOTS:
         QVERIFY(!c->dirty());
     }
 
+    // A reply is applied only to the code asked for: refreshing the stored sh600519 while the
+    // service answers with sz000001's record changes neither stored code.
+    void swappedCodeReply() {
+        savedStock(QStringLiteral("000001"));
+        savedStock(QStringLiteral("600519"));
+        const QByteArray own = m_env->records.value(QStringLiteral("sh600519"));
+        m_env->records.insert(QStringLiteral("sh600519"),
+                              m_env->records.value(QStringLiteral("sz000001")));
+        const auto restore =
+            qScopeGuard([&] { m_env->records.insert(QStringLiteral("sh600519"), own); });
+        StockItem stored;
+        for (const StockItem& row : rows())
+            if (row.code == QLatin1String("sh600519"))
+                stored = row;
+        QVERIFY(stored.id > 0);
+        auto c = open(QVariant::fromValue(stored));
+        settle(*c);
+        awaitTask(c->searchTask(c->codeText()));
+        settle(*c);
+        QCOMPARE(c->stockCode(), QStringLiteral("sh600519"));
+        QStringList codes;
+        for (const StockItem& row : rows())
+            codes << row.code;
+        codes.sort();
+        QCOMPARE(codes, (QStringList{"sh600519", "sz000001"}));
+    }
+
     void figures_data() {
         QTest::addColumn<QStringList>("inputs"); // buy, sale, cost, shares
         QTest::addColumn<double>("yield");
@@ -191,28 +219,34 @@ private Q_SLOTS:
         QTest::addColumn<double>("holdingYield");
         QTest::addColumn<bool>("sharesShown");
         QTest::addColumn<double>("value");
+        QTest::addColumn<QStringList>("stored"); // buy and cost as stored; empty: refused
         const double none = StockeditFigures::kNoHoldingYield;
+        const QStringList plain{"1000", "1000"};
         // price 1309.88
-        QTest::addRow("plain") << QStringList{"1000", "1500", "1000", "100"} << 0.5
-                               << (1000 - 1309.88) / 1309.88 << 0.30988 << true << 130988.0;
-        QTest::addRow("spaces are read")
-            << QStringList{" 1000 ", "1500 ", " 1000", "100 "} << 0.5 << (1000 - 1309.88) / 1309.88
-            << 0.30988 << true << 130988.0;
-        // Not numbers to the record calculations, so not to the editor either.
-        QTest::addRow("comma") << QStringList{"1,000", "1500", "1,000", "100"} << 0.0 << 0.0 << none
-                               << true << 130988.0;
+        const double gap1000 = (1000 - 1309.88) / 1309.88;
+        QTest::addRow("plain") << QStringList{"1000", "1500", "1000", "100"} << 0.5 << gap1000
+                               << 0.30988 << true << 130988.0 << plain;
+        // Typed forms of the same numbers: read alike and stored plain.
+        QTest::addRow("spaces are read") << QStringList{" 1000 ", "1500 ", " 1000", "100 "} << 0.5
+                                         << gap1000 << 0.30988 << true << 130988.0 << plain;
+        QTest::addRow("comma") << QStringList{"1,000", "1500", "1,000", "100"} << 0.5 << gap1000
+                               << 0.30988 << true << 130988.0 << plain;
         QTest::addRow("full-width digits")
             << QStringList{QStringLiteral("１０００"), "1500", "1000", QStringLiteral("１００")}
-            << 0.0 << 0.0 << 0.30988 << false << 0.0;
-        QTest::addRow("sale below buy") << QStringList{"1500", "1000", "", ""} << -1.0 / 3
-                                        << (1500 - 1309.88) / 1309.88 << none << false << 0.0;
+            << 0.5 << gap1000 << 0.30988 << true << 130988.0 << plain;
+        // Refused: counts as no number, and the save stores nothing.
+        QTest::addRow("word and negative cost") << QStringList{"abc", "1500", "-5", "100"} << 0.0
+                                                << 0.0 << none << true << 130988.0 << QStringList{};
+        QTest::addRow("sale below buy")
+            << QStringList{"1500", "1000", "", ""} << -1.0 / 3 << (1500 - 1309.88) / 1309.88 << none
+            << false << 0.0 << QStringList{"1500", ""};
         QTest::addRow("cost 0") << QStringList{"", "", "0", "100"} << 0.0 << 0.0 << none << true
-                                << 130988.0;
+                                << 130988.0 << QStringList{"", "0"};
         QTest::addRow("shares 0") << QStringList{"", "", "1000", "0"} << 0.0 << 0.0 << 0.30988
-                                  << false << 0.0;
+                                  << false << 0.0 << QStringList{"", "1000"};
     }
     // Plan yields, gaps and holding figures as the form shows them, for numbers typed in
-    // different ways (a text that is not a number counts as no number, and is saved as typed).
+    // different ways, and what the save stores of them.
     void figures() {
         QFETCH(QStringList, inputs);
         QFETCH(double, yield);
@@ -220,6 +254,7 @@ private Q_SLOTS:
         QFETCH(double, holdingYield);
         QFETCH(bool, sharesShown);
         QFETCH(double, value);
+        QFETCH(QStringList, stored);
         auto c = open();
         c->setCodeText("600519");
         awaitTask(c->searchTask("600519"));
@@ -234,9 +269,23 @@ private Q_SLOTS:
                  qPrintable(QString::number(f.holdingYield)));
         QCOMPARE(f.sharesPositive, sharesShown);
         QVERIFY(qAbs(f.holdingValue - value) < 1e-6);
+        QSignalSpy focus(c.get(), &StockeditController::requestInputFocus);
         awaitTask(c->saveTask(false));
-        QCOMPARE(rows().value(0).pPriceBuy, std::optional<QString>(inputs[0]));
-        QCOMPARE(rows().value(0).rBuyPrice, std::optional<QString>(inputs[2]));
+        if (stored.isEmpty()) {
+            QVERIFY(rows().isEmpty());
+            QCOMPARE(focus.size(), 1);
+            QCOMPARE(focus[0][0].toString(), QStringLiteral("pPriceBuy"));
+            const QString label = vantora::tr("jige") + " " + vantora::tr("buy");
+            QCOMPARE(m_env->hud.toastText(),
+                     vantora::trArgs("shuzicuowubaocun", {label, vantora::tr("shuzigeshicuowu")}));
+            QVERIFY(c->dirty());
+            return;
+        }
+        QCOMPARE(rows().value(0).pPriceBuy, std::optional<QString>(stored[0]));
+        QCOMPARE(rows().value(0).rBuyPrice, std::optional<QString>(stored[1]));
+        // The fields show what was stored, and nothing is left unsaved.
+        QCOMPARE(c->input(QStringLiteral("pPriceBuy")), stored[0]);
+        QVERIFY(!c->dirty());
     }
 
     void saveAlerts_data() {
@@ -649,6 +698,30 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return taken.size() == 1; }));
         QCOMPARE(edit->noteText(), QStringLiteral("[{\"insert\":\"x\\n\"}]"));
         QCOMPARE(edit->input(QStringLiteral("rHoldShares")), QStringLiteral("5"));
+    }
+
+    // The note's web images are fetched once the user asked, for that stock only, and still
+    // when it is opened again; a stock not stored yet has no note to allow.
+    void noteWebImagesPerStock() {
+        auto unsaved = open();
+        unsaved->allowNoteWebImages();
+        QVERIFY(!unsaved->noteWebImages());
+
+        auto first = savedStock(QStringLiteral("600519"));
+        auto second = savedStock(QStringLiteral("000001"));
+        QVERIFY(first->stored() && second->stored());
+        QVERIFY(!first->noteWebImages());
+        QSignalSpy changed(first.get(), &StockeditController::noteWebImagesChanged);
+        first->allowNoteWebImages();
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(first->noteWebImages());
+        QVERIFY(!second->noteWebImages());
+
+        auto again = open();
+        again->setCodeText(QStringLiteral("600519"));
+        awaitTask(again->searchTask(QStringLiteral("600519")));
+        QVERIFY(again->stored());
+        QVERIFY(again->noteWebImages());
     }
 };
 

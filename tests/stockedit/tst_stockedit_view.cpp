@@ -19,6 +19,7 @@
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
 #include "modules/homestock/HomestockListModel.h"
+#include "modules/stockedit/StockeditForm.h"
 #include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
@@ -193,7 +194,9 @@ private Q_SLOTS:
                                        QVariantMap{{"600519", QStringLiteral("贵州茅台")},
                                                    {"600000", QStringLiteral("浦发银行")},
                                                    {"600036", QStringLiteral("招商银行")},
-                                                   {"000001", QStringLiteral("平安银行")}});
+                                                   {"000001", QStringLiteral("平安银行")},
+                                                   {"920819", QStringLiteral("颖泰生物")},
+                                                   {"00700", QStringLiteral("腾讯控股")}});
         StockNameService::resetForTesting();
     }
 
@@ -212,10 +215,6 @@ private Q_SLOTS:
         QCOMPARE(field()->property("text").toString(), QStringLiteral("600"));
         QVERIFY(field()->hasActiveFocus());
         QCOMPARE(marked(), -1);
-        // Enter with nothing marked does nothing.
-        key(Qt::Key_Return);
-        QVERIFY(popupShown());
-        QCOMPARE(editor()->property("quoteFound").toBool(), false);
 
         key(Qt::Key_Down);
         QCOMPARE(marked(), 0);
@@ -243,6 +242,186 @@ private Q_SLOTS:
         QTRY_VERIFY(editor()->property("stored").toBool());
         QCOMPARE(editor()->property("alias").toString(), QStringLiteral("茅台"));
         QTRY_VERIFY(!searchBox()->isVisible());
+    }
+
+    // Enter in the code field searches what is typed when no suggestion is marked. A code the
+    // service does not know says so on the card; text that cannot be a code is not sent and
+    // the field says why, keeping the keys.
+    void enterSearchesTheCode_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("quoteCode"); // empty: none found
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("says"); // under the field, or on the card when sent
+        QTest::addRow("code without suggestions") << "688981"
+                                                  << "sh688981" << true << "";
+        QTest::addRow("full-width digits") << "６８８９８１"
+                                           << "sh688981" << true << "";
+        QTest::addRow("hong kong") << "00700"
+                                   << "hk00700" << true << "";
+        QTest::addRow("unknown code") << "sh999999"
+                                      << "" << true << "未找到股票代码 sh999999";
+        QTest::addRow("garbage") << "abc!@#"
+                                 << "" << false << "不是股票代码，请输入如 600519、00700 或 AAPL";
+        QTest::addRow("a sentence")
+            << "贵州 茅台"
+            << "" << false << "不是股票代码，请输入如 600519、00700 或 AAPL";
+    }
+    void enterSearchesTheCode() {
+        QFETCH(QString, typed);
+        QFETCH(QString, quoteCode);
+        QFETCH(bool, sent);
+        QFETCH(QString, says);
+        openNew();
+        type(typed);
+        QTRY_COMPARE(field()->property("text").toString(), typed);
+        QTest::qWait(250); // the suggestions' pause
+        QCOMPARE(marked(), -1);
+        const qsizetype before = m_quotes->targets().size();
+        key(Qt::Key_Return);
+        if (!sent) {
+            QQuickItem* problem = item(QStringLiteral("codeProblem"));
+            QTRY_VERIFY(problem && problem->isVisible());
+            QCOMPARE(problem->property("text").toString(), says);
+            QVERIFY(field()->hasActiveFocus());
+            QTest::qWait(200);
+            QCOMPARE(m_quotes->targets().size(), before);
+            // Typing again clears the mark.
+            key(Qt::Key_Backspace);
+            QTRY_VERIFY(!problem->isVisible());
+            return;
+        }
+        QTRY_COMPARE(m_quotes->targets().size(), before + 1);
+        QTRY_VERIFY(!hud()->loadingVisible());
+        QTRY_COMPARE(editor()->property("quoteCode").toString(), quoteCode);
+        QVERIFY(!popupShown());
+        QQuickItem* none = item(QStringLiteral("noQuote"));
+        QCOMPARE(none->isVisible(), quoteCode.isEmpty());
+        if (quoteCode.isEmpty())
+            QCOMPARE(none->property("text").toString(), says);
+    }
+
+    // The suggestions know the forms the list shows: market prefixes and Hong Kong codes.
+    void suggestionsForListForms_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::addRow("shanghai prefix") << "sh600000"
+                                         << "600000";
+        QTest::addRow("beijing prefix") << "bj92"
+                                        << "920819";
+        QTest::addRow("hong kong") << "00700"
+                                   << "00700";
+        QTest::addRow("hong kong prefix") << "HK00700"
+                                          << "00700";
+    }
+    void suggestionsForListForms() {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        openNew();
+        type(typed);
+        QTRY_VERIFY(popupShown());
+        const QVariantList list = editor()->property("suggestions").toList();
+        QCOMPARE(list.value(0).toMap().value("code").toString(), first);
+        // The arrow marks it and Enter asks for its quote.
+        const qsizetype before = m_quotes->targets().size();
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_COMPARE(m_quotes->targets().size(), before + 1);
+        QCOMPARE(editor()->property("codeText").toString(), first);
+        QTRY_VERIFY(!popupShown());
+        QTRY_VERIFY(!hud()->loadingVisible());
+    }
+
+    // Numbers typed into the plan and record fields the ways people type them are stored plain;
+    // a text that is no number, or a negative price, is marked at its field, and Ctrl+S says why,
+    // stays and puts the keys there.
+    void typedNumbers_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("says");
+        QTest::addRow("thousands") << "pPriceBuy"
+                                   << "1,000"
+                                   << "1000"
+                                   << "";
+        QTest::addRow("full-width") << "pPriceSale"
+                                    << "２８０．５"
+                                    << "280.5"
+                                    << "";
+        QTest::addRow("spaces") << "rBuyPrice"
+                                << " 12 "
+                                << "12"
+                                << "";
+        QTest::addRow("negative P/E") << "pPeTtmBuy"
+                                      << "-5"
+                                      << "-5"
+                                      << "";
+        QTest::addRow("word") << "pPriceBuy"
+                              << "abc"
+                              << ""
+                              << "买: 请输入数字，如 1000 或 12.5";
+        QTest::addRow("negative price") << "pMarketCapSale"
+                                        << "-12"
+                                        << ""
+                                        << "卖: 不能为负数";
+        QTest::addRow("decimal comma") << "rBuyPrice"
+                                       << "12,5"
+                                       << ""
+                                       << "持有成本价: 逗号只用于每三位分隔（1,000），小数请用“.”";
+    }
+    void typedNumbers() {
+        QFETCH(QString, input);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, says);
+        openNew();
+        type(QStringLiteral("688981"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(editor()->property("quoteFound").toBool());
+        QTRY_VERIFY(!hud()->loadingVisible());
+        QQuickItem* box = item(QStringLiteral("input_") + input);
+        QVERIFY(box);
+        click(box);
+        QTRY_VERIFY(box->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+        QTRY_COMPARE(box->property("text").toString(), typed);
+        QCOMPARE(box->property("problemKey").toString().isEmpty(), !stored.isEmpty());
+        const auto column = [&]() -> std::optional<QString> {
+            for (const StockItem& r : rows())
+                if (r.code == QLatin1String("sh688981"))
+                    return StockeditForm::valueOf(
+                        StockeditForm::Values{
+                            .pPriceBuy = r.pPriceBuy.value_or(QString()),
+                            .pPriceSale = r.pPriceSale.value_or(QString()),
+                            .pMarketCapSale = r.pMarketCapSale.value_or(QString()),
+                            .pPeTtmBuy = r.pPeTtmBuy.value_or(QString()),
+                            .rBuyPrice = r.rBuyPrice.value_or(QString()),
+                        },
+                        input);
+            return std::nullopt;
+        };
+        const auto before = column();
+        key(Qt::Key_S, Qt::ControlModifier);
+        if (stored.isEmpty()) {
+            // The row under the inputs says which and why; the save says so too and stays.
+            // The line is named after the first input of its row.
+            const QString first = input.startsWith('r') ? QStringLiteral("rBuyPrice")
+                                  : input.endsWith(QLatin1String("Sale"))
+                                      ? input.left(input.size() - 4) + QStringLiteral("Buy")
+                                      : input;
+            QQuickItem* problem = item(QStringLiteral("problem_") + first);
+            QVERIFY(problem && problem->isVisible());
+            QCOMPARE(problem->property("text").toString(), says);
+            QTRY_VERIFY(hud()->toastText().endsWith(QStringLiteral("，未保存")));
+            QTRY_VERIFY(box->hasActiveFocus());
+            QCOMPARE(nav()->depth(), 2);
+            QCOMPARE(column(), before);
+            return;
+        }
+        QTRY_VERIFY(editor()->property("stored").toBool());
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QCOMPARE(column(), std::optional<QString>(stored));
+        QTRY_COMPARE(box->property("text").toString(), stored);
     }
 
     // A found stock that is not saved counts as unsaved: Escape asks; "don't save" leaves.
@@ -377,6 +556,103 @@ private Q_SLOTS:
         key(Qt::Key_Escape);
         QTRY_COMPARE(hud()->dialogCount(), 0);
         QCOMPARE(nav()->depth(), 2);
+    }
+
+    void longTextFields_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::addRow("remark") << "rAllRemark" << 10000;
+        QTest::addRow("event record") << "rEventRemark" << 10000;
+        QTest::addRow("plan reason") << "pPriceRemark" << 4000;
+    }
+    // A megabyte pasted on one line into a text field is cut to the field's limit before it goes
+    // in, with a message; Ctrl+S stores exactly what the field shows. A stored text longer than
+    // the limit is shown cut with the message and stays as stored until the user changes it.
+    void longTextFields() {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        const QString words = QStringLiteral("白酒板块整体走强 Revenue +12.5% ");
+        const QString big = words.repeated(1024 * 1024 / words.size() + 1);
+        QGuiApplication::clipboard()->setText(big);
+        const auto storedOf = [&]() -> std::optional<QString> {
+            for (const StockItem& r : rows())
+                if (r.code == QLatin1String("sh600519"))
+                    return field == u"rAllRemark"     ? r.rAllRemark
+                           : field == u"rEventRemark" ? r.rEventRemark
+                                                      : r.pPriceRemark;
+            return QStringLiteral("no row");
+        };
+        const auto openStored = [&] {
+            backToList();
+            StockItem row;
+            for (const StockItem& r : rows())
+                if (r.code == QLatin1String("sh600519"))
+                    row = r;
+            QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(row)));
+            QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+            QTRY_VERIFY(item("input_" + field) && item("input_" + field)->isVisible());
+            item("input_" + field)->forceActiveFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(item("input_" + field)->hasActiveFocus());
+        };
+
+        StockItem original;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                original = r;
+        openStored();
+        QQuickItem* input = item("input_" + field);
+        QQuickItem* note = item("limit_" + field);
+        QVERIFY(note && !note->isVisible());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(input->property("length").toInt(), limit);
+        const QString shown = input->property("text").toString();
+        QCOMPARE(shown, big.left(limit));
+        QVERIFY(note->isVisible());
+        QVERIFY(note->property("text").toString().contains(QString::number(limit)));
+        // A key past the limit is not taken either.
+        type("7");
+        QCOMPARE(input->property("text").toString(), shown);
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QTRY_COMPARE(storedOf(), std::optional<QString>(shown));
+
+        // Written longer by something else: shown cut, and a save without a change keeps it.
+        StockItem row;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                row = r;
+        (field == u"rAllRemark"     ? row.rAllRemark
+         : field == u"rEventRemark" ? row.rEventRemark
+                                    : row.pPriceRemark) = big;
+        QVERIFY(testsupport::awaitTask(
+            services().get<DatabaseManager>()->database()->run(StockOps::updateStockWithOp, row)));
+        openStored();
+        input = item("input_" + field);
+        note = item("limit_" + field);
+        QCOMPARE(input->property("text").toString(), big.left(limit));
+        QVERIFY(note->isVisible());
+        QVERIFY(note->property("text").toString().contains(QString::number(big.size())));
+        QVERIFY(!editor()->property("dirty").toBool());
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QCOMPARE(storedOf(), std::optional<QString>(big));
+
+        // Changed by the user: what the field shows is stored.
+        input->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(input->hasActiveFocus());
+        key(Qt::Key_End, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        QVERIFY(editor()->property("dirty").toBool());
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        QTRY_COMPARE(storedOf(), std::optional<QString>(big.left(limit - 1)));
+        QCOMPARE(input->property("text").toString(), big.left(limit - 1));
+        QVERIFY(!note->isVisible());
+        // The stock as the other cases know it.
+        backToList();
+        QVERIFY(testsupport::awaitTask(services().get<DatabaseManager>()->database()->run(
+            StockOps::updateStockWithOp, original)));
     }
 
     // Every control Tab reaches carries a name a screen reader reads (buttons also the press
@@ -540,6 +816,27 @@ private Q_SLOTS:
                 settings->changeThemeMode(dark ? GlobalService::ThemeMode::Dark
                                                : GlobalService::ThemeMode::Light);
                 const QString suffix = lang + (dark ? "_dark" : "_light");
+                // What the fields say about text they refuse.
+                openNew();
+                type("abc!@#");
+                key(Qt::Key_Return);
+                QTRY_VERIFY(item(QStringLiteral("codeProblem"))->isVisible());
+                QTest::qWait(300);
+                view()->grabWindow().save(out + "/code_refused_" + suffix + ".png");
+                click(item(QStringLiteral("clearCodeButton")));
+                type("688981");
+                key(Qt::Key_Return);
+                QTRY_VERIFY(editor()->property("quoteFound").toBool());
+                for (const auto& [input, text] :
+                     {std::pair{"pPriceBuy", "12,5"}, std::pair{"pPriceSale", "abc"},
+                      std::pair{"rBuyPrice", "-3"}}) {
+                    click(item(QStringLiteral("input_") + QLatin1String(input)));
+                    type(QString::fromUtf8(text));
+                }
+                key(Qt::Key_S, Qt::ControlModifier);
+                QTest::qWait(400);
+                view()->grabWindow().save(out + "/numbers_refused_" + suffix + ".png");
+
                 openNew();
                 type("600");
                 QTRY_VERIFY(popupShown());

@@ -224,6 +224,77 @@ private Q_SLOTS:
         QVERIFY(!early.take(env->db, savedHomeListQuery(env->cache())));
     }
 
+    // A large list shows its first screenful first, in the order the whole list has on top; the
+    // rest then comes as rows added below them (nothing above is reset, moved or redrawn), and
+    // the end is the list one read gives. Sorts computed from several columns show the whole
+    // read at once.
+    void largeListShowsItsTopFirst_data() {
+        QTest::addColumn<int>("sortField");
+        QTest::addColumn<bool>("ascending");
+        QTest::addColumn<bool>("topFirst");
+        QTest::addRow("edit time, newest first") << int(kSortEditDate) << false << true;
+        QTest::addRow("edit time, oldest first") << int(kSortEditDate) << true << true;
+        QTest::addRow("code") << int(kSortCode) << true << true;
+        QTest::addRow("code, last first") << int(kSortCode) << false << true;
+        QTest::addRow("price") << int(kSortPrice) << false << false;
+    }
+    void largeListShowsItsTopFirst() {
+        QFETCH(int, sortField);
+        QFETCH(bool, ascending);
+        QFETCH(bool, topFirst);
+        constexpr int kStocks = 5000;
+        // Many stocks share an edit time, a few are pinned, codes are not in the order of
+        // either: ties are decided by the list's own order.
+        QVERIFY(runTask(env->db->runInTransaction([](DbConnection& c) {
+            for (int i = 0; i < kStocks; ++i) {
+                const QDateTime t = kT0.addSecs(qint64(i) * 7919 % 397 * 60);
+                StockOps::addStock(
+                    c, stockItemsInsert(QStringLiteral("sh"), QStringLiteral("S%1").arg(i),
+                                        QStringLiteral("sh%1").arg(600000 + i * 37 % kStocks),
+                                        {.createdAt = t,
+                                         .updateAt = t,
+                                         .currentPrice = QString::number(i % 50),
+                                         .opTop = i % 250 == 0,
+                                         .cMeetUpdateAt = t,
+                                         .cNearUpdateAt = t}));
+            }
+        })));
+        env->cache()->set(QStringLiteral("homestockSelectedSortIndexKeyV2"), sortField);
+        env->cache()->set(QStringLiteral("homestockSortAscendingKey"), ascending);
+
+        HomeListEarlyRead early;
+        early.start(&env->databases, env->cache());
+        HomestockServices services = env->listServices();
+        services.earlyRead = &early;
+        HomestockController c(services);
+        QAbstractItemModelTester tester(c.items(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<QStringList> published;
+        connect(&c, &HomestockController::datasLoaded, this,
+                [&] { published.append(shownCodes(c)); });
+        QSignalSpy resets(c.items(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(c.items(), &QAbstractItemModel::dataChanged);
+        QSignalSpy moved(c.items(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy inserted(c.items(), &QAbstractItemModel::rowsInserted);
+        load(c);
+
+        HomestockController once(env->listServices());
+        load(once);
+        const QStringList whole = shownCodes(once);
+        QCOMPARE(whole.size(), kStocks);
+        QCOMPARE(shownCodes(c), whole);
+        QCOMPARE(published.size(), topFirst ? 2 : 1);
+        if (topFirst) {
+            QCOMPARE(published[0], whole.mid(0, kFirstScreenRows));
+            QCOMPARE(inserted.size(), 2);
+            QCOMPARE(inserted[1][1].toInt(), kFirstScreenRows);
+            QCOMPARE(inserted[1][2].toInt(), kStocks - 1);
+        }
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(moved.size(), 0);
+    }
+
     // A reload keeps the rows that did not change (the same objects) and tells the view only
     // about the changed one.
     void reloadKeepsUnchangedRows() {
@@ -473,15 +544,15 @@ private Q_SLOTS:
         }
     }
 
-    // Search is a plain case-sensitive substring of name, code or alias; the model follows
-    // with range signals, not resets.
+    // Search is a substring of name, code or alias, whatever the case; the model follows with
+    // range signals, not resets.
     void search_data() {
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QStringList>("codes");
         QTest::addRow("alias only") << "MT" << QStringList{"sh600519"};
-        QTest::addRow("alias lower case") << "mt" << QStringList{};
+        QTest::addRow("alias lower case") << "mt" << QStringList{"sh600519"};
         QTest::addRow("code part") << "600" << QStringList{"sh600519", "sh600000"};
-        QTest::addRow("name, case differs") << "apple" << QStringList{};
+        QTest::addRow("name, case differs") << "apple" << QStringList{"usAAPL"};
         QTest::addRow("name") << "Apple" << QStringList{"usAAPL"};
         QTest::addRow("empty") << "" << QStringList{"sh600519", "sh600000", "usAAPL"};
     }
@@ -510,6 +581,80 @@ private Q_SLOTS:
         c.filterItems(QString());
         QCOMPARE(c.items()->count(), 3);
         QCOMPARE(resets.size(), 0);
+    }
+
+    // Typing on narrows the rows found so far and Backspace goes back to earlier ones: after every
+    // key the rows are those one search over the whole list gives, also once the list was read
+    // again.
+    void searchAsTyped() {
+        AppDatabase& db = *env->db;
+        for (int i = 0; i < 24; ++i)
+            addStock(db, QStringLiteral("sh%1").arg(600000 + i * 7),
+                     {.updateAt = kT0.addDays(i % 5),
+                      .name = QStringLiteral("S%1").arg(i),
+                      .alias = i % 4 == 0 ? std::optional<QString>(QStringLiteral("A%1").arg(i))
+                                          : std::nullopt});
+        HomestockController c(env->listServices());
+        load(c);
+        const auto expect = [&](const QString& keyword) {
+            HomestockController once(env->listServices());
+            load(once);
+            once.filterItems(keyword);
+            return shownCodes(once);
+        };
+        const QStringList keys = {"6", "60", "600", "6001", "600", "60", "0",  "01", "1",
+                                  "",  "s",  "S1",  "s",    "s2",  "a",  "A1", "x",  "60"};
+        for (const QString& key : keys) {
+            c.filterItems(key);
+            QCOMPARE(shownCodes(c), expect(key));
+        }
+        // A stock added while "60" is typed shows on the next read.
+        addStock(db, QStringLiteral("sh600600"), {.updateAt = kT0.addDays(9)});
+        load(c);
+        QCOMPARE(shownCodes(c), expect(QStringLiteral("60")));
+        c.filterItems(QStringLiteral("6006"));
+        QCOMPARE(shownCodes(c), expect(QStringLiteral("6006")));
+        c.filterItems(QStringLiteral("60"));
+        QCOMPARE(shownCodes(c), expect(QStringLiteral("60")));
+    }
+
+    // Case and full-width forms count for nothing, on either side: what is typed and what is
+    // stored.
+    void searchIgnoresCaseAndWidth_data() {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addRow("code in lower case") << "aapl" << QStringList{"usAAPL"};
+        QTest::addRow("prefix in upper case") << "HK00700" << QStringList{"hk00700"};
+        QTest::addRow("mixed case, part of the code") << "Sh6005" << QStringList{"sh600519"};
+        QTest::addRow("full-width letters typed") << "ａａｐｌ" << QStringList{"usAAPL"};
+        QTest::addRow("full-width digits typed") << "００７００" << QStringList{"hk00700"};
+        QTest::addRow("stored full-width name, half-width typed")
+            << "tesla" << QStringList{"usTSLA"};
+        QTest::addRow("stored full-width alias, upper case typed")
+            << "MT" << QStringList{"sh600519"};
+        QTest::addRow("ideographic space typed as a space") << "a b" << QStringList{"usTSLA"};
+        QTest::addRow("Chinese name") << "腾讯" << QStringList{"hk00700"};
+        QTest::addRow("no match") << "aaplx" << QStringList{};
+    }
+    void searchIgnoresCaseAndWidth() {
+        QFETCH(QString, keyword);
+        QFETCH(QStringList, codes);
+        AppDatabase& db = *env->db;
+        addStock(db, QStringLiteral("usAAPL"), {.name = QStringLiteral("Apple")});
+        addStock(db, QStringLiteral("hk00700"),
+                 {.updateAt = kT0.addDays(1), .name = QStringLiteral("腾讯控股")});
+        addStock(db, QStringLiteral("sh600519"),
+                 {.updateAt = kT0.addDays(2),
+                  .name = QStringLiteral("贵州茅台"),
+                  .alias = QStringLiteral("ｍｔ")});
+        addStock(db, QStringLiteral("usTSLA"),
+                 {.updateAt = kT0.addDays(3), .name = QStringLiteral("Ｔｅｓｌａ　Ａ　Ｂ")});
+        HomestockController c(env->listServices());
+        load(c);
+        c.filterItems(keyword);
+        QCOMPARE(shownCodes(c), codes);
+        // The field keeps the text as typed.
+        QCOMPARE(c.searchKeyword(), keyword);
     }
 
     // The six sorts through the controller, each direction: missing values and stocks not held
@@ -718,15 +863,34 @@ private Q_SLOTS:
         c.changeSelectedOrderIndex(3);
         QVERIFY(settle(c));
         QCOMPARE(c.items()->count(), 2);
+        // For good only after a question that names the count; cancelled, nothing goes.
+        const auto answerQuestion = [&](bool confirmed, const QString& count) {
+            QTRY_COMPARE(env->hud.dialogCount(), 1);
+            const QString text =
+                env->hud.dialogs()->index(0).data(HudDialogModel::ContentRole).toString();
+            QVERIFY2(text.contains(count), qPrintable(text));
+            if (confirmed)
+                env->hud.acceptTopDialog();
+            else
+                env->hud.closeTopDialog();
+            QVERIFY(settle(c));
+            QTRY_COMPARE(env->hud.dialogs()->rowCount(), 0); // gone, not just closing
+        };
+        c.longPressCell(a);
+        c.clickCell(b);
+        c.clickTabOpBatchDelete();
+        answerQuestion(false, QStringLiteral("2"));
+        QCOMPARE(storedByCode(db).size(), 3);
+        c.clickTabOpBack();
         c.longPressCell(a);
         c.clickTabOpBatchDelete();
-        QVERIFY(settle(c));
+        answerQuestion(true, QStringLiteral("1"));
         stored = storedByCode(db);
         QVERIFY(!stored.contains("a"));
         QVERIFY(stored.contains("b"));
 
-        c.clickOpDelete(b); // a single row, also for good
-        QVERIFY(settle(c));
+        c.clickOpDelete(b); // a single row, also for good, also asked
+        answerQuestion(true, QStringLiteral("1"));
         QCOMPARE(storedByCode(db).keys(), QList<QString>{"c"});
         QCOMPARE(c.items()->count(), 0);
     }

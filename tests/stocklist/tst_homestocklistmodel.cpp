@@ -71,6 +71,15 @@ private Q_SLOTS:
             << range(0, 2000) << everyOtherNew << QList<qint64>{} << 0 << 0;
         QTest::addRow("the same rows with new values (a refresh)")
             << range(0, 300) << range(0, 300) << QList<qint64>{3, 4, 150, 299} << 0 << 0;
+        // A search narrows and widens one sorted list: a range per run of rows.
+        QTest::addRow("search narrows: two hundred ranges go")
+            << range(0, 1000) << range(0, 1000, 5) << QList<qint64>{} << 200 << 0;
+        QTest::addRow("search widens: two hundred ranges come back")
+            << range(0, 1000, 5) << range(0, 1000) << QList<qint64>{} << 0 << 200;
+        QTest::addRow("rows go, a kept one changed")
+            << range(0, 10) << (QList<qint64>{0, 2, 4, 6}) << QList<qint64>{4} << -1 << -1;
+        QTest::addRow("rows come, a kept one changed")
+            << (QList<qint64>{0, 2, 4, 6}) << range(0, 10) << QList<qint64>{2} << -1 << -1;
         QTest::addRow("no row kept")
             << range(0, 20, 2) << range(1, 20, 2) << QList<qint64>{} << 1 << 1;
         QTest::addRow("everything goes")

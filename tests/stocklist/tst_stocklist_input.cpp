@@ -383,15 +383,16 @@ private Q_SLOTS:
         m_stall = false;
     }
 
-    // Last: the double-back rule, now on Ctrl+Q and the window's close button only.
-    void quitKeyAndCloseButtonFollowTheDoubleBackRule() {
+    // Last: the double-back rule stays with the Back key on the bare list (the window's close
+    // and Ctrl+Q close at once, see tst_closing).
+    void backKeyFollowsTheDoubleBackRule() {
         backToBareList();
-        view()->close(); // the window manager's close
+        key(Qt::Key_Back);
         QTRY_VERIFY(hud()->toastVisible());
         QCOMPARE(hud()->toastText(), vantora::tr(QStringLiteral("ercihoutui")));
         QVERIFY(view()->isVisible());
         QCOMPARE(m_closed, 0);
-        key(Qt::Key_Q, Qt::ControlModifier);
+        key(Qt::Key_Back);
         QCOMPARE(m_closed, 1);
         QTRY_VERIFY(!view()->isVisible());
     }

@@ -159,6 +159,35 @@ private Q_SLOTS:
                  argument);
     }
 
+    // A stock link from outside, the form notes hold: a stored stock opens in the editor (by its
+    // lower-cased code too), any other gets the "not found" toast and leaves the list as it is.
+    void stockLinks_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<bool>("opens");
+        QTest::addRow("stored") << "vantora://stock/sh600519" << true;
+        QTest::addRow("stored, upper case") << "vantora://stock/SH600519" << true;
+        QTest::addRow("not stored") << "vantora://stock/sz000001" << false;
+        QTest::addRow("not a code") << "vantora://stock/%3Cb%3E" << false;
+    }
+    void stockLinks() {
+        QFETCH(QString, uri);
+        QFETCH(bool, opens);
+        runValue(env->db->run(StockOps::addStock, stockItemsInsert("sh", "A", "sh600519")));
+        QSignalSpy toasts(&env->hud, &LxHud::toastShown);
+        QVERIFY(runTask(AppPages::handleDeepLink(app, QUrl(uri))));
+        if (opens) {
+            QCOMPARE(routeNames(*nav), (QStringList{"/tabs", "/stockedit"}));
+            QCOMPARE(nav->top()->argument().value<StockItem>().code, QStringLiteral("sh600519"));
+            QCOMPARE(toasts.size(), 0);
+        } else {
+            QCOMPARE(routeNames(*nav), QStringList{"/tabs"});
+            const bool plausible = !uri.contains(QLatin1Char('%'));
+            QCOMPARE(toasts.size(), plausible ? 1 : 0);
+            if (plausible)
+                QCOMPARE(env->hud.toastText(), vantora::tr(QStringLiteral("gupiaobucunzai")));
+        }
+    }
+
     // "/tabs" links rebuild the frame and hand their query to the new frame once it is ready.
     void tabsLinks_data() {
         QTest::addColumn<QString>("op");

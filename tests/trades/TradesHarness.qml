@@ -1,17 +1,10 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Vantora
-import "../../src/app/common/widget"
-import "../../src/app/modules/stockedit"
-import "../../src/app/utils/hud"
 
 // The editor's trades section and a lone trade card in a window, with the hud's overlay over
 // them as in the application.
 Item {
     id: root
-    Material.theme: AppStyle.dark ? Material.Dark : Material.Light
-    Material.accent: Material.Red
 
     property int taps: 0
     property int edits: 0

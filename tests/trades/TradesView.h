@@ -31,6 +31,8 @@ struct View {
         registerHudQml(window->engine(), hud, &style);
         window->setResizeMode(QQuickView::SizeRootObjectToView);
         window->resize(size);
+        // The views' module, as the application finds it.
+        window->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         window->setSource(QUrl::fromLocalFile(QStringLiteral(TRADES_HARNESS_QML)));
         if (window->status() != QQuickView::Ready) {
             for (const auto& e : window->errors())

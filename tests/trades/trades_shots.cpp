@@ -1,6 +1,6 @@
 // Pictures of the trade section, a card and the trade dialog in both themes and languages:
 //     trades_shots <output dir>
-// writes section_, dialog_, picker_ and sheet_<lang>_<theme>.png.
+// writes section_, dialog_, dialog_refused_, picker_ and sheet_<lang>_<theme>.png.
 #include "TradesView.h"
 
 #include <QGuiApplication>
@@ -60,6 +60,17 @@ int main(int argc, char** argv) {
                                                           StockTradeListModel::TradeIdRole))));
             QTest::qWait(500);
             view.window->grabWindow().save(out + QStringLiteral("/dialog_") + tag + ".png");
+            // What the dialog says about numbers it refuses.
+            if (QQuickItem* dialog = view.item(QStringLiteral("stockTradeDialog"))) {
+                QObject* form = dialog->property("form").value<QObject*>();
+                form->setProperty("closeShares", QStringLiteral("abc"));
+                form->setProperty("closePrice", QStringLiteral("-5"));
+                QTest::qWait(300);
+                view.window->grabWindow().save(out + QStringLiteral("/dialog_refused_") + tag +
+                                               ".png");
+                form->setProperty("closeShares", QString());
+                form->setProperty("closePrice", QString());
+            }
             QTest::mouseClick(view.window.get(), Qt::LeftButton, {},
                               testsupport::centreOf(view.item(QStringLiteral("tradeDateField"))));
             QTest::qWait(500);

@@ -44,6 +44,15 @@ class TestTradeViews : public QObject {
         for (const char* c = text; *c; ++c)
             QTest::keyClick(win(), *c);
     }
+    // Text as an input method or a full-width keyboard sends it: one key event per character.
+    void typeText(const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(win(), &press);
+            QGuiApplication::sendEvent(win(), &release);
+        }
+    }
     bool hasFocus(QQuickItem* target) const {
         for (QQuickItem* f = focused(); f; f = f->parentItem())
             if (f == target)
@@ -161,6 +170,85 @@ private Q_SLOTS:
         key(Qt::Key_Escape);
         QTRY_VERIFY(!dialog());
         QCOMPARE(int(env->storedTrades().size()), before);
+    }
+
+    // Numbers typed the ways people type them are stored plain; a text that is no number, or a
+    // negative price or share count, marks its input, says why under the inputs, takes the focus
+    // back on Sure and stores nothing.
+    void typedNumbers_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("thousands") << "closeSharesInput"
+                                   << "1,000"
+                                   << "1000"
+                                   << "";
+        QTest::addRow("full-width") << "openPriceInput"
+                                    << "２８０．５"
+                                    << "280.5"
+                                    << "";
+        QTest::addRow("spaces") << "closePriceInput"
+                                << " 12 "
+                                << "12"
+                                << "";
+        QTest::addRow("word in the close shares") << "closeSharesInput"
+                                                  << "abc"
+                                                  << ""
+                                                  << "请输入数字，如 1000 或 12.5";
+        QTest::addRow("negative price") << "openPriceInput"
+                                        << "-5"
+                                        << ""
+                                        << "不能为负数";
+        QTest::addRow("decimal comma") << "planSaleInput"
+                                       << "12,5"
+                                       << ""
+                                       << "逗号只用于每三位分隔（1,000），小数请用“.”";
+    }
+    void typedNumbers() {
+        QFETCH(QString, input);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, reason);
+        const QByteArray name = input.toLatin1();
+        const int before = int(env->storedTrades().size());
+        openNewDialog();
+        type("10");
+        key(Qt::Key_Tab);
+        type("100");
+        click(field(name.constData()));
+        key(Qt::Key_A, Qt::ControlModifier);
+        typeText(typed);
+        QQuickItem* problem = item(QStringLiteral("tradeProblem"));
+        QVERIFY(problem);
+        QCOMPARE(problem->isVisible(), stored.isEmpty());
+        QCOMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
+
+        QSignalSpy saved(trades.get(), &StockeditTrades::saved);
+        click(item(QStringLiteral("tradeDialogSure")));
+        if (stored.isEmpty()) {
+            QVERIFY(problem->property("text").toString().endsWith(reason));
+            QTest::qWait(100);
+            QVERIFY(dialog());
+            QCOMPARE(saved.size(), 0);
+            QTRY_VERIFY(field(name.constData())->hasActiveFocus());
+            QCOMPARE(field(name.constData())->property("text").toString(), typed);
+            QCOMPARE(int(env->storedTrades().size()), before);
+            return;
+        }
+        QVERIFY(waitUntil([&] { return saved.size() >= 1; }));
+        QTRY_VERIFY(!dialog());
+        QTRY_VERIFY(!trades->busy());
+        const QList<StockTrade> all = env->storedTrades();
+        QCOMPARE(int(all.size()), before + 1);
+        const StockTrade newest = *std::max_element(
+            all.cbegin(), all.cend(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        const std::map<QString, std::optional<QString>> columns{
+            {"openPriceInput", newest.openPrice},
+            {"closePriceInput", newest.closePrice},
+            {"closeSharesInput", newest.closeShares},
+            {"planSaleInput", newest.planSalePrice}};
+        QCOMPARE(columns.at(input), std::optional<QString>(stored));
     }
 
     // Enter in a one-line input confirms the dialog, as the Sure button does.

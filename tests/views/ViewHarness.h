@@ -95,6 +95,8 @@ struct Harness {
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(size);
         view->setInitialProperties({{"tabs", QVariant::fromValue<QObject*>(&tabs)}});
+        // The views' module, as the application finds it.
+        view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         view->setSource(QUrl::fromLocalFile(QStringLiteral(VIEWS_HARNESS_QML)));
         if (view->status() != QQuickView::Ready) {
             for (const auto& e : view->errors())

@@ -54,6 +54,12 @@ private Q_SLOTS:
         QVERIFY(findItem(first, "cellPrice")->property("font").value<QFont>().bold());
         for (const char* mark : {"markTop", "markCollect", "markBuy", "holdStatusTag", "cellTags"})
             QVERIFY2(shown(findItem(first, mark)), mark);
+        // A screen reader hears what the row shows, its holding figures included.
+        QQuickItem* held = h->row(2);
+        QVERIFY(held);
+        const QString spoken = held->property("spokenText").toString();
+        for (const char* part : {"12.40%", "8,650.00"})
+            QVERIFY2(spoken.contains(QString::fromUtf8(part)), qPrintable(spoken));
         const QString conditions = findItem(first, "cellConditions")->property("text").toString();
         QVERIFY2(conditions.contains("<b><font color=\"#e53935\">B</font></b>"),
                  qPrintable(conditions));
@@ -274,7 +280,9 @@ private Q_SLOTS:
         QVERIFY(!chooser->isEnabled());
         QVERIFY(chooser->opacity() < 1);
         QTest::mouseClick(h->view.get(), Qt::LeftButton, {}, centreOf(chooser));
-        QVERIFY(!chooser->property("popup").value<QObject*>()->property("visible").toBool());
+        // Its menu is built on the first open: none, or a hidden one.
+        auto* popup = chooser->property("popup").value<QObject*>();
+        QVERIFY(!popup || !popup->property("visible").toBool());
 
         // The bar offers select-all and back; the central button deletes.
         QCOMPARE(findItem(h->item("createButton"), "createIcon")->property("name").toString(),

@@ -13,7 +13,6 @@
 #include "platform/NativeServices.h"
 
 #include <QCoreApplication>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QTimer>
 
@@ -86,10 +85,7 @@ void startApp(QQuickView* view, EntryOptions options) {
     auto onFirstFrame = options.onFirstFrame;
 
     StartupSteps steps;
-    steps.bringUpToolkit = [] {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        applyAppFont();
-    };
+    steps.bringUpToolkit = [] { applyAppFont(); };
     // A desktop window has no orientation to lock.
     steps.requestPortraitOrientation = {};
     steps.openCacheAndSettings = [app] { return openCacheAndSettings(app); };

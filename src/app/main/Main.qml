@@ -1,9 +1,7 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Window
-import QtQuick.Controls.Material
 import Vantora
-import "../common/widget"
 
 // The window's content: the pages that follow the Navigator, under the overlay for toasts,
 // dialogs and the loading indicator.
@@ -17,24 +15,6 @@ Item {
     objectName: "appRoot"
     focus: true
 
-    Material.theme: GlobalService.darkTheme ? Material.Dark : Material.Light
-    Material.accent: Material.Red
-
-    // Pop-ups (menus, drop-downs, the drawer, tool tips) take their colours from the window, not
-    // from the item that opens them: the window follows the same theme.
-    Binding {
-        target: root.Window.window
-        property: "Material.theme"
-        value: root.Material.theme
-        when: !!root.Window.window
-    }
-    Binding {
-        target: root.Window.window
-        property: "Material.accent"
-        value: root.Material.accent
-        when: !!root.Window.window
-    }
-
     readonly property bool twoColumn: Navigator.twoColumn
     readonly property int duration: 250
     // The frame is hidden under a page (narrow windows only).
@@ -44,7 +24,7 @@ Item {
 
     // The transition of the route being pushed or popped: "default" slides in from the right,
     // "downToUp" slides up from the bottom, "zoom" grows from the centre.
-    component Transitions: StackView {
+    component Transitions: T.StackView {
         id: view
         property string kind: "default"
         readonly property int duration: 250
@@ -106,6 +86,15 @@ Item {
     Shortcut {
         sequence: "Ctrl+0"
         onActivated: AppStyle.resetZoom()
+    }
+    // Ctrl+Q closes the window as its close button does: unsaved work is asked about first.
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: {
+            const window = root.Window.window
+            if (window)
+                window.close()
+        }
     }
 
     Rectangle {
@@ -195,7 +184,7 @@ Item {
         function onPushed(entry: RouteEntry): void {
             if (entry === Navigator.frame) {
                 frameStack.kind = entry.transition
-                frameStack.push(pageHost, { entry: entry }, StackView.Immediate)
+                frameStack.push(pageHost, { entry: entry }, T.StackView.Immediate)
                 return
             }
             if (pageStack.depth === 1)
@@ -208,16 +197,16 @@ Item {
                 return
             pageStack.kind = entry.transition
             pageStack.pop(pageStack.get(pageStack.depth - 2),
-                          Navigator.isClearingColumn() ? StackView.Immediate
-                                                       : StackView.PopTransition)
+                          Navigator.isClearingColumn() ? T.StackView.Immediate
+                                                       : T.StackView.PopTransition)
         }
         function onReplacedAll(entry: RouteEntry): void {
             if (pageStack.depth > 1)
-                pageStack.pop(pageStack.get(0), StackView.Immediate)
+                pageStack.pop(pageStack.get(0), T.StackView.Immediate)
             frameStack.kind = "default"
             frameStack.replace(null, pageHost, { entry: entry },
-                               frameStack.depth === 0 ? StackView.Immediate
-                                                      : StackView.ReplaceTransition)
+                               frameStack.depth === 0 ? T.StackView.Immediate
+                                                      : T.StackView.ReplaceTransition)
         }
     }
 
@@ -226,6 +215,11 @@ Item {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
         onClicked: Navigator.backCommand()
+    }
+
+    // The ring of the control the keys work on, wherever it is in the window.
+    FocusRing {
+        home: root
     }
 
     // The overlay's view (set by the application; empty when it has none).

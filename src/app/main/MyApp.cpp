@@ -4,6 +4,8 @@
 #include "common/core/Logging.h"
 #include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/styles/AppIconProvider.h"
+#include "main/CloseGuard.h"
 #include "main/ServiceRegistry.h"
 #include "pages/AppContext.h"
 #include "pages/AppPages.h"
@@ -56,6 +58,7 @@ MyApp::~MyApp() {
 bool MyApp::build() {
     QQmlEngine* engine = m_view->engine();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->addImageProvider(QLatin1String(kAppIconProvider), new AppIconProvider);
     // The views reach these as the singletons Navigator, GlobalService and Texts.
     qmlGlobals().navigator = m_navigator;
     qmlGlobals().settings = m_settings;
@@ -103,10 +106,13 @@ bool MyApp::build() {
         return false;
     }
     applyPictureOptions();
+    // Closing the window asks every open screen about its unsaved work first.
+    new CloseGuard(m_view, m_navigator, this);
     m_navigator->offAllNamed(QString::fromLatin1(kFirstRoute));
     if (const QString route = qEnvironmentVariable("VANTORA_OPEN_ROUTE"); !route.isEmpty())
         m_navigator->toNamed(route);
-    m_view->show();
+    // Not show(): that would make a window the host restored maximised a normal one again.
+    m_view->setVisible(true);
     // The overlay's host waits for the first frame (see Main.qml). The frame may be swapped on
     // the render thread: the flag is set back on this one.
     auto once = std::make_shared<QMetaObject::Connection>();

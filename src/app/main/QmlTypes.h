@@ -6,6 +6,7 @@
 #include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/styles/AppStyle.h"
+#include "common/widget/ClipboardText.h"
 #include "common/widget/StockTradeForm.h"
 #include "common/widget/StockTradeListModel.h"
 #include "modules/homestock/HomestockController.h"
@@ -102,6 +103,11 @@ struct NotePreviewDocumentQml {
     Q_GADGET
     QML_FOREIGN(vantora::NotePreviewDocument)
     QML_NAMED_ELEMENT(NotePreviewDocument)
+};
+struct ClipboardTextQml {
+    Q_GADGET
+    QML_FOREIGN(vantora::ClipboardText)
+    QML_NAMED_ELEMENT(ClipboardText)
 };
 struct StockTradeFormQml {
     Q_GADGET

@@ -100,22 +100,25 @@ void typeNext(std::shared_ptr<KeyRun> run) {
 
 } // namespace
 
-void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown) {
+void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown, bool all) {
     HomestockController* list = stockList();
     if (!list) {
         shown(-1);
         return;
     }
-    if (list->hasLoaded()) {
+    const auto loaded = [all](const HomestockController& c) {
+        return all ? c.hasLoadedAll() : c.hasLoaded();
+    };
+    if (loaded(*list)) {
         shown(list->items()->count());
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         list, &HomestockController::datasLoaded, window,
-        [connection, window, list = QPointer(list), shown = std::move(shown)] {
-            if (!list->hasLoaded())
-                return; // a search before the first read
+        [connection, window, list = QPointer(list), shown = std::move(shown), loaded] {
+            if (!loaded(*list))
+                return; // a search before the first read, or only the first rows
             QObject::disconnect(*connection);
             afterNextFrame(window, [list, shown] { shown(list ? list->items()->count() : -1); });
         });

@@ -14,8 +14,10 @@ namespace vantora {
 
 // Calls `shown(rows)` once, when the frame after the stock list's first published read has been
 // swapped (at once after the next frame when that read was published already). `rows` is the
-// number of rows the list shows.
-Q_DECL_EXPORT void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown);
+// number of rows the list shows. With `all`, the read of the whole list (a large list shows its
+// first screenful before).
+Q_DECL_EXPORT void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown,
+                                      bool all = false);
 
 // Calls `ended()` once the app's first quote refresh has ended (applied or failed), its reload
 // has been published and a frame drawn; after `limitMs` without one it calls it anyway.

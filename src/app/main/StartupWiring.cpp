@@ -44,8 +44,24 @@ void tellWhatWasRestored(AppContext* app, DatabaseManager* manager, int triesLef
         hud->showConfirmDialog(message, {}, QString(), QString(), tr(QStringLiteral("queding")));
 }
 
+// A data source of a newer build opens read-only; the user learns it in a dialog that stays.
+void tellReadOnly(AppContext* app, DatabaseManager* manager, const QString& message,
+                  int triesLeft = 50) {
+    if (LxHud* hud = app->hud) {
+        hud->showError(message);
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(100, manager, [app, manager, message, triesLeft] {
+            tellReadOnly(app, manager, message, triesLeft - 1);
+        });
+}
+
 QCoro::Task<void> createDatabaseManager(AppContext* app) {
     auto* manager = new DatabaseManager(QCoreApplication::instance());
+    QObject::connect(
+        manager, &DatabaseManager::openedReadOnly, manager,
+        [app, manager](const QString& message) { tellReadOnly(app, manager, message); });
     manager->init(app->cache);
     if (manager->boxRestore().kind != DatabaseManager::BoxRestore::Kind::None)
         QTimer::singleShot(0, manager, [app, manager] { tellWhatWasRestored(app, manager); });

@@ -1,8 +1,11 @@
 #include "pages/AppPages.h"
 
 #include "common/core/LxCache.h"
+#include "common/database/DatabaseManager.h"
 #include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
+#include "common/web/LinkTapOpener.h"
+#include "common/web/StockLinkUtils.h"
 #include "modules/homestock/HomestockBinding.h"
 #include "modules/stockedit/StockeditBinding.h"
 #include "modules/tabs/TabsBinding.h"
@@ -150,6 +153,22 @@ QCoro::Task<void> handleDeepLink(const AppContext& app, QUrl uri) {
             co_return;
         }
         co_await rebuildTabsThenPush(app, QStringLiteral("/stockedit"), *code);
+        break;
+    }
+    case Kind::OpenStock: {
+        // Looked up as a tapped link in a note is: the stored stock opens in the editor.
+        std::shared_ptr<AppDatabase> db = app.databases ? app.databases->database() : nullptr;
+        if (!db)
+            co_return;
+        const LinkTapOpener opener;
+        const LinkTapOpener::Result found =
+            co_await opener.open(StockLinkUtils::stockLink(request.text), db);
+        if (found.kind != LinkTapOpener::Result::Kind::Stock) {
+            toast(app, QStringLiteral("gupiaobucunzai"));
+            co_return;
+        }
+        co_await rebuildTabsThenPush(app, QStringLiteral("/stockedit"),
+                                     QVariant::fromValue(*found.stock));
         break;
     }
     }

@@ -1,5 +1,6 @@
 #include "routes/DeepLink.h"
 
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace vantora {
@@ -38,6 +39,17 @@ DeepLinkRequest readDeepLink(const QUrl& uri) {
     if (scheme == QLatin1String("file") || scheme == QLatin1String("content")) {
         out.kind = Kind::ImportFile;
         out.uri = uri;
+        return out;
+    }
+
+    // A stock link, the form notes use: only a plausible code is taken.
+    if (scheme == QLatin1String("vantora") && uri.host() == QLatin1String("stock")) {
+        const QString code = uri.path(QUrl::FullyDecoded).mid(1);
+        static const QRegularExpression plausible(QStringLiteral("^[A-Za-z0-9.]{1,16}$"));
+        if (plausible.match(code).hasMatch() && !uri.hasQuery() && !uri.hasFragment()) {
+            out.kind = Kind::OpenStock;
+            out.text = code;
+        }
         return out;
     }
 

@@ -16,6 +16,7 @@ struct DeepLinkRequest {
         OpenRoute,       // a page to open on top (`route`)
         ReplaceWithTabs, // back to the first page, with list filters (`arguments`)
         ShareText,       // text shared to the app, to search for a stock code (`text`)
+        OpenStock,       // a stock link as notes hold them, "vantora://stock/<code>" (`text`)
     };
     Kind kind = Kind::Nothing;
     QString route;

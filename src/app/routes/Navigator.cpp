@@ -1,5 +1,6 @@
 #include "routes/Navigator.h"
 
+#include "common/core/BaseController.h"
 #include "common/core/Logging.h"
 
 #include <QTimer>
@@ -155,6 +156,40 @@ void Navigator::setWillPop(RouteEntry* entry, std::function<bool()> allowPop) {
         m_willPop.remove(entry);
 }
 
+void Navigator::setCloseGuard(RouteEntry* entry, BaseController* controller) {
+    if (controller)
+        m_closeGuards.insert(entry, controller);
+    else
+        m_closeGuards.remove(entry);
+}
+
+bool Navigator::hasUnsavedWork() const {
+    for (RouteEntry* entry : m_stack) {
+        const QPointer<BaseController> screen = m_closeGuards.value(entry);
+        if (screen && screen->hasUnsavedChanges())
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<bool> Navigator::settleUnsaved() {
+    QPointer<Navigator> self(this);
+    QList<QPointer<BaseController>> screens;
+    for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
+        if (const QPointer<BaseController> screen = m_closeGuards.value(*it))
+            screens.append(screen);
+    for (const QPointer<BaseController>& screen : std::as_const(screens)) {
+        // A screen that went while an earlier one asked has nothing left to lose.
+        if (!screen)
+            continue;
+        auto asking = screen->mayClose();
+        const bool mayGo = co_await asking;
+        if (!self || !mayGo)
+            co_return false;
+    }
+    co_return true;
+}
+
 QObject* Navigator::find(const QString& key, QObject* route) {
     if (auto* own = qobject_cast<RouteEntry*>(route); own && own->registers(key))
         return own->controller(key);
@@ -174,6 +209,7 @@ QVariant Navigator::arguments() const {
 
 void Navigator::retire(RouteEntry* entry) {
     m_willPop.remove(entry);
+    m_closeGuards.remove(entry);
     Q_EMIT entryLeft(entry);
     if (!m_viewsAttached) {
         entry->deleteLater();

@@ -2,6 +2,8 @@
 
 #include "routes/RouteEntry.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -107,6 +109,17 @@ public:
     void setDialogCloser(std::function<bool()> closer) { m_dialogCloser = std::move(closer); }
     // Asked on the user's back command while `entry` is on top; returning false keeps the route.
     void setWillPop(RouteEntry* entry, std::function<bool()> allowPop);
+    // The screen of `entry` that may hold unsaved work (null: none); asked by settleUnsaved().
+    void setCloseGuard(RouteEntry* entry, BaseController* controller);
+
+    // Whether any open screen holds unsaved work now.
+    bool hasUnsavedWork() const;
+    // Before every screen goes at once (the window closes, the session ends, the data source
+    // changes): each open screen with unsaved work asks its unsaved-changes question in turn,
+    // topmost first (BaseController::mayClose). True once all of them may go; false at the
+    // first one where the user stays or the save failed, and nothing below it is asked. Nothing
+    // leaves the stack either way.
+    QCoro::Task<bool> settleUnsaved();
 
     // From QML: pages are hosted by a view, so a route that left the stack is destroyed only
     // when its page is gone (releaseEntry), after the leave transition.
@@ -135,6 +148,7 @@ private:
     QList<RouteEntry*> m_stack;
     QList<RouteEntry*> m_leaving;
     QHash<RouteEntry*, std::function<bool()>> m_willPop;
+    QHash<RouteEntry*, QPointer<BaseController>> m_closeGuards;
     std::function<bool()> m_dialogCloser;
     bool m_viewsAttached = false;
     bool m_twoColumn = false;

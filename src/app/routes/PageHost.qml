@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Vantora
 
 // Hosts the view of one route entry on a StackView: loads the view with the entry as its
@@ -15,8 +14,8 @@ FocusScope {
     readonly property bool covered: entry !== null && entry === Navigator.frame
                                     && !Navigator.twoColumn && Navigator.columnDepth > 0
     readonly property real fraction: covered ? 0
-                                   : StackView.status === StackView.Active ? 1
-                                   : StackView.status === StackView.Inactive ? 0 : 0.5
+                                   : T.StackView.status === T.StackView.Active ? 1
+                                   : T.StackView.status === T.StackView.Inactive ? 0 : 0.5
     onFractionChanged: if (entry) entry.visibleFraction = fraction
 
     // On a wide window the frame stays in view while pages open and close beside it. Closing
@@ -35,7 +34,7 @@ FocusScope {
             host.columnDepthSeen = depth
         }
     }
-    StackView.onRemoved: Navigator.releaseEntry(entry)
+    T.StackView.onRemoved: Navigator.releaseEntry(entry)
 
     // Pages above the frame lie over it on a narrow window: they are never see-through.
     Rectangle {

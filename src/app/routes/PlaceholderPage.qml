@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Vantora
 
@@ -15,15 +13,12 @@ Page {
     }
 
     header: ToolBar {
-        Material.background: "transparent"
-        Material.elevation: 0
-        // A tool bar draws on the primary colour by default; this one lies on the page.
-        Material.foreground: page.Material.theme === Material.Dark ? "white" : "#1C1B1F"
         RowLayout {
             anchors.fill: parent
             ToolButton {
                 text: "\u2039"
                 font.pixelSize: 28
+                Accessible.name: Texts.t("back", Texts.lang)
                 onClicked: Navigator.back()
             }
             Label {
@@ -40,7 +35,7 @@ Page {
 
     Label {
         anchors.centerIn: parent
-        color: Material.hintTextColor
+        color: AppStyle.outline
         text: Texts.t("noData", Texts.lang)
     }
 }

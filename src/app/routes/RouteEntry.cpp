@@ -48,6 +48,7 @@ void RouteEntry::guardLeaving(BaseController* controller) {
     m_navigator->setWillPop(this, [controller = QPointer<BaseController>(controller)] {
         return !controller || controller->mayLeave();
     });
+    m_navigator->setCloseGuard(this, controller);
 }
 
 QVariantMap RouteEntry::viewProperties() {

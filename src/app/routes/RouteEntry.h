@@ -75,7 +75,8 @@ public:
         return qobject_cast<T*>(controller(controllerKey(T::staticMetaObject)));
     }
     // The unsaved-changes guard of the kit: the user's back command on this route asks
-    // `controller` first (BaseController::mayLeave) while it exists.
+    // `controller` first (BaseController::mayLeave) while it exists, and so does a close of the
+    // whole application (BaseController::mayClose, see Navigator::settleUnsaved).
     void guardLeaving(BaseController* controller);
     // Controllers created so far.
     QObjectList createdControllers() const;

@@ -167,6 +167,26 @@ QCoro::Task<void> BaseController::askBeforeLeaving() {
         discardAndLeave();
 }
 
+QCoro::Task<bool> BaseController::mayClose() {
+    if (!hasUnsavedChanges())
+        co_return true;
+    QPointer<BaseController> self(this);
+    auto asking = askUnsaved();
+    const Answer answer = co_await asking;
+    // A screen that went away meanwhile took its question with it: nothing was decided.
+    if (!self || answer == Answer::Dismissed)
+        co_return false;
+    if (answer == Answer::Declined)
+        co_return true;
+    auto saving = saveBeforeClose();
+    const bool saved = co_await saving;
+    co_return saved&& self && !self->hasUnsavedChanges();
+}
+
+QCoro::Task<bool> BaseController::saveBeforeClose() {
+    co_return !hasUnsavedChanges();
+}
+
 void BaseController::startLoading() {
     if (m_feedback)
         m_feedback->startLoading();

@@ -69,7 +69,8 @@ private:
 //   question closed without a choice, or one whose page went away, ends Dismissed;
 // - toasts from text keys;
 // - the unsaved-changes guard: a screen with a form says whether something is unsaved and what
-//   "save" and "don't save" do; mayLeave() asks before its route goes (RouteEntry::guardLeaving).
+//   "save" and "don't save" do; mayLeave() asks before its route goes (RouteEntry::guardLeaving),
+//   mayClose() before the whole application goes (Navigator::settleUnsaved).
 class BaseController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged FINAL)
@@ -93,6 +94,11 @@ public:
     bool mayLeave();
     // Something typed differs from what is stored.
     virtual bool hasUnsavedChanges() const { return false; }
+    // The same question before the application closes: true when the screen may go with it
+    // (nothing unsaved, "don't save", or "save" and the save stored everything); false when the
+    // user stays or the save failed. The screen itself stays as it is either way: what the user
+    // declined is dropped only by the close that follows.
+    QCoro::Task<bool> mayClose();
 
     // Subclasses extend these with their refresh work and call the base version.
     Q_INVOKABLE virtual void onResume();
@@ -149,6 +155,9 @@ protected:
     // The answers to the unsaved-changes question (see mayLeave).
     virtual void saveAndLeave() {}
     virtual void discardAndLeave() {}
+    // The "save" answer before closing (see mayClose): saves without leaving, and ends once the
+    // save has ended; true when nothing is left unsaved. A failure is shown to the user here.
+    virtual QCoro::Task<bool> saveBeforeClose();
 
     void toast(const QString& text, int seconds = 2);
     // The texts of `keys` in the current language, joined without a separator.

@@ -71,6 +71,10 @@ GlobalService::ThemeMode themeModeFromCode(const QString& code) {
     return GlobalService::ThemeMode::System;
 }
 
+QString desktopLanguageCode(const QLocale& desktop) {
+    return desktop.language() == QLocale::Chinese ? QStringLiteral("zh") : QStringLiteral("en");
+}
+
 bool platformPrefersDark() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return false;
@@ -94,14 +98,14 @@ GlobalService::GlobalService(QObject* parent)
         app->installEventFilter(this);
 }
 
-GlobalService* GlobalService::init(QSettings* prefs) {
+GlobalService* GlobalService::init(QSettings* prefs, const QLocale& desktop) {
     if (prefs && !m_prefs) {
         prefs->setParent(this);
         m_prefs = prefs;
     }
     if (!m_prefs)
         m_prefs = defaultPreferenceStore(this);
-    initLocale();
+    initLocale(desktop);
     initTheme();
     m_nearBSPoint = readReal(m_prefs, kNearKey, 0.03);
     m_lofEnabled = readBool(m_prefs, kLofKey, false);
@@ -118,10 +122,10 @@ GlobalService* GlobalService::init(QSettings* prefs) {
     return this;
 }
 
-void GlobalService::initLocale() {
+void GlobalService::initLocale(const QLocale& desktop) {
     QString code = m_prefs->value(QLatin1String(kLanguageKey)).toString();
     if (code.isEmpty())
-        code = QStringLiteral("zh");
+        code = desktopLanguageCode(desktop);
     for (const QLocale& candidate : supportedLocales()) {
         if (QLocale::languageToCode(candidate.language()) == code) {
             m_locale = candidate;

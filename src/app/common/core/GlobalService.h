@@ -29,8 +29,9 @@ public:
     explicit GlobalService(QObject* parent = nullptr);
 
     // Reads every setting with its default from `prefs` (the platform's store, taken over), or
-    // from the default file when none is given.
-    GlobalService* init(QSettings* prefs = nullptr);
+    // from the default file when none is given. Until the user chooses a language the desktop's
+    // (`desktop`, see desktopLanguageCode) is used, and not stored.
+    GlobalService* init(QSettings* prefs = nullptr, const QLocale& desktop = QLocale::system());
 
     ThemeMode themeMode() const;
     QString themeModeCode() const;
@@ -70,7 +71,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void initLocale();
+    void initLocale(const QLocale& desktop);
     void initTheme();
 
     QSettings* m_prefs = nullptr;
@@ -88,6 +89,10 @@ private:
 // unknown text).
 QString themeModeToCode(GlobalService::ThemeMode mode);
 GlobalService::ThemeMode themeModeFromCode(const QString& code);
+
+// The language the app speaks on a desktop set to `desktop` while the user has chosen none: "zh"
+// for any Chinese locale (mainland, Taiwan, Hong Kong, ...), else "en".
+QString desktopLanguageCode(const QLocale& desktop);
 
 // Whether the desktop currently draws dark windows (judged from the application palette).
 bool platformPrefersDark();

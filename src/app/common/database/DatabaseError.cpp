@@ -38,6 +38,8 @@ QString userMessage(DatabaseError::Kind kind, const QString& detail) {
         return tr(QStringLiteral("dbErrorReadOnly"));
     case DatabaseError::Kind::Locked:
         return tr(QStringLiteral("dbErrorLocked"));
+    case DatabaseError::Kind::NewerSchema:
+        return tr(QStringLiteral("dbErrorNewerSchema"));
     case DatabaseError::Kind::Other:
         break;
     }

@@ -17,15 +17,22 @@ public:
         Corrupt,      // a database, but damaged or cut short
         ReadOnly,     // the file or its folder cannot be written
         Locked,       // another connection held the file longer than we waited
+        NewerSchema,  // written by a newer build: opened read-only, changes refused
         Other,
     };
 
     explicit DatabaseError(const QString& message, int sqliteCode = -1)
         : UserFacingError(message.toStdString())
         , m_code(sqliteCode) {}
+    // A change refused because the file's schema is newer than this build's.
+    static DatabaseError newerSchema(const QString& message, int sqliteCode) {
+        DatabaseError error(message, sqliteCode);
+        error.m_newerSchema = true;
+        return error;
+    }
     int sqliteCode() const { return m_code; }
     QString message() const { return QString::fromUtf8(what()); }
-    Kind kind() const { return kindOfCode(m_code); }
+    Kind kind() const { return m_newerSchema ? Kind::NewerSchema : kindOfCode(m_code); }
 
     // The kind of an SQLite result code, primary or extended.
     static Kind kindOfCode(int sqliteCode);
@@ -37,6 +44,7 @@ public:
 
 private:
     int m_code;
+    bool m_newerSchema = false;
 };
 
 // The translated text shown for a failure: what happened, that nothing was changed, and what the

@@ -2,6 +2,7 @@
 
 #include "common/core/LxCache.h"
 #include "common/database/DataSourceFiles.h"
+#include "common/database/Schema.h"
 #include "common/langs/TranslationLibrary.h"
 
 #include <QDir>
@@ -46,6 +47,28 @@ void DatabaseManager::init(LxCache* cache) {
     const QString path = _defaultDbPath(cache);
     m_database = std::make_shared<AppDatabase>(path);
     m_path = path;
+    checkSchema();
+}
+
+void DatabaseManager::checkSchema() {
+    std::weak_ptr<AppDatabase> checked = m_database;
+    QCoro::connect(newerSchemaOf(m_database), this, [this, checked](int version) {
+        if (version <= 0 || checked.lock() != m_database)
+            return;
+        qCWarning(lcDataSources) << "the data source" << m_path << "has schema version" << version
+                                 << "(newer than this build's); opened read-only";
+        Q_EMIT openedReadOnly(userMessage(DatabaseError::Kind::NewerSchema));
+    });
+}
+
+QCoro::Task<int> DatabaseManager::newerSchemaOf(std::shared_ptr<AppDatabase> database) {
+    try {
+        auto probe = database->run(schema::newerSchemaVersion);
+        co_return co_await probe;
+    } catch (...) {
+        // A file that does not open is explained by the first screen that reads it.
+        co_return 0;
+    }
 }
 
 std::shared_ptr<AppDatabase> DatabaseManager::database() const {
@@ -68,6 +91,7 @@ QCoro::Task<void> DatabaseManager::switchDatabase(QString path) {
     m_database = std::make_shared<AppDatabase>(path);
     m_path = path;
     Q_EMIT databaseChanged();
+    checkSchema();
 }
 
 QString DatabaseManager::boxRestoreMessage(const BoxRestore& restore) {

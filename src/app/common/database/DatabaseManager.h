@@ -64,8 +64,15 @@ public:
 
 Q_SIGNALS:
     void databaseChanged();
+    // The file opened by init() or switchDatabase() was written by a newer build: it is open
+    // read-only. `message` tells the user so, in the current language.
+    void openedReadOnly(const QString& message);
 
 private:
+    // Opens the file at once to learn whether it is of a newer schema (openedReadOnly).
+    void checkSchema();
+    QCoro::Task<int> newerSchemaOf(std::shared_ptr<AppDatabase> database);
+
     std::shared_ptr<AppDatabase> m_database;
     QString m_path;
     BoxRestore m_restore;

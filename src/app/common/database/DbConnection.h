@@ -124,6 +124,11 @@ public:
 
     SQLite::Database& raw() { return m_db; }
 
+    // The schema version of a file written by a newer build (0 for a file of this build's own).
+    // Such a file is only read: SQLite refuses every change to it on this connection.
+    int newerSchemaVersion() const { return m_newerSchema; }
+    void setNewerSchemaVersion(int version) { m_newerSchema = version; }
+
     // --- generic building blocks -------------------------------------------------------------
 
     // A cached prepared statement, reset and with its bindings cleared.
@@ -254,6 +259,7 @@ private:
     // write(): (table, given columns, condition) -> its statement in m_statements.
     std::map<std::tuple<const char*, quint64, std::string>, SQLite::Statement*> m_writeStatements;
     int m_depth = 0;
+    int m_newerSchema = 0;
 };
 
 // --- template definitions ----------------------------------------------------------------------

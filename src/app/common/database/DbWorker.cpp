@@ -46,6 +46,10 @@ std::exception_ptr DbWorker::execute(const std::function<void(DbConnection&)>& b
                              << attempt + 1 << "of" << attempts;
                 continue;
             }
+            if (m_connection && m_connection->newerSchemaVersion() > 0 &&
+                DatabaseError::kindOfCode(code) == DatabaseError::Kind::ReadOnly)
+                return std::make_exception_ptr(
+                    DatabaseError::newerSchema(QString::fromUtf8(e.what()), code));
             return std::make_exception_ptr(DatabaseError(QString::fromUtf8(e.what()), code));
         } catch (const DatabaseError&) {
             return std::current_exception();

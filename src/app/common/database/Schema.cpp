@@ -182,6 +182,10 @@ void ensureIndexes(DbConnection& c) {
 }
 } // namespace
 
+int newerSchemaVersion(DbConnection& c) {
+    return c.newerSchemaVersion();
+}
+
 void openAndMigrate(DbConnection& c) {
     // Reading the header fails with the database error for a file that is not SQLite, before
     // anything is written.
@@ -196,7 +200,11 @@ void openAndMigrate(DbConnection& c) {
     }
     if (version > kSchemaVersion) {
         // A file from a newer build: leave it, including its version, so that build's own
-        // upgrade still knows where the file stands.
+        // upgrade still knows where the file stands. Its tables may mean more than this build
+        // knows (a new column another table depends on, a changed meaning), so nothing is
+        // written into it at all: SQLite refuses every change on this connection.
+        c.raw().exec("PRAGMA query_only = ON");
+        c.setNewerSchemaVersion(version);
         return;
     }
     c.transaction([&] {

@@ -5,6 +5,8 @@
 #include "common/database/DbConnection.h"
 #include "common/database/ExtraState.h"
 
+#include <algorithm>
+
 namespace vantora {
 
 namespace {
@@ -29,9 +31,13 @@ template <typename R> QList<qint64> idsOf(const QList<R>& rows) {
     return ids;
 }
 
+// The list's own order; rows equal in it by id, so that every read gives one order.
+std::string listOrder(bool byMeet, bool byNear) {
+    return std::string("\"op_top\" DESC, ") + timeColumn(byMeet, byNear) + " DESC, \"id\"";
+}
+
 std::string stockListTail(const char* filter, bool byMeet, bool byNear) {
-    return std::string("WHERE ") + filter + " ORDER BY \"op_top\" DESC, " +
-           timeColumn(byMeet, byNear) + " DESC";
+    return std::string("WHERE ") + filter + " ORDER BY " + listOrder(byMeet, byNear);
 }
 
 const char* homeListFilter(int list) {
@@ -73,6 +79,16 @@ QList<StockItem> StockOps::getStockItemsOnHomeWithDelete(DbConnection& c, bool b
 void StockOps::forEachStockOnHome(DbConnection& c, int list, bool byMeet, bool byNear,
                                   const std::function<void(StockItem&&)>& fn) {
     c.selectEach<StockItem>(stockListTail(homeListFilter(list), byMeet, byNear), fn);
+}
+
+QList<StockItem> StockOps::firstStocksOnHome(DbConnection& c, int list, bool byMeet, bool byNear,
+                                             HomeHeadKey key, bool ascending, int limit) {
+    // Stored times are whole seconds, so their order is the order of their instants.
+    const char* column = key == HomeHeadKey::Code ? "\"code\"" : "\"update_at\"";
+    return c.select<StockItem>(std::string("WHERE ") + homeListFilter(list) + " ORDER BY " +
+                                   column + (ascending ? " ASC, " : " DESC, ") +
+                                   listOrder(byMeet, byNear) + " LIMIT ?",
+                               qint64(std::max(limit, 0)));
 }
 
 std::optional<StockItem> StockOps::getStockItem(DbConnection& c, const QString& code) {

@@ -36,6 +36,12 @@ QList<StockItem> getStockItemsOnHomeWithDelete(DbConnection& c, bool byMeet, boo
 // same order, one at a time.
 void forEachStockOnHome(DbConnection& c, int list, bool byMeet, bool byNear,
                         const std::function<void(StockItem&&)>& fn);
+// The first `limit` rows of such a list ordered first by the edit time or the code (rows equal
+// there keep the list's order), the way a stable sort of the whole list by that key would
+// start.
+enum class HomeHeadKey { EditTime, Code };
+QList<StockItem> firstStocksOnHome(DbConnection& c, int list, bool byMeet, bool byNear,
+                                   HomeHeadKey key, bool ascending, int limit);
 std::optional<StockItem> getStockItem(DbConnection& c, const QString& code);
 QList<StockItem> getStockItemsByIds(DbConnection& c, const QList<qint64>& ids);
 QList<StockItem> getAllStockItems(DbConnection& c);

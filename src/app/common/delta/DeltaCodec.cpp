@@ -246,6 +246,15 @@ QTextListFormat listFormatOf(const QString& kind, int indent) {
     return f;
 }
 
+// A caption stays on its line: breaks would split the block the embed is in.
+QString plainCaption(QString text) {
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator ||
+            c == QChar::LineSeparator || c == QChar::ObjectReplacementCharacter)
+            c = u' ';
+    return text;
+}
+
 // Char formats are few and repeat: one per distinct attribute map.
 class FormatCache {
 public:
@@ -270,7 +279,7 @@ public:
         return f;
     }
 
-    QTextImageFormat embed(const QJsonObject& embed, const QJsonObject& attrs) {
+    QTextImageFormat embed(const QJsonObject& embed, const QJsonObject& attrs, QString* caption) {
         QTextImageFormat f;
         f.merge(text(attrs));
         DeltaEmbedImage image;
@@ -278,6 +287,7 @@ public:
             image = m_options.embedImage(embed, attrs);
         else if (embed.value(kImage).isString())
             image.name = embed.value(kImage).toString();
+        *caption = plainCaption(image.caption);
         f.setName(image.name);
         if (image.width > 0)
             f.setWidth(image.width);
@@ -320,13 +330,70 @@ struct DeltaBuilder::State {
     DeltaDecodeOptions options;
     FormatCache formats;
     QTextCursor cursor;
-    qsizetype next = 0; // the next line to add
+    bool started = false;
+    qsizetype next = 0;   // the line being added, or the next one
+    bool inLine = false;  // the line `next` is open: its block is in, its runs go on
+    qsizetype run = 0;    // the run of that line to go on with
+    qsizetype offset = 0; // characters of that run's text already in
+    QString caption;      // the text of the embed just put in, still to go in from `offset`
+    QTextCharFormat captionFormat;
     qsizetype added = 0;
     bool undo = false;
     QTextList* list = nullptr;
     QString listKind;
     int listIndent = -1;
+
+    qsizetype lineCount() const { return std::max<qsizetype>(1, document.lines.size()); }
+    const DeltaLine emptyLine; // what a document without lines is built from
+    const DeltaLine& line() const {
+        return document.lines.isEmpty() ? emptyLine : document.lines[next];
+    }
+    void openLine();
+    qsizetype insertPart(const QString& text, const QTextCharFormat& format, qsizetype budget);
 };
+
+// The block of the line `next` with its look and list.
+void DeltaBuilder::State::openLine() {
+    const DeltaLine& l = line();
+    const QTextBlockFormat blockFormat = blockFormatOf(l.attrs);
+    if (next == 0)
+        cursor.setBlockFormat(blockFormat);
+    else
+        cursor.insertBlock(blockFormat, QTextCharFormat());
+    const QString kind = listOf(l.attrs);
+    if (kind.isEmpty()) {
+        list = nullptr;
+    } else {
+        const int indent = indentOf(l.attrs);
+        const bool ordered = kind == u"ordered";
+        const bool sameList = list && (listKind == u"ordered") == ordered && listIndent == indent;
+        if (sameList) {
+            list->add(cursor.block());
+        } else {
+            list = cursor.createList(listFormatOf(kind, indent));
+            listKind = kind;
+            listIndent = indent;
+        }
+    }
+    inLine = true;
+    run = 0;
+    offset = 0;
+}
+
+// Puts in at most `budget` characters of `text` from `offset` (one more rather than half a
+// surrogate pair) and moves `offset` on; the characters put in.
+qsizetype DeltaBuilder::State::insertPart(const QString& text, const QTextCharFormat& format,
+                                          qsizetype budget) {
+    qsizetype take = std::min(std::max<qsizetype>(1, budget), text.size() - offset);
+    if (offset + take < text.size() && text.at(offset + take - 1).isHighSurrogate())
+        ++take;
+    if (offset == 0 && take == text.size())
+        cursor.insertText(text, format);
+    else
+        cursor.insertText(text.mid(offset, take), format);
+    offset += take;
+    return take;
+}
 
 DeltaBuilder::DeltaBuilder(const DeltaDocument& document, QTextDocument* target,
                            DeltaDecodeOptions options)
@@ -335,7 +402,7 @@ DeltaBuilder::DeltaBuilder(const DeltaDocument& document, QTextDocument* target,
 DeltaBuilder::~DeltaBuilder() = default;
 
 bool DeltaBuilder::done() const {
-    return m_state->next >= m_state->document.lines.size() && m_state->next > 0;
+    return m_state->next >= m_state->lineCount();
 }
 
 qsizetype DeltaBuilder::added() const {
@@ -346,7 +413,8 @@ bool DeltaBuilder::step(qsizetype characters) {
     State& s = *m_state;
     if (done())
         return true;
-    if (s.next == 0) {
+    if (!s.started) {
+        s.started = true;
         s.undo = s.target->isUndoRedoEnabled();
         s.target->setUndoRedoEnabled(false);
         s.target->clear();
@@ -355,49 +423,55 @@ bool DeltaBuilder::step(qsizetype characters) {
     // One edit per step: the document's layout and views hear of the step once.
     s.cursor.beginEditBlock();
     s.cursor.movePosition(QTextCursor::End);
+    const qsizetype budget = std::max<qsizetype>(1, characters);
     qsizetype added = 0;
-    const qsizetype lineCount = s.document.lines.size();
-    do {
-        const bool first = s.next == 0;
-        const DeltaLine line = first && lineCount == 0 ? DeltaLine{} : s.document.lines[s.next];
-        ++s.next;
-        const QTextBlockFormat blockFormat = blockFormatOf(line.attrs);
-        if (first)
-            s.cursor.setBlockFormat(blockFormat);
-        else
-            s.cursor.insertBlock(blockFormat, QTextCharFormat());
-
-        const QString kind = listOf(line.attrs);
-        if (kind.isEmpty()) {
-            s.list = nullptr;
-        } else {
-            const int indent = indentOf(line.attrs);
-            const bool ordered = kind == u"ordered";
-            const bool sameList =
-                s.list && (s.listKind == u"ordered") == ordered && s.listIndent == indent;
-            if (sameList) {
-                s.list->add(s.cursor.block());
-            } else {
-                s.list = s.cursor.createList(listFormatOf(kind, indent));
-                s.listKind = kind;
-                s.listIndent = indent;
-            }
-        }
-
+    // A line of any length goes in across steps: its text is cut where the budget runs out and
+    // goes on in the next step in the same format, which the document joins again.
+    while (!done() && added < budget) {
+        if (!s.inLine)
+            s.openLine();
+        const DeltaLine& line = s.line();
         const bool lineLook = headerOf(line.attrs) || line.attrs.contains(kCodeBlock);
-        for (const DeltaRun& run : line.runs) {
-            if (run.isEmbed()) {
-                s.cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                                    s.formats.embed(run.embed, run.attrs));
-                ++added;
-            } else {
-                const QTextCharFormat f = s.formats.text(run.attrs);
-                s.cursor.insertText(run.text, lineLook ? withLineLook(f, line.attrs) : f);
-                added += run.text.size();
+        if (!s.caption.isEmpty()) {
+            added += s.insertPart(s.caption, s.captionFormat, budget - added);
+            if (s.offset >= s.caption.size()) {
+                s.caption.clear();
+                s.offset = 0;
             }
+            continue;
         }
+        if (s.run < line.runs.size()) {
+            const DeltaRun& run = line.runs[s.run];
+            if (run.isEmbed()) {
+                QString caption;
+                s.cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                                    s.formats.embed(run.embed, run.attrs, &caption));
+                ++added;
+                ++s.run;
+                if (!caption.isEmpty()) {
+                    const QTextCharFormat f = s.formats.text(run.attrs);
+                    s.caption = caption;
+                    s.captionFormat = lineLook ? withLineLook(f, line.attrs) : f;
+                    s.offset = 0;
+                }
+                continue;
+            }
+            if (!run.text.isEmpty()) {
+                const QTextCharFormat f = s.formats.text(run.attrs);
+                added += s.insertPart(run.text, lineLook ? withLineLook(f, line.attrs) : f,
+                                      budget - added);
+            }
+            if (s.offset >= run.text.size()) {
+                ++s.run;
+                s.offset = 0;
+            }
+            continue;
+        }
+        // The line's break: counted here, put in when the next line opens.
+        s.inLine = false;
+        ++s.next;
         ++added;
-    } while (s.next < lineCount && added < characters);
+    }
     s.cursor.endEditBlock();
     s.added += added;
     if (done())

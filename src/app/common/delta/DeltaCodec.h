@@ -20,6 +20,9 @@ struct DeltaEmbedImage {
     QString name;    // resource name in the text document
     qreal width = 0; // 0: the image's own size
     qreal height = 0;
+    // Text that follows the picture in the embed's format, on its line (a time stamp's time);
+    // a builder puts it in slice by slice like any text.
+    QString caption;
 };
 
 struct DeltaDecodeOptions {
@@ -76,7 +79,7 @@ public:
     static QString colorToHex(const QColor& color);
 };
 
-// Builds a document a few lines at a time, so a view of a long note can take its events between
+// Builds a document a slice at a time, so a view of a long note can take its events between
 // steps. The first step clears the target; `document` must outlive the builder.
 class DeltaBuilder {
 public:
@@ -86,8 +89,9 @@ public:
     DeltaBuilder(const DeltaBuilder&) = delete;
     DeltaBuilder& operator=(const DeltaBuilder&) = delete;
 
-    // Adds whole lines until about `characters` went in (at least one line); true when the
-    // document is complete.
+    // Adds at most `characters` characters (at least one; a surrogate pair is not cut), however
+    // the text is split into lines: a long line goes on in the next step. True when the document
+    // is complete.
     bool step(qsizetype characters);
     bool done() const;
     // Characters put in so far (a line break counts one).

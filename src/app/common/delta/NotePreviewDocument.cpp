@@ -20,7 +20,7 @@ namespace vantora {
 namespace {
 
 const QString kImageScheme = QStringLiteral("preview-image");
-const QString kStampScheme = QStringLiteral("preview-stamp");
+const QUrl kStampName(QStringLiteral("preview-stamp:"));
 const QUrl kVideoName(QStringLiteral("preview-video:"));
 const QUrl kOtherName(QStringLiteral("preview-embed:"));
 const QUrl kBrokenName(QStringLiteral("preview-broken:"));
@@ -71,7 +71,15 @@ NotePreviewDocument::NotePreviewDocument(QObject* parent)
     : QObject(parent) {}
 
 NotePreviewDocument::~NotePreviewDocument() {
-    for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies))
+    ++m_generation;
+    abortReplies();
+}
+
+// An aborted reply reports at once, and its handler takes it off the list: abort a copy.
+void NotePreviewDocument::abortReplies() {
+    m_webQueue.clear();
+    const QList<QPointer<QNetworkReply>> replies = std::exchange(m_replies, {});
+    for (const QPointer<QNetworkReply>& reply : replies)
         if (reply)
             reply->abort();
 }
@@ -147,6 +155,15 @@ void NotePreviewDocument::scheduleRestyle() {
     });
 }
 
+void NotePreviewDocument::setWebImagesAllowed(bool allowed) {
+    if (allowed == m_webImagesAllowed)
+        return;
+    m_webImagesAllowed = allowed;
+    Q_EMIT webImagesAllowedChanged();
+    if (allowed && m_filled && !m_builder)
+        loadImages();
+}
+
 void NotePreviewDocument::setHasPreview(bool has) {
     if (has == m_hasPreview)
         return;
@@ -165,13 +182,12 @@ void NotePreviewDocument::refresh() {
     if (!document() || (m_filled && m_deltaText == m_loadedText))
         return;
     const quint64 generation = ++m_generation;
-    for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies))
-        if (reply)
-            reply->abort();
-    m_replies.clear();
+    abortReplies();
     m_settledImages.clear();
     m_pendingImages.clear();
     m_announceImages.clear();
+    m_webQueue.clear();
+    m_webRequested = 0;
 
     const QString text = m_deltaText;
     if (text.trimmed().isEmpty()) {
@@ -244,12 +260,12 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
         if (name.isEmpty()) {
             name = kImageScheme + u':' + QString::number(m_imageNames.size());
             m_imageNames.insert(source, name);
+            if (isWebImage(source))
+                ++m_webImageCount;
             if (settled != m_settledImages.cend())
                 doc->addResource(QTextDocument::ImageResource, QUrl(name), *settled);
             else
-                doc->addResource(
-                    QTextDocument::ImageResource, QUrl(name),
-                    previewPlaceholder(PreviewMark::Loading, m_placeholderColor, m_dpr));
+                doc->addResource(QTextDocument::ImageResource, QUrl(name), m_loadingMark);
         }
         if (settled != m_settledImages.cend()) {
             m_drawnAtBuild.insert(source);
@@ -259,11 +275,16 @@ DeltaEmbedImage NotePreviewDocument::embedImage(const QJsonObject& embed) {
         return {name, kPreviewPlaceholderSide, kPreviewPlaceholderSide};
     }
     if (key == u"timeStamp") {
-        const QImage image = previewStamp(value.toVariant().toString(), m_font, m_textColor, m_dpr);
-        const QString name = kStampScheme + u':' + QString::number(m_stampCount++);
-        doc->addResource(QTextDocument::ImageResource, QUrl(name), image);
-        const QSizeF size = image.deviceIndependentSize();
-        return {name, size.width(), size.height()};
+        // A clock shared by all stamps, then the time as text: a picture of the text would be as
+        // wide as the text, however long.
+        if (!m_placeholdersAdded.contains(kStampName.scheme())) {
+            m_placeholdersAdded.insert(kStampName.scheme());
+            const QImage clock = previewClock(m_font, m_textColor, m_dpr);
+            m_clockSize = clock.deviceIndependentSize();
+            doc->addResource(QTextDocument::ImageResource, kStampName, clock);
+        }
+        return {kStampName.toString(), m_clockSize.width(), m_clockSize.height(),
+                value.toVariant().toString()};
     }
     const bool video = key == u"video";
     const QUrl name = video ? kVideoName : kOtherName;
@@ -284,8 +305,9 @@ void NotePreviewDocument::fill() {
     m_imageNames.clear();
     m_imagePositions.clear();
     m_drawnAtBuild.clear();
-    m_stampCount = 0;
     m_placeholdersAdded.clear();
+    m_webImageCount = 0;
+    m_loadingMark = previewPlaceholder(PreviewMark::Loading, m_placeholderColor, m_dpr);
     DeltaDecodeOptions options;
     options.linkColor = m_linkColor;
     options.embedImage = [this](const QJsonObject& embed, const QJsonObject&) {
@@ -305,7 +327,7 @@ void NotePreviewDocument::fillStep(DeltaBuilder* builder, bool first) {
         m_builder.reset();
         return;
     }
-    bool done = builder->step(kSliceCharacters);
+    bool done = builder->step(std::min(kSliceCharacters, kMaxPreviewCharacters - builder->added()));
     m_truncated = !done && builder->added() >= kMaxPreviewCharacters;
     if (m_truncated) {
         QTextCursor cursor(doc);
@@ -362,15 +384,25 @@ void NotePreviewDocument::loadImages() {
             continue;
         if (m_settledImages.contains(source))
             drawImage(source, m_settledImages.value(source));
-        else if (!m_pendingImages.contains(source))
+        else if (!m_pendingImages.contains(source) && (m_webImagesAllowed || !isWebImage(source)))
             loadImage(source);
     }
+    fetchWebImages();
 }
 
 void NotePreviewDocument::loadImage(const QString& source) {
     m_pendingImages.insert(source);
     if (isWebImage(source)) {
-        loadFromWeb(source, QUrl(source.trimmed()));
+        // Past the cap a web image keeps its placeholder.
+        if (m_webRequested >= kMaxWebImages) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation = m_generation, source] { imageReady(generation, source, {}); },
+                Qt::QueuedConnection);
+            return;
+        }
+        ++m_webRequested;
+        m_webQueue.append(source);
         return;
     }
     const QString path = localImagePath(source);
@@ -392,6 +424,15 @@ void NotePreviewDocument::readInBackground(const QString& source, const QByteArr
     reading.then(this, [this, generation, source](const QImage& image) {
         imageReady(generation, source, image);
     });
+}
+
+// A few web images at a time: the next one goes out as one comes in.
+void NotePreviewDocument::fetchWebImages() {
+    m_replies.removeAll(nullptr);
+    while (!m_webQueue.isEmpty() && m_replies.size() < kWebImagesAtOnce) {
+        const QString source = m_webQueue.takeFirst();
+        loadFromWeb(source, QUrl(source.trimmed()));
+    }
 }
 
 void NotePreviewDocument::loadFromWeb(const QString& source, const QUrl& url) {
@@ -421,6 +462,8 @@ void NotePreviewDocument::loadFromWeb(const QString& source, const QUrl& url) {
     connect(reply, &QNetworkReply::finished, this, [this, reply, generation, source] {
         reply->deleteLater();
         m_replies.removeAll(reply);
+        if (generation == m_generation)
+            fetchWebImages();
         if (reply->error() != QNetworkReply::NoError) {
             imageReady(generation, source, {});
             return;

@@ -25,8 +25,12 @@ class DeltaBuilder;
 
 // Fills the document of a read-only TextEdit from a stored note (Delta JSON text): text and links
 // through the codec, images loaded in the background and bounded in size and time, time stamps as
-// a clock and their text. A large note is read off the UI thread; only the document itself is
-// built on it, in one edit so the view lays it out once.
+// a clock and their text. A large note is read off the UI thread; the document itself is built on
+// it in slices of a bounded number of characters, however the note is split into lines.
+//
+// Web images stay placeholders until the owner allows them (`webImagesAllowed`): a note can come
+// from a file someone else wrote, and fetching its pictures would tell their server when it is
+// read. Once allowed, a few are fetched at a time and at most `kMaxWebImages` per note.
 class NotePreviewDocument : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickTextDocument* textDocument READ textDocument WRITE setTextDocument NOTIFY
@@ -48,6 +52,11 @@ class NotePreviewDocument : public QObject {
         qreal maxImageWidth READ maxImageWidth WRITE setMaxImageWidth NOTIFY styleChanged FINAL)
     Q_PROPERTY(qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY
                    styleChanged FINAL)
+    // Whether the note's web images are fetched; false: they stay placeholders.
+    Q_PROPERTY(bool webImagesAllowed READ webImagesAllowed WRITE setWebImagesAllowed NOTIFY
+                   webImagesAllowedChanged FINAL)
+    // Web images in the part of the note shown (each address once).
+    Q_PROPERTY(int webImageCount READ webImageCount NOTIFY documentFilled FINAL)
 
 public:
     // Texts up to this size are read at once; larger ones on a worker thread.
@@ -65,6 +74,9 @@ public:
     // A web image that has not come in whole by then is given up, however it trickles in.
     static constexpr int kImageTimeoutMs = 15000;
     static constexpr int kMaxImageSide = 2048;
+    // Web images fetched at the same time, and in all for one note.
+    static constexpr int kWebImagesAtOnce = 4;
+    static constexpr int kMaxWebImages = 64;
 
     explicit NotePreviewDocument(QObject* parent = nullptr);
     ~NotePreviewDocument() override;
@@ -88,6 +100,9 @@ public:
     void setMaxImageWidth(qreal width);
     qreal devicePixelRatio() const { return m_dpr; }
     void setDevicePixelRatio(qreal ratio);
+    bool webImagesAllowed() const { return m_webImagesAllowed; }
+    void setWebImagesAllowed(bool allowed);
+    int webImageCount() const { return m_webImageCount; }
 
     // How long a large note's local images are read with it (tests on a busy machine give more).
     void setImageReadAheadMs(int ms) { m_imageReadAheadMs = ms; }
@@ -110,6 +125,7 @@ Q_SIGNALS:
     void hasPreviewChanged();
     void loadingChanged();
     void styleChanged();
+    void webImagesAllowedChanged();
     void linkActivated(const QString& target);
     // The document holds the text last set (for tests and measurements).
     void documentFilled();
@@ -132,6 +148,8 @@ private:
     void loadImages();
     void loadImage(const QString& source);
     void loadFromWeb(const QString& source, const QUrl& url);
+    void fetchWebImages();
+    void abortReplies();
     void readInBackground(const QString& source, const QByteArray& bytes, const QString& path);
     void imageReady(quint64 generation, const QString& source, const QImage& image);
     void drawImage(const QString& source, const QImage& image);
@@ -147,8 +165,13 @@ private:
     bool m_restyleQueued = false;
     std::shared_ptr<const DeltaDocument> m_document;
     std::unique_ptr<DeltaBuilder> m_builder; // while a long note goes in slice by slice
-    int m_stampCount = 0;
     QSet<QString> m_placeholdersAdded;
+    QImage m_loadingMark; // one picture for every image still to come
+    QSizeF m_clockSize;   // the clock before a time stamp's text
+    bool m_webImagesAllowed = false;
+    int m_webImageCount = 0;
+    QStringList m_webQueue; // web images allowed and waiting for a free request
+    int m_webRequested = 0; // web images of the current text asked for so far
     bool m_hasPreview = false;
     bool m_loading = false;
     bool m_truncated = false;

@@ -56,11 +56,11 @@ QImage previewPlaceholder(PreviewMark mark, const QColor& colour, qreal dpr) {
     return image;
 }
 
-QImage previewStamp(const QString& text, const QFont& font, const QColor& colour, qreal dpr) {
+QImage previewClock(const QFont& font, const QColor& colour, qreal dpr) {
     const QFontMetricsF metrics(font);
     const qreal iconSide = metrics.height() * 0.8;
     const qreal gap = metrics.height() * 0.25;
-    const QSizeF size(iconSide + gap + metrics.horizontalAdvance(text) + 1, metrics.height());
+    const QSizeF size(iconSide + gap, metrics.height());
     QImage image = canvas(size, dpr);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -71,8 +71,6 @@ QImage previewStamp(const QString& text, const QFont& font, const QColor& colour
     const QPointF c = dial.center();
     p.drawLine(c, c - QPointF(0, iconSide * 0.3));
     p.drawLine(c, c + QPointF(iconSide * 0.22, 0));
-    p.setFont(font);
-    p.drawText(QPointF(iconSide + gap, metrics.ascent()), text);
     return image;
 }
 

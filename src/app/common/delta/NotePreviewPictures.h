@@ -17,7 +17,7 @@ enum class PreviewMark { Loading, Broken, Video, Other };
 // The small grey box that stands for an image not drawn (yet), a video or an unknown embed.
 QImage previewPlaceholder(PreviewMark mark, const QColor& colour, qreal dpr);
 
-// A time stamp: a clock followed by its text, in the text's font and colour.
-QImage previewStamp(const QString& text, const QFont& font, const QColor& colour, qreal dpr);
+// The clock before a time stamp's text, as tall as a line of `font` with a gap after it.
+QImage previewClock(const QFont& font, const QColor& colour, qreal dpr);
 
 } // namespace vantora

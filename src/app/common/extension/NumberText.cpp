@@ -1,5 +1,7 @@
 #include "common/extension/NumberText.h"
 
+#include "common/extension/NumberInput.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -73,10 +75,7 @@ bool scanDecimal(QStringView s, std::string& ascii, long& magnitude) {
     return true;
 }
 
-} // namespace
-
-std::optional<double> readNumber(QStringView text) {
-    QStringView s = text.trimmed();
+std::optional<double> readPlainNumber(QStringView s) {
     if (s.isEmpty())
         return std::nullopt;
     bool negative = false;
@@ -101,6 +100,30 @@ std::optional<double> readNumber(QStringView text) {
     else if (ec != std::errc() || ptr != ascii.data() + ascii.size())
         return std::nullopt;
     return sign * value;
+}
+
+// Numbers stored before the fields made them plain may hold thousands separators ("1,000"). A
+// text of ASCII digits whose commas group whole thousands reads as that number; any other comma
+// ("12,5", which could mean 12.5) still gives no number.
+std::optional<double> readGroupedNumber(QStringView s) {
+    if (!s.contains(u','))
+        return std::nullopt;
+    for (QChar c : s)
+        if (!(isDigit(c.unicode()) || c == u',' || c == u'.' || c == u'+' || c == u'-'))
+            return std::nullopt;
+    const NumberInput plain = normaliseNumberInput(s, NumberSign::Signed);
+    if (!plain.ok() || plain.text.isEmpty())
+        return std::nullopt;
+    return readPlainNumber(plain.text);
+}
+
+} // namespace
+
+std::optional<double> readNumber(QStringView text) {
+    QStringView s = text.trimmed();
+    if (const auto value = readPlainNumber(s))
+        return value;
+    return readGroupedNumber(s);
 }
 
 std::optional<double> readNumber(const std::optional<QString>& text) {

@@ -9,8 +9,10 @@ namespace vantora {
 
 // Numbers are kept as the text the user typed or the quote service sent, and read only when a
 // calculation needs them. Reading ignores white space at both ends and accepts the decimal forms
-// (12, -3.5, .5, 1e3) as well as NaN and Infinity with an optional sign. Anything else, and an
-// empty or absent text, gives no number.
+// (12, -3.5, .5, 1e3) as well as NaN and Infinity with an optional sign. A text stored with
+// commas that group whole thousands ("1,000", "-12,345.5") reads as that number, the way the
+// number fields store it now (NumberInput.h). Anything else, and an empty or absent text, gives
+// no number.
 std::optional<double> readNumber(QStringView text);
 std::optional<double> readNumber(const std::optional<QString>& text);
 inline std::optional<double> readNumber(const QString& text) {

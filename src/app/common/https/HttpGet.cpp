@@ -62,16 +62,30 @@ QCoro::Task<GetResult> get(QUrl url, Limits limits, QNetworkAccessManager* manag
     QNetworkAccessManager* nam = manager ? manager : networkAccess();
     QPointer<QNetworkReply> reply = nam->get(request);
     auto cut = std::make_shared<Cut>();
+    auto body = std::make_shared<QByteArray>();
     QNetworkReply* raw = reply.data();
     if (limits.maxBytes > 0) {
         const qint64 maxBytes = limits.maxBytes;
+        // Qt reads no further from the connection than this ahead of us, and its progress signal
+        // comes only every so often: the body is taken and measured on each arrival instead.
+        raw->setReadBufferSize(kReadBufferBytes);
+        auto tooLarge = [raw, cut, body] {
+            cut->tooLarge = true;
+            *body = QByteArray(); // given back now, not when the reply goes
+            raw->abort();
+        };
+        QObject::connect(raw, &QNetworkReply::readyRead, raw, [raw, cut, body, maxBytes, tooLarge] {
+            if (cut->tooLarge)
+                return;
+            body->append(raw->readAll());
+            if (body->size() > maxBytes)
+                tooLarge();
+        });
         // `total` is the announced length when there is one: refused before it is downloaded.
         QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
-                         [raw, cut, maxBytes](qint64 received, qint64 total) {
-                             if (cut->tooLarge || (received <= maxBytes && total <= maxBytes))
-                                 return;
-                             cut->tooLarge = true;
-                             raw->abort();
+                         [cut, maxBytes, tooLarge](qint64, qint64 total) {
+                             if (!cut->tooLarge && total > maxBytes)
+                                 tooLarge();
                          });
     }
     if (limits.total.count() > 0) {
@@ -102,7 +116,8 @@ QCoro::Task<GetResult> get(QUrl url, Limits limits, QNetworkAccessManager* manag
     } else if (result.httpStatus != 0 && (result.httpStatus < 200 || result.httpStatus > 299)) {
         result.error = QStringLiteral("HTTP status %1").arg(result.httpStatus);
     } else {
-        result.body = reply->readAll();
+        body->append(reply->readAll());
+        result.body = std::move(*body);
     }
     reply->deleteLater();
     co_return result;

@@ -32,6 +32,10 @@ struct Limits {
     qint64 maxBytes = 8 * 1024 * 1024;
 };
 
+// How much of a reply Qt may hold before it is read; the body is taken (and checked against the
+// cap) as it arrives, so a reply never costs more than the cap and this.
+inline constexpr qint64 kReadBufferBytes = 256 * 1024;
+
 struct GetResult {
     QByteArray body;
     int httpStatus = 0;

@@ -173,11 +173,21 @@ QCoro::Task<void> runBatches(std::shared_ptr<BatchRun> run) {
         // The reply comes back behind a pointer: the future keeps its own copy of what it hands
         // over, and quotes shared with that copy were copied one by one when the replies were
         // joined (most of the UI thread's share of a large refresh).
+        // A record is taken only for a code this batch asked for: one coded for another stock
+        // would otherwise be applied to that stock (or, by a caller taking the first record, to
+        // the one asked for).
         QFuture<std::shared_ptr<ParsedReply>> parsing = QtConcurrent::run(
-            [](const QByteArray& body) {
-                return std::make_shared<ParsedReply>(decodeAndParse(body));
+            [](const QByteArray& body, const QStringList& asked) {
+                auto parsed = std::make_shared<ParsedReply>(decodeAndParse(body));
+                if (parsed->quotes) {
+                    const QSet<QString> codes(asked.cbegin(), asked.cend());
+                    parsed->quotes->removeIf([&codes](const StockTxModel& quote) {
+                        return !quote.code || !codes.contains(*quote.code);
+                    });
+                }
+                return parsed;
             },
-            reply.body);
+            reply.body, run->batches.at(index));
         const std::shared_ptr<ParsedReply> parsed = co_await parsing;
         if (parsed->quotes)
             run->outcomes[size_t(index)].quotes = std::move(*parsed->quotes);
@@ -247,6 +257,36 @@ QString LxApi::typedCodeToServiceCode(const QString& typed) {
     if (code.toLower().startsWith(u"us"))
         return QStringLiteral("us") + code.mid(2).toUpper();
     return code.toLower();
+}
+
+QString LxApi::typedCodeText(const QString& typed) {
+    QString out = typed.trimmed();
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width ASCII forms
+            c = QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3002) // 。, the point of a Chinese input method
+            c = QChar(u'.');
+    }
+    return out.trimmed();
+}
+
+bool LxApi::canBeStockCode(const QString& code) {
+    if (code.isEmpty() || code.size() > quotelimits::kMaxCodeLength)
+        return false;
+    const auto letterOrDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    if (!letterOrDigit(code.front()) && code.front() != u'.')
+        return false;
+    bool any = false;
+    for (QChar c : code) {
+        if (letterOrDigit(c))
+            any = true;
+        else if (c != u'.' && c != u'-')
+            return false;
+    }
+    return any;
 }
 
 QString LxApi::storedCodeToServiceCode(const QString& stored) {

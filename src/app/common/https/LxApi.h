@@ -32,6 +32,13 @@ public:
     // six-digit codes get their exchange, up to five digits are a Hong Kong stock, letters are a
     // US ticker, and "us" + a ticker in capitals (usAAPL, us.INX) is that ticker.
     static QString typedCodeToServiceCode(const QString& typed);
+    // What was typed into a code field as a code: white space at both ends dropped, full-width
+    // letters and digits made ASCII ("６００５１９" is 600519).
+    static QString typedCodeText(const QString& typed);
+    // Whether a typed code (after typedCodeText) can be a code of the service at all: letters,
+    // digits, "." and "-" only, starting with a letter, a digit or ".", and no longer than a real
+    // code. Anything else ("abc!@#", a name, a sentence) is never sent.
+    static bool canBeStockCode(const QString& code);
     // A stored code as sent to the service. Stored codes are the service's own (usAAPL, us.INX,
     // hkHSI, sh600519) and go back unchanged; only a code without a market prefix is mapped as if
     // typed.
@@ -51,7 +58,8 @@ public:
                                          qsizetype maxUrlLength = kMaxUrlLength);
 
     struct QuoteResult {
-        // One quote per reply record, batches in the order of the requested codes.
+        // One quote per reply record of a code asked for, batches in the order of the requested
+        // codes.
         QList<StockTxModel> quotes;
         // Service codes of the batches that failed, in request order.
         QStringList failedCodes;

@@ -34,11 +34,11 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"jihua", u"计划", u"Plan"},
     {u"jige", u"价格", u"Price"},
     {u"buy", u"买", u"Buy"},
-    {u"sale", u"卖", u"Sale"},
+    {u"sale", u"卖", u"Sell"},
     {u"shouyilv", u"收益率", u"Yield"},
     {u"liyou", u"理由", u"Reason"},
     {u"shizhi", u"市值", u"Market value"},
-    {u"shiyin", u"市盈(MMT)", u"P/E(MMT)"},
+    {u"shiyin", u"市盈(TTM)", u"P/E(TTM)"},
     {u"shiyinglv", u"市盈率", u"P/E Ratio"},
     {u"shijinglv", u"市净率", u"P/B Ratio"},
     {u"shijia", u"市价", u"Price"},
@@ -281,6 +281,15 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"kaicang", u"开仓", u"Open"},
     {u"pingcang", u"平仓", u"Close"},
     {u"gupiaobucunzai", u"股票不存在", u"Stock not found"},
+    // What a number field or the code field says about what was typed.
+    {u"shuzigeshicuowu", u"请输入数字，如 1000 或 12.5", u"Enter a number, such as 1000 or 12.5"},
+    {u"bunengweifushu", u"不能为负数", u"Cannot be negative"},
+    {u"qianweifengefu", u"逗号只用于每三位分隔（1,000），小数请用“.”",
+     u"Commas only group thousands (1,000); use a point for decimals"},
+    {u"shuzicuowubaocun", u"%s：%s，未保存", u"%s: %s. Not saved"},
+    {u"bushigupiaodaima", u"不是股票代码，请输入如 600519、00700 或 AAPL",
+     u"Not a stock code: enter one like 600519, 00700 or AAPL"},
+    {u"gupiaodaimabucunzai", u"未找到股票代码 %s", u"Stock code %s not found"},
     {u"jihuamaijia", u"计划买价", u"Planned Buy Price"},
     {u"jihuamaijia_s", u"计划卖价", u"Planned Sell Price"},
     {u"maijia", u"买价", u"Buy Price"},
@@ -343,6 +352,16 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"bieming", u"别名", u"Alias"},
     {u"biemingbuchaoguo10zi", u"别名不超过10字", u"Alias cannot exceed 10 characters"},
     {u"fuzhidaima", u"复制代码", u"Copy code"},
+    // Removing stocks out of the deleted list.
+    {u"yongjiushanchu", u"永久删除", u"Delete for good"},
+    {u"yongjiushanchuShuliang", u"%s 只股票将被永久删除，无法恢复。",
+     u"%s stocks will be deleted for good. This cannot be undone."},
+    // An outside page that nothing could show.
+    {u"meiyouliulanqi", u"未找到可以打开此页面的浏览器", u"No browser was found to open this page"},
+    {u"fuzhiyemiandizhi", u"可以复制页面地址，在其他地方打开。",
+     u"You can copy the page's address and open it elsewhere."},
+    {u"fuzhidizhi", u"复制地址", u"Copy address"},
+    {u"yifuzhi", u"已复制", u"Copied"},
     {u"paixuBianjiRiqi", u"编辑日期", u"Edit Date"},
     {u"paixuGupiaoJiage", u"股票价格", u"Stock Price"},
     {u"paixuChiyouE", u"持有额", u"Holding Amount"},
@@ -378,6 +397,14 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"The database file is in use by another program. Waiting for it to be released; the list "
      u"loads as soon as it is. The file was not changed. If this does not end, close the other "
      u"program that uses the file."},
+    {u"dbErrorNewerSchema",
+     u"这个数据源由更新版本的 vantora "
+     u"创建，本版本无法安全写入，已以只读方式打开：可以查看，但不会保存"
+     u"任何更改，也不会刷新行情。文件未被改动。请更新 vantora 后再编辑，或选择其他数据源。",
+     u"This data source was made by a newer version of vantora, which this version cannot safely "
+     u"write to, so it is open read-only: you can look through it, but no change is saved and no "
+     u"quote is stored. The file was not changed. Update vantora to edit it, or choose another "
+     u"data source."},
     {u"tingzhidengdai", u"停止等待", u"Stop waiting"},
     {u"dbErrorOther",
      u"读写数据库时出错：%s。文件未被改动。请重试；如果问题仍然存在，请重新启动应用。",
@@ -412,6 +439,13 @@ constexpr std::array kRows = std::to_array<TextRow>({
     {u"paixu", u"排序", u"Sort"},
     {u"stockListScroll", u"股票列表", u"Stock list"},
     {u"bijiyulan", u"笔记预览", u"Note preview"},
+    {u"bijiWangluoTupian", u"加载网络图片（%s 张）", u"Load web images (%s)"},
+    // Under a text field that takes only so much.
+    {u"wenbenZuiduo", u"最多 %s 个字符，多出的部分未加入。",
+     u"At most %s characters: the rest was not taken."},
+    {u"wenbenJieduan", u"这段文字有 %s 个字符，此处只显示前 %s 个；修改后保存只保留显示的部分。",
+     u"This text holds %s characters; only the first %s are shown. Changing and saving it keeps "
+     u"only what is shown."},
 });
 
 } // namespace

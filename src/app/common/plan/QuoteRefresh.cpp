@@ -196,7 +196,10 @@ QuoteRefresher::fetchAndApply(std::shared_ptr<AppDatabase> db, QList<SharedStock
     auto job =
         db->runInTransaction([stocks = std::move(stocks), quotes = std::move(*quotes), settings,
                               now = m_deps.now, large, spent](DbConnection& c) mutable {
-            auto outcomes = applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
+            // A file of a newer build is only read (the user was told when it opened).
+            auto outcomes = c.newerSchemaVersion() > 0
+                                ? QList<QuoteRefreshOutcome>()
+                                : applyQuoteRefresh(c, matchQuotes(stocks, quotes), settings, now);
             // The quotes and the parsed replies are freed on this thread: a small refresh's here, a
             // large one's later, and then the memory they held goes back to the system instead of
             // staying with the allocator.

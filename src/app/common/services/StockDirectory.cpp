@@ -1,6 +1,18 @@
 #include "common/services/StockDirectory.h"
 
+#include "common/https/LxApi.h"
+
 namespace vantora {
+
+QString StockDirectory::searchForm(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E) // full-width ASCII forms
+            c = QChar(char16_t(u - 0xFEE0));
+    }
+    return out.toLower();
+}
 
 QString StockDirectory::name(const QString& code) const {
     const auto it = m_index.constFind(code);
@@ -12,11 +24,12 @@ void StockDirectory::insert(const QString& code, const QString& name) {
     if (it != m_index.constEnd()) {
         Entry& entry = m_entries[*it];
         entry.name = name;
-        entry.nameLower = name.toLower();
+        entry.nameLower = searchForm(name);
         return;
     }
     m_index.insert(code, m_entries.size());
-    m_entries.append(Entry{code, name, code.toLower(), name.toLower()});
+    m_entries.append(Entry{code, name, searchForm(code), searchForm(name),
+                           LxApi::typedCodeToServiceCode(code).toLower()});
 }
 
 QVariantMap StockDirectory::toVariantMap() const {

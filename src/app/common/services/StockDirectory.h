@@ -9,8 +9,9 @@
 
 namespace vantora {
 
-// A code -> name directory that keeps insertion order. Lower-case forms are kept beside each
-// entry because every search compares against them.
+// A code -> name directory that keeps insertion order. The search forms (searchForm) are kept
+// beside each entry because every search compares against them, and so is the code as the quote
+// service and the stock list write it (600000 as sh600000, 00700 as hk00700).
 class StockDirectory {
 public:
     struct Entry {
@@ -18,7 +19,10 @@ public:
         QString name;
         QString codeLower;
         QString nameLower;
+        QString serviceCodeLower;
     };
+    // A text as searches compare it: lower case, full-width letters and digits as ASCII.
+    static QString searchForm(const QString& text);
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     qsizetype size() const { return m_entries.size(); }

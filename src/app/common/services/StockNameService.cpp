@@ -212,14 +212,24 @@ std::optional<QDateTime> StockNameService::lastUpdateTime(LxCache* cache) {
 
 QList<StockNamePair> StockNameService::search(const QString& query,
                                               const StockDirectory& directory) {
-    const QString needle = query.trimmed().toLower();
+    const QString needle = StockDirectory::searchForm(query.trimmed());
     if (needle.isEmpty() || directory.isEmpty())
         return {};
+    // A market prefix and at least one digit: the codes with their prefix take part too. A Hong
+    // Kong code typed short ("hk700") means the five-digit one ("hk00700").
+    static const QRegularExpression prefixed(QStringLiteral("^(sh|sz|bj|hk)(\\d+)$"));
+    const QRegularExpressionMatch market = prefixed.match(needle);
+    QString paddedHk;
+    if (market.hasMatch() && market.capturedView(1) == u"hk" && market.capturedLength(2) < 5)
+        paddedHk = QStringLiteral("hk") + market.captured(2).rightJustified(5, u'0');
+    const bool withPrefix = market.hasMatch();
     // Four buckets in rank order; a bucket is only filled as far as it can still be shown.
     QList<const StockDirectory::Entry*> buckets[4];
     for (const StockDirectory::Entry& entry : directory.entries()) {
         int bucket;
-        if (entry.codeLower.startsWith(needle))
+        if (entry.codeLower.startsWith(needle) ||
+            (withPrefix && (entry.serviceCodeLower.startsWith(needle) ||
+                            (!paddedHk.isEmpty() && entry.serviceCodeLower == paddedHk))))
             bucket = 0;
         else if (entry.nameLower.startsWith(needle))
             bucket = 1;

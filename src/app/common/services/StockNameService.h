@@ -56,7 +56,9 @@ public:
     static std::optional<QDateTime> lastUpdateTime(LxCache* cache);
 
     // At most 20 (code, name) pairs: codes starting with the query, names starting with it,
-    // codes containing it, names containing it.
+    // codes containing it, names containing it. Case and full-width forms do not count. A query
+    // with a market prefix ("sh600", "bj92", "hk00700", "hk700") is compared with the codes as
+    // the quote service writes them, so it finds the stocks of that market.
     static QList<StockNamePair> search(const QString& query, const StockDirectory& directory);
 
     // The stock code a free text refers to, if any.

@@ -1,12 +1,12 @@
 import QtQuick
 
-// The one icon of the app: a one-colour icon on a 24 x 24 grid, drawn from a path of our own icon
-// set, so icons need no image files and no icon font. Line icons are stroked; `filled` also fills
-// their closed outlines (the pinned pin, the collected star, the tag of a stock that has tags).
-// Solid icons (inbox, arrowForward) are filled only. Painted once into an antialiased image and
-// repainted only when the name, colour or size changes, so rows of a long list can carry several
-// of these cheaply.
-Canvas {
+// The one icon of the app: a one-colour icon on a 24 x 24 grid from our own icon set (the
+// image provider "appicon"), so icons need no image files and no icon font. Line icons are
+// stroked; `filled` also fills their closed outlines (the pinned pin, the collected star, the tag
+// of a stock that has tags). Solid icons (inbox, arrowForward) are filled only. Each icon is drawn
+// once per name, colour, look and size, in device pixels, and shared by every item that shows it,
+// so rows of a long list can carry several of these cheaply. An unknown name shows nothing.
+Image {
     id: icon
 
     property string name
@@ -15,107 +15,21 @@ Canvas {
     property bool filled: false
     property real lineWidth: 2
 
-    implicitWidth: size
-    implicitHeight: size
     width: size
     height: size
-    antialiasing: true
-
-    onNameChanged: requestPaint()
-    onColorChanged: requestPaint()
-    onFilledChanged: requestPaint()
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
-
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
-        const d = pathOf(name)
-        if (!d || width <= 0 || height <= 0)
-            return
-        ctx.scale(width / 24, height / 24)
-        ctx.lineWidth = lineWidth
-        ctx.lineCap = "round"
-        ctx.lineJoin = "round"
-        ctx.strokeStyle = icon.color
-        ctx.fillStyle = icon.color
-        ctx.fillRule = Qt.OddEvenFill
-        ctx.path = d
-        const solid = isSolid(name)
-        if (filled || solid)
-            ctx.fill()
-        if (!solid)
-            ctx.stroke()
-    }
-
-    function isSolid(n) {
-        return n === "inbox" || n === "arrowForward"
-    }
-
-    // The icon set. Strokes of width 2 with round caps; closed sub-paths can be filled.
-    function pathOf(n) {
-        switch (n) {
-        case "add": return "M12 5V19M5 12H19"
-        case "back": return "M15 5L8 12L15 19"
-        case "save": return "M4.5 4H16L19.5 7.5V20H4.5ZM8 4V9H15V4M8 20V14H16V20"
-        case "edit": return "M4 20H8L19 9L15 5L4 16ZM13 7L17 11"
-        case "close": return "M6.5 6.5L17.5 17.5M17.5 6.5L6.5 17.5"
-        case "delete": return "M4 7H20M9.5 7V4.5H14.5V7M6.5 7L7.5 20H16.5L17.5 7ZM10 11V16M14 11V16"
-        case "trendUp": return "M3 17L9 11L13 15L20.5 7.5M15 7H21V13"
-        case "trendFlat": return "M3 12H20M16 8L20 12L16 16"
-        case "chart": return "M4 4V20H20M7 15L11 11L14 14L20 8M16 8H20V12"
-        case "note": return "M6 3H14L19 8V21H6ZM14 3V8H19M9 13H16M9 17H14"
-        case "pin": return "M9 3.5H15M10 3.5V9.5L7 13.5H17L14 9.5V3.5M12 13.5V20.5"
-        case "star": return "M12 3L14.7 8.6L20.6 9.3L16.3 13.4L17.5 19.3L12 16.3L6.5 19.3L7.7 13.4"
-                            + "L3.4 9.3L9.3 8.6Z"
-        case "tag": return "M3.5 11.5V3.5H11.5L20.5 12.5L12.5 20.5ZM9 7.5A1.5 1.5 0 1 1 6 7.5"
-                           + "A1.5 1.5 0 1 1 9 7.5Z"
-        case "tags": return "M2.5 11V4H9.5L17.5 12L10.5 19ZM7.5 7.5A1 1 0 1 1 5.5 7.5"
-                            + "A1 1 0 1 1 7.5 7.5ZM13 4L21.5 12.5L14.5 19.5"
-        case "restore": return "M4 4V9H9M4.8 9A8 8 0 1 1 4 12.5M12 8V12L15 14"
-        case "refresh": return "M20 4V9H15M19.2 9A8 8 0 1 0 20 12.5"
-        case "search": return "M17 10.5A6.5 6.5 0 1 1 4 10.5A6.5 6.5 0 1 1 17 10.5ZM15.3 15.3L20 20"
-        case "filter": return "M3.5 5H20.5L14 12.5V18.5L10 20.5V12.5Z"
-        case "filterOff": return "M3.5 5H20.5L14 12.5V18.5L10 20.5V12.5ZM3 3L21 21"
-        case "menu": return "M4 6H20M4 12H20M4 18H20"
-        case "arrowUp": return "M12 19.5V4.5M6.5 10L12 4.5L17.5 10"
-        case "arrowDown": return "M12 4.5V19.5M6.5 14L12 19.5L17.5 14"
-        case "message": return "M4 5H20V16H10L6 20V16H4Z"
-        case "trade": return "M4 8H18M14.5 4.5L18 8L14.5 11.5M20 16H6M9.5 12.5L6 16L9.5 19.5"
-        case "calendar": return "M4 6H20V20H4ZM4 10H20M8 3.5V7.5M16 3.5V7.5"
-        case "chevronLeft": return "M14.5 6L8.5 12L14.5 18"
-        case "chevronRight": return "M9.5 6L15.5 12L9.5 18"
-        case "dropDown": return "M7 10L12 15L17 10"
-        case "check": return "M5 12.5L10 17L19 7.5"
-        // Outside stock pages, the link picker and its rows.
-        case "link": return "M10 14A4 4 0 0 0 15.7 14L18.5 11.2A4 4 0 0 0 12.8 5.5L11.5 6.8"
-                            + "M14 10A4 4 0 0 0 8.3 10L5.5 12.8A4 4 0 0 0 11.2 18.5L12.5 17.2"
-        case "eye": return "M2.5 12C4.8 7.6 8.1 5.5 12 5.5S19.2 7.6 21.5 12C19.2 16.4 15.9 18.5 12 18.5"
-                           + "S4.8 16.4 2.5 12ZM15 12A3 3 0 1 1 9 12A3 3 0 1 1 15 12Z"
-        case "dragHandle": return "M5 9H19M5 15H19"
-        case "candlestick": return "M7 3V21M5 7H9V15H5ZM17 3V21M15 9H19V17H15Z"
-        case "profile": return "M3 5H21V19H3ZM11 10A2 2 0 1 1 7 10A2 2 0 1 1 11 10Z"
-                               + "M5.5 16C6 14.5 7.3 13.5 9 13.5S12 14.5 12.5 16M14.5 9.5H18.5"
-                               + "M14.5 13H18.5"
-        case "radar": return "M21 12A9 9 0 1 1 3 12A9 9 0 1 1 21 12ZM16 12A4 4 0 1 1 8 12"
-                             + "A4 4 0 1 1 16 12ZM12 12L18.4 5.6"
-        case "shield": return "M12 3L20 6V11.5C20 16 16.5 19.5 12 21C7.5 19.5 4 16 4 11.5V6Z"
-                              + "M8.5 12L11 14.5L15.5 9.5"
-        case "lightbulb": return "M9.5 18H14.5M10.5 21H13.5M12 3A6 6 0 0 0 8.5 13.9"
-                                 + "C9.3 14.6 9.5 15.4 9.5 16H14.5C14.5 15.4 14.7 14.6 15.5 13.9"
-                                 + "A6 6 0 0 0 12 3Z"
-        case "event": return "M4 6H20V20H4ZM4 10H20M8 3V7M16 3V7M8 14H11V17H8Z"
-        case "analytics": return "M4 20H20M6.5 20V13M10.5 20V8M14.5 20V11M18.5 20V5"
-        case "stethoscope": return "M6 3V9A4 4 0 0 0 14 9V3M10 13V16A4 4 0 0 0 18 16V14.5"
-                                   + "M20 12.5A2 2 0 1 1 16 12.5A2 2 0 1 1 20 12.5Z"
-        case "assessment": return "M8 4.5H5.5V21H18.5V4.5H16M8 3H16V6H8ZM8.5 13.5L11 16L15.5 11"
-        case "insights": return "M3.5 17A8.5 8.5 0 1 1 20.5 17ZM12 15L15.5 9.5"
-        case "finance": return "M21 12A9 9 0 1 1 3 12A9 9 0 1 1 21 12ZM9 7.5L12 11.5L15 7.5"
-                               + "M12 11.5V17M9 12.5H15M9 15H15"
-        case "inbox": return "M19 3H4.99C3.88 3 3.01 3.89 3.01 5L3 19c0 1.1.88 2 1.99 2H19c1.1 0 2-.9 2-2V5"
-                             + "c0-1.11-.9-2-2-2zm0 12h-4c0 1.66-1.35 3-3 3s-3-1.34-3-3H4.99V5H19v10z"
-        case "arrowForward": return "M6.23 20.23 8 22l10-10L8 2 6.23 3.77 14.46 12z"
-        default: return ""
-        }
-    }
+    // In logical pixels: the image is asked for at the screen's pixel ratio. The image's size is
+    // the icon's implicit size.
+    sourceSize.width: Math.round(size)
+    sourceSize.height: Math.round(size)
+    // Drawn at its own pixel size in the middle of the icon's box: no scaling, so no blur and
+    // no resampling when the box is a fraction of a pixel larger or smaller.
+    fillMode: Image.Pad
+    cache: true
+    asynchronous: false
+    // The colour goes last as QML writes it (#RRGGBB, or #AARRGGBB when not opaque): the URL's
+    // fragment, which the provider gets as the end of the id. No string function is called, so
+    // the binding compiles to C++.
+    source: name.length > 0 && size > 0
+            ? "image://appicon/" + name + "/" + (filled ? "1" : "0") + "/" + lineWidth + "/" + color
+            : ""
 }

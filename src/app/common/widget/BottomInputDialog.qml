@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
 
 // The bottom input panel: a multi-line field (at most 60 characters) and a save button. Saving
@@ -73,7 +73,7 @@ Item {
                 contentHeight: field.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
 
-                TextArea.flickable: TextArea {
+                T.TextArea.flickable: TextArea {
                     id: field
                     objectName: "bottomInputField"
                     placeholderText: panel.hint

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Vantora
 
 // A chip that turns one choice on or off (a condition, a tag); a screen reader reads it as a
 // check box, checked or not. Its text is its name and `chosen` its state: the owner decides what
@@ -25,5 +25,4 @@ CheckBox {
     Accessible.onPressAction: choice.clicked()
     Accessible.onToggleAction: choice.clicked()
 
-    FocusMark {}
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Vantora
 
 // One segment of a group of which one is chosen; a screen reader reads it as a radio button.
 // Built like ChoiceChip: its text is its name and `chosen` its state, decided by the owner.
@@ -22,5 +22,4 @@ RadioButton {
     Accessible.onPressAction: choice.clicked()
     Accessible.onToggleAction: choice.clicked()
 
-    FocusMark {}
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import Vantora
 
 // A tab of a bar of which one is chosen; a screen reader reads it as a page tab, selected or not.
 // Built like ChoiceChip: its text is its name and `chosen` its state, decided by the owner.
@@ -26,5 +26,4 @@ TabButton {
         selectable: true
     }
 
-    FocusMark {}
 }

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
 
 // A text button in the primary colour, as the hud's dialogs draw theirs: a pill that tints on
 // hover and press. Tab reaches it and a ring marks it; Space, Enter and the accessibility action
 // press it (Enter on the focused button is the button's, not the dialog's shortcut for Enter).
-AbstractButton {
+T.AbstractButton {
     id: button
 
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
@@ -39,5 +39,4 @@ AbstractButton {
     Accessible.name: text
     Accessible.onPressAction: clicked()
 
-    FocusMark { cornerRadius: height / 2 }
 }

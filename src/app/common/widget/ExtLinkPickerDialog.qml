@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
 
 // The picker of outside stock pages, shown through LxHud.showDialogJs with `model` (an
@@ -98,9 +98,9 @@ Rectangle {
         // The check boxes take the keys; the list only scrolls.
         keyNavigationEnabled: false
         // Only when the rows do not fit, beside them.
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             id: scrollBar
-            policy: ScrollBar.AlwaysOn
+            policy: T.ScrollBar.AlwaysOn
             visible: list.interactive
         }
         activeFocusOnTab: false
@@ -213,7 +213,6 @@ Rectangle {
                     Accessible.onPressAction: check.clicked()
                     Accessible.onToggleAction: check.clicked()
 
-                    FocusMark {}
                 }
 
                 IconButton {
@@ -301,7 +300,7 @@ Rectangle {
                 { key: "quxiao", name: "extLinkCancel" },
                 { key: "queding", name: "extLinkSure" },
             ]
-            delegate: AbstractButton {
+            delegate: T.AbstractButton {
                 id: textButton
                 required property var modelData
                 required property int index
@@ -343,7 +342,6 @@ Rectangle {
                 Accessible.name: text
                 Accessible.onPressAction: textButton.clicked()
 
-                FocusMark { cornerRadius: textButton.height / 2 }
             }
         }
     }

@@ -1,21 +1,18 @@
 import QtQuick
-import QtQuick.Templates as T
 import Vantora
 
-// The ring that shows which control the keys work on. Put one inside any control reached with
-// Tab: it follows the control's `visualFocus` (focus that came from the keyboard; a click shows
-// no ring) and lies just inside its edges.
+// The focus ring of a plain item that takes the focus from Tab itself (a card, a grid of days, a
+// drop-down): shown while it has the focus. Controls need none: the window's one FocusRing marks
+// a control whose focus came from the keyboard.
 Rectangle {
-    // The control marked; its parent by default.
+    // The item marked; its parent by default.
     property Item control: parent
-    // Rounder for round buttons and chips.
+    // Rounder for round items.
     property real cornerRadius: 6 * AppStyle.u(1, AppStyle.scale)
 
     anchors.fill: control
     z: 10
-    // Only a control has visual focus; a plain item sets `visible` itself.
-    readonly property T.Control focusedControl: control as T.Control
-    visible: focusedControl !== null && focusedControl.visualFocus
+    visible: control !== null && control.activeFocus
     color: "transparent"
     radius: cornerRadius
     border.width: 2

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
 
 // A button of one icon with a tip: what every icon-only control of the app carries, in one place.
@@ -27,9 +26,10 @@ ToolButton {
     property bool tipDone: false
     onPressed: tipDone = true
     onHoveredChanged: if (!hovered) tipDone = false
-    ToolTip.visible: hovered && !tipDone && tip !== ""
-    ToolTip.delay: 600
-    ToolTip.text: shortcut !== "" ? tip + " (" + shortcut + ")" : tip
+    HoverTip {
+        text: button.shortcut !== "" ? button.tip + " (" + button.shortcut + ")" : button.tip
+        wanted: button.hovered && !button.tipDone
+    }
 
     contentItem: Item {}
     // Over the content item (a child of the button, so no id sits in a deferred property).
@@ -52,5 +52,4 @@ ToolButton {
     Accessible.name: accessibleName
     Accessible.onPressAction: button.clicked()
 
-    FocusMark {}
 }

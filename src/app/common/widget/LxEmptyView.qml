@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
 
 // Shown in place of an empty list: an icon over a short text, centred; optionally a hint under
@@ -75,7 +74,6 @@ Item {
             Keys.onEnterPressed: clicked()
             Accessible.name: text
             Accessible.onPressAction: clicked()
-            FocusMark {}
             onClicked: root.actionClicked()
         }
     }

@@ -1,12 +1,13 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Window
 import Vantora
 
 // A note shown read-only: the stored document (text, colours, links, images, time stamps) drawn
 // from its Delta text, never read as markup. Tab reaches it; the arrow keys move through the text
 // and scroll it, Enter on a link opens it, as a click does. Only stock links and web addresses
-// are reported; other links do nothing.
+// are reported; other links do nothing. Web images stay placeholders until the owner allows
+// them; while the note has some, a button under the text asks for them.
 Item {
     id: preview
     objectName: "notePreview"
@@ -23,10 +24,15 @@ Item {
                                         && (body.focusReason === Qt.TabFocusReason
                                             || body.focusReason === Qt.BacktabFocusReason)
     readonly property TextArea textArea: body
+    // Whether the note's web images are fetched (the owner remembers the choice per note).
+    property bool webImagesAllowed: false
 
     signal linkActivated(string target)
+    // The user asked for the note's web images.
+    signal webImagesRequested()
 
     implicitHeight: Math.min(body.implicitHeight, maxHeight)
+                    + (webImagesButton.visible ? webImagesButton.implicitHeight + 4 * unit : 0)
     implicitWidth: 300 * unit
 
     NotePreviewDocument {
@@ -39,6 +45,7 @@ Item {
         font: body.font
         maxImageWidth: Math.max(48, Math.min(body.width, 480 * preview.unit))
         devicePixelRatio: Screen.devicePixelRatio
+        webImagesAllowed: preview.webImagesAllowed
         onLinkActivated: target => preview.linkActivated(target)
         // Text put in before the cursor pushes it along: a filled note starts at its beginning.
         onDocumentFilled: body.cursorPosition = 0
@@ -47,12 +54,16 @@ Item {
     Flickable {
         id: flick
         objectName: "notePreviewFlick"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: webImagesButton.visible ? webImagesButton.top : parent.bottom
+        anchors.bottomMargin: webImagesButton.visible ? 4 * preview.unit : 0
         clip: true
         contentWidth: width
         contentHeight: body.implicitHeight
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff }
+        T.ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff }
 
         // Keeps the keyboard's place in view.
         function follow(rect: rect): void {
@@ -115,5 +126,30 @@ Item {
         }
     }
 
-    FocusMark {}
+    Button {
+        id: webImagesButton
+        objectName: "noteWebImagesButton"
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        visible: notes.webImageCount > 0 && !notes.webImagesAllowed
+        flat: true
+        focusPolicy: Qt.TabFocus
+        text: Texts.tArgs("bijiWangluoTupian", [String(notes.webImageCount)], Texts.lang)
+        font.pixelSize: 13 * preview.unit
+        leftPadding: 0
+        rightPadding: 8 * preview.unit
+        contentItem: PlainText {
+            text: webImagesButton.text
+            color: AppStyle.primary
+            font.pixelSize: webImagesButton.font.pixelSize
+            font.underline: true
+        }
+        onClicked: preview.webImagesRequested()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: clicked()
+
+    }
 }

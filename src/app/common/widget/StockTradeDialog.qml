@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Vantora
 
@@ -34,6 +34,14 @@ Rectangle {
     StockTradeForm {
         id: form
         onConfirmed: companion => dialog.confirmed(companion)
+        // A refused number: its input takes the focus; the line under the inputs says why.
+        onRefused: name => dialog.numberField(name).field.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // The input of the form's number `name` (openPrice, ..., planSalePrice).
+    function numberField(name: string): LabelledField {
+        return ({ openPrice: openPrice, openShares: openShares, closePrice: closePrice,
+                  closeShares: closeShares, planBuyPrice: planBuy, planSalePrice: planSale })[name]
     }
 
     Component.onCompleted: {
@@ -68,6 +76,10 @@ Rectangle {
         property alias labelColor: labelText.color
         // The row's name, said before the input's own ("Open Price", "Close Price").
         property string rowName
+        // The form's name of the input, and why the form refuses its text (a text key; empty
+        // when it is accepted).
+        property string inputName
+        readonly property string problemKey: form.problems[inputName] ?? "" // qmllint disable unqualified
         readonly property alias field: input
         signal edited(string text)
         spacing: 2 * labelled.unit
@@ -96,12 +108,15 @@ Rectangle {
             selectByMouse: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
             Accessible.name: labelled.rowName + " " + labelText.text
+            Accessible.description: labelled.problemKey !== ""
+                                    ? Texts.t(labelled.problemKey, Texts.lang) : ""
             onTextEdited: labelled.edited(text)
             background: Rectangle {
                 radius: 6 * labelled.unit
                 color: AppStyle.surface
-                border.width: input.activeFocus ? 2 : 1
-                border.color: input.activeFocus ? AppStyle.primary : AppStyle.outlineVariant
+                border.width: input.activeFocus || labelled.problemKey !== "" ? 2 : 1
+                border.color: labelled.problemKey !== "" ? AppStyle.error
+                              : input.activeFocus ? AppStyle.primary : AppStyle.outlineVariant
             }
         }
     }
@@ -167,7 +182,7 @@ Rectangle {
         contentHeight: body.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             Accessible.name: title.text
         }
 
@@ -197,7 +212,7 @@ Rectangle {
                     chosen: form.tradeType === 1
                     onClicked: form.tradeType = 1
                 }
-                AbstractButton {
+                T.AbstractButton {
                     id: dateField
                     objectName: "tradeDateField"
                     Layout.fillWidth: true
@@ -236,7 +251,6 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: Texts.t("jiaoyiriqi", Texts.lang) + " " + form.tradeDateText
                     Accessible.onPressAction: dialog.openDatePicker()
-                    FocusMark {}
                 }
             }
 
@@ -247,6 +261,7 @@ Rectangle {
                 RowTitle { text: Texts.t("kaicang", Texts.lang) + ": " }
                 LabelledField {
                     id: openPrice
+                    inputName: "openPrice"
                     objectName: "openPriceInput"
                     rowName: Texts.t("kaicang", Texts.lang)
                     Layout.fillWidth: true
@@ -257,6 +272,7 @@ Rectangle {
                 }
                 LabelledField {
                     id: openShares
+                    inputName: "openShares"
                     objectName: "openSharesInput"
                     rowName: Texts.t("kaicang", Texts.lang)
                     Layout.fillWidth: true
@@ -273,6 +289,8 @@ Rectangle {
                 spacing: 8 * dialog.unit
                 RowTitle { text: Texts.t("pingcang", Texts.lang) + ": " }
                 LabelledField {
+                    id: closePrice
+                    inputName: "closePrice"
                     objectName: "closePriceInput"
                     rowName: Texts.t("pingcang", Texts.lang)
                     Layout.fillWidth: true
@@ -282,6 +300,8 @@ Rectangle {
                     onEdited: t => form.closePrice = t
                 }
                 LabelledField {
+                    id: closeShares
+                    inputName: "closeShares"
                     objectName: "closeSharesInput"
                     rowName: Texts.t("pingcang", Texts.lang)
                     Layout.fillWidth: true
@@ -298,6 +318,8 @@ Rectangle {
                 spacing: 8 * dialog.unit
                 RowTitle { text: Texts.t("jihua", Texts.lang) + ": " }
                 LabelledField {
+                    id: planBuy
+                    inputName: "planBuyPrice"
                     objectName: "planBuyInput"
                     rowName: Texts.t("jihua", Texts.lang)
                     Layout.fillWidth: true
@@ -309,6 +331,8 @@ Rectangle {
                     onEdited: t => form.planBuyPrice = t
                 }
                 LabelledField {
+                    id: planSale
+                    inputName: "planSalePrice"
                     objectName: "planSaleInput"
                     rowName: Texts.t("jihua", Texts.lang)
                     Layout.fillWidth: true
@@ -319,6 +343,34 @@ Rectangle {
                     text: form.planSalePrice
                     onEdited: t => form.planSalePrice = t
                 }
+            }
+
+            // Why numbers are refused: a line for each refused input, by its row and name.
+            Text {
+                id: problemLine
+                objectName: "tradeProblem"
+                readonly property string reasons: {
+                    const problems = form.problems
+                    const out = []
+                    for (const name of ["openPrice", "openShares", "closePrice", "closeShares",
+                                        "planBuyPrice", "planSalePrice"]) {
+                        const key = problems[name]
+                        if (key === undefined)
+                            continue
+                        const field = dialog.numberField(name)
+                        out.push(field.rowName + " " + field.label + ": " + Texts.t(key, Texts.lang))
+                    }
+                    return out.join("\n")
+                }
+                Layout.fillWidth: true
+                visible: reasons !== ""
+                text: reasons
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                color: AppStyle.error
+                font.pixelSize: 12 * dialog.unit
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
             }
 
             // Remark: several lines, at most two lines high.

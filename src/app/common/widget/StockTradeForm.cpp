@@ -1,6 +1,7 @@
 #include "common/widget/StockTradeForm.h"
 
 #include "common/core/Clock.h"
+#include "common/extension/NumberInput.h"
 #include "common/extension/NumberText.h"
 
 #include <cmath>
@@ -14,6 +15,17 @@ std::optional<QString> optionalText(const QVariantMap& map, const char* key) {
     if (it == map.constEnd() || !it->isValid() || it->isNull())
         return std::nullopt;
     return it->toString();
+}
+
+// The text a number input hands over: plain when it reads, else as typed (confirm refuses it).
+QString plainOrTyped(const QString& typed) {
+    const NumberInput number = normaliseNumberInput(typed, NumberSign::NonNegative);
+    return number.ok() ? number.text : typed;
+}
+
+// What the plan points read: a refused text counts as no number.
+QString plainOrEmpty(const QString& typed) {
+    return normaliseNumberInput(typed, NumberSign::NonNegative).text;
 }
 
 void putText(QVariantMap& map, const char* key, const std::optional<QString>& text) {
@@ -247,9 +259,37 @@ void StockTradeForm::setRemark(const QString& t) {
 }
 
 void StockTradeForm::updatePlanPricePoints() {
-    m_planBuyPoints = planPricePoints(m_currentPrice, m_planBuyPrice);
-    m_planSalePoints = planPricePoints(m_currentPrice, m_planSalePrice);
+    m_planBuyPoints = planPricePoints(m_currentPrice, plainOrEmpty(m_planBuyPrice));
+    m_planSalePoints = planPricePoints(m_currentPrice, plainOrEmpty(m_planSalePrice));
     Q_EMIT pointsChanged();
+}
+
+QList<std::pair<QString, const QString*>> StockTradeForm::numberInputs() const {
+    return {
+        {QStringLiteral("openPrice"), &m_openPrice},
+        {QStringLiteral("openShares"), &m_openShares},
+        {QStringLiteral("closePrice"), &m_closePrice},
+        {QStringLiteral("closeShares"), &m_closeShares},
+        {QStringLiteral("planBuyPrice"), &m_planBuyPrice},
+        {QStringLiteral("planSalePrice"), &m_planSalePrice},
+    };
+}
+
+QVariantMap StockTradeForm::problems() const {
+    QVariantMap out;
+    for (const auto& [name, text] : numberInputs()) {
+        const NumberInput number = normaliseNumberInput(*text, NumberSign::NonNegative);
+        if (!number.ok())
+            out.insert(name, numberProblemKey(number.problem));
+    }
+    return out;
+}
+
+QString StockTradeForm::firstProblem() const {
+    for (const auto& [name, text] : numberInputs())
+        if (!normaliseNumberInput(*text, NumberSign::NonNegative).ok())
+            return name;
+    return {};
 }
 
 StockTradesCompanion StockTradeForm::companion() const {
@@ -259,12 +299,12 @@ StockTradesCompanion StockTradeForm::companion() const {
     c.stockId = m_trade ? m_trade->stockId : 0;
     c.tradeType = qint64(m_tradeType);
     c.tradeDate = std::optional<QDateTime>(m_tradeDate);
-    c.openPrice = std::optional<QString>(m_openPrice);
-    c.openShares = std::optional<QString>(m_openShares);
-    c.closePrice = std::optional<QString>(m_closePrice);
-    c.closeShares = std::optional<QString>(m_closeShares);
-    c.planBuyPrice = std::optional<QString>(m_planBuyPrice);
-    c.planSalePrice = std::optional<QString>(m_planSalePrice);
+    c.openPrice = std::optional<QString>(plainOrTyped(m_openPrice));
+    c.openShares = std::optional<QString>(plainOrTyped(m_openShares));
+    c.closePrice = std::optional<QString>(plainOrTyped(m_closePrice));
+    c.closeShares = std::optional<QString>(plainOrTyped(m_closeShares));
+    c.planBuyPrice = std::optional<QString>(plainOrTyped(m_planBuyPrice));
+    c.planSalePrice = std::optional<QString>(plainOrTyped(m_planSalePrice));
     c.remark = std::optional<QString>(m_remark);
     return c;
 }
@@ -274,6 +314,10 @@ QVariantMap StockTradeForm::companionMap() const {
 }
 
 void StockTradeForm::confirm() {
+    if (const QString name = firstProblem(); !name.isEmpty()) {
+        Q_EMIT refused(name);
+        return;
+    }
     Q_EMIT confirmed(companionMap());
 }
 

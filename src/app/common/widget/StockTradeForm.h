@@ -44,6 +44,10 @@ inline QDate lastTradeDay() {
 // binds its inputs to these properties; confirm() hands the change set over and the caller
 // decides what happens to the dialog.
 //
+// The prices and share counts are numbers (normaliseNumberInput, none of them negative): they
+// are handed over plain ("1,000" as 1000), and confirm() refuses to hand over a text that is no
+// number, naming the input (`refused`).
+//
 // The date picker works on its own cursor day (pick*), which becomes the trade date only when
 // a day is picked; the cursor stays within firstTradeDay() ... lastTradeDay().
 class StockTradeForm : public QObject {
@@ -61,6 +65,12 @@ class StockTradeForm : public QObject {
     Q_PROPERTY(
         QString planSalePrice READ planSalePrice WRITE setPlanSalePrice NOTIFY inputsChanged FINAL)
     Q_PROPERTY(QString remark READ remark WRITE setRemark NOTIFY inputsChanged FINAL)
+    // Input name (openPrice, ..., planSalePrice) -> text key of why its text is refused; the
+    // accepted inputs are not in it. `firstProblem` is the first refused one in dialog order.
+    // Not FINAL: Qt 6.4's qmlcachegen compiles a look-up into it (`problems[key] ?? ""`) to
+    // code that never sees the key, so the views read it in the interpreter.
+    Q_PROPERTY(QVariantMap problems READ problems NOTIFY inputsChanged)
+    Q_PROPERTY(QString firstProblem READ firstProblem NOTIFY inputsChanged FINAL)
     Q_PROPERTY(double planBuyPoints READ planBuyPoints NOTIFY pointsChanged FINAL)
     Q_PROPERTY(double planSalePoints READ planSalePoints NOTIFY pointsChanged FINAL)
     Q_PROPERTY(QString planBuyPointsText READ planBuyPointsText NOTIFY pointsChanged FINAL)
@@ -124,11 +134,16 @@ public:
     QString planSaleNameKey() const { return vantora::planSaleNameKey(m_tradeType); }
     bool planBuyTakesProfit() const { return vantora::planBuyTakesProfit(m_tradeType); }
 
-    // The change set of the state: every input's text as typed, the stored trade's stock and id
-    // when one is edited (stock 0 for a new trade: the caller sets it).
+    QVariantMap problems() const;
+    QString firstProblem() const;
+
+    // The change set of the state: the numbers made plain (a refused one as typed), the remark
+    // as typed, the stored trade's stock and id when one is edited (stock 0 for a new trade:
+    // the caller sets it).
     StockTradesCompanion companion() const;
     Q_INVOKABLE QVariantMap companionMap() const;
-    // Hands the change set to whoever listens; the dialog stays as it is.
+    // Hands the change set to whoever listens; the dialog stays as it is. With a refused number
+    // nothing is handed over and `refused` names the input.
     Q_INVOKABLE void confirm();
 
     // --- the date picker's cursor ---
@@ -158,11 +173,15 @@ Q_SIGNALS:
     void pickChanged();
     // Sent by confirm(): the change set as a map (stockTradesCompanionFromMap reads it back).
     void confirmed(const QVariantMap& companion);
+    // confirm() found the input `name` refused (see problems).
+    void refused(const QString& name);
 
 private:
     void updatePlanPricePoints();
     void setPick(QDate day);
     void setText(QString& field, const QString& text, bool plan);
+    // The number inputs in dialog order, by name.
+    QList<std::pair<QString, const QString*>> numberInputs() const;
 
     std::optional<StockTrade> m_trade;
     QString m_currentPrice;

@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vantora
 import "Markup.js" as Markup
@@ -93,7 +92,6 @@ ItemDelegate {
         border.color: AppStyle.outlineVariant
     }
 
-    FocusMark { cornerRadius: 10 * card.unit }
 
     // The control's own layout is declared as a child and handed over here: ids inside an object
     // written straight into contentItem would stop it being deferred.

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
 
 // The first `maximum` trades of `model` as cards made by `delegate` (which sees the row's roles
@@ -31,7 +31,7 @@ Column {
         delegate: list.delegate
     }
 
-    AbstractButton {
+    T.AbstractButton {
         id: more
         objectName: "moreTrades"
         width: list.width
@@ -58,6 +58,5 @@ Column {
         Accessible.role: Accessible.Button
         Accessible.name: text
         Accessible.onPressAction: clicked()
-        FocusMark {}
     }
 }

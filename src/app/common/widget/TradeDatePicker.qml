@@ -1,6 +1,5 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantora
 
 // The date picker of the trade dialog, shown through the hud over it. It moves the form's

@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // Clears every filter of the stock list but the search: a crossed-out filter icon in blue.
 IconButton {

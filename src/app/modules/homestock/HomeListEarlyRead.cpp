@@ -5,6 +5,7 @@
 #include "common/database/DatabaseManager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantora {
 
@@ -37,14 +38,28 @@ void HomeListEarlyRead::start(DatabaseManager* manager, LxCache* cache) {
     Read read;
     read.db = db;
     read.query = savedHomeListQuery(cache);
-    read.future =
-        db->submit([query = read.query](DbConnection& c) { return loadHomeList(c, query); });
+    if (headReadable(read.query)) {
+        // Both jobs run on the database thread, one after the other: the whole read takes over
+        // the first rows as they were built.
+        auto first = std::make_shared<QList<HomeRowPtr>>();
+        read.futures.first = db->submit([query = read.query, first](DbConnection& c) {
+            HomeListLoad head = loadHomeListHead(c, query, kFirstScreenRows);
+            *first = head.rows;
+            return head;
+        });
+        read.futures.all = db->submit([query = read.query, first](DbConnection& c) {
+            return loadHomeList(c, query, std::exchange(*first, {}));
+        });
+    } else {
+        read.futures.all =
+            db->submit([query = read.query](DbConnection& c) { return loadHomeList(c, query); });
+    }
     read.issuedAfter = db->issuedCount();
     m_read = std::move(read);
 }
 
-std::optional<QFuture<HomeListLoad>> HomeListEarlyRead::take(const std::shared_ptr<AppDatabase>& db,
-                                                             const HomeListQuery& query) {
+std::optional<HomeListEarlyRead::Taken>
+HomeListEarlyRead::take(const std::shared_ptr<AppDatabase>& db, const HomeListQuery& query) {
     if (!m_read)
         return std::nullopt;
     const Read read = std::move(*m_read);
@@ -52,7 +67,7 @@ std::optional<QFuture<HomeListLoad>> HomeListEarlyRead::take(const std::shared_p
     if (!db || read.db.lock() != db || !sameQuery(read.query, query) ||
         db->issuedCount() != read.issuedAfter)
         return std::nullopt;
-    return read.future;
+    return read.futures;
 }
 
 } // namespace vantora

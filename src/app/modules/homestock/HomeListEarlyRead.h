@@ -3,6 +3,8 @@
 // The stock list's first read, started on the database thread as soon as the database exists,
 // while the first screen is still being built. The list takes it over for its own first read
 // when it asks the same database for the same rows and nothing else was issued there since.
+// Where the sort allows it, the first screenful of rows is read first, on its own, so a large
+// list shows its top while the rest is read.
 
 #include "modules/homestock/HomestockRows.h"
 
@@ -32,17 +34,22 @@ public:
     // (replacing one not taken yet). Does nothing without a database.
     void start(DatabaseManager* manager, LxCache* cache);
 
+    struct Taken {
+        // The first rows (loadHomeListHead), when the sort allows reading them first.
+        std::optional<QFuture<HomeListLoad>> first;
+        // The whole read; rows it shares with `first` are the same objects.
+        QFuture<HomeListLoad> all;
+    };
     // The early read when it is the read `query` asks `db` for; empty otherwise. Either way it
     // is handed out at most once.
-    std::optional<QFuture<HomeListLoad>> take(const std::shared_ptr<AppDatabase>& db,
-                                              const HomeListQuery& query);
+    std::optional<Taken> take(const std::shared_ptr<AppDatabase>& db, const HomeListQuery& query);
 
 private:
     struct Read {
         std::weak_ptr<AppDatabase> db;
         HomeListQuery query;
         quint64 issuedAfter = 0; // the database's issued count right after the read
-        QFuture<HomeListLoad> future;
+        Taken futures;
     };
     std::optional<Read> m_read;
 };

@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 import "../../common/widget/Markup.js" as Markup
 
 // One row of the stock list. Kept cheap for long lists: plain texts and a few small icons, the
@@ -62,7 +61,7 @@ SwipeDelegate {
     }
 
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
-    // price, the condition lines and the time.
+    // price, hold status, holding figures, the condition lines and the time.
     readonly property string spokenText: spoken()
     function spoken(): string {
         const sep = Texts.t("listSeparator", Texts.lang)
@@ -71,6 +70,9 @@ SwipeDelegate {
             parts.push(Texts.t("jige", Texts.lang) + " " + currentPrice) // qmllint disable type
         if (opBuy && rHoldStatus !== 0 && holdStatusKey !== "")
             parts.push(Texts.t(holdStatusKey, Texts.lang))
+        // The holding figures the row shows (yield, amount, profit).
+        for (let m = 0; m < metrics.length; ++m)
+            parts.push(String(metrics[m].text))
         for (let i = 0; i < conditionLines.length; ++i)
             parts.push(String(conditionLines[i]))
         if (timeText !== "")
@@ -410,7 +412,7 @@ SwipeDelegate {
                         cell.closeSwipe(true)
                         cell.actionRequested(cell.stockId, modelData.key)
                     }
-                    SwipeDelegate.onClicked: run()
+                    T.SwipeDelegate.onClicked: run()
                     onClicked: run()
                 }
             }

@@ -102,18 +102,40 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     auto early = m_dbItems.isEmpty() && m_services.earlyRead ? m_services.earlyRead->take(db, query)
                                                              : std::nullopt;
     QFuture<HomeListLoad> read =
-        early ? std::move(*early) : db->submit([query, previous = m_dbItems](DbConnection& c) {
+        early ? early->all : db->submit([query, previous = m_dbItems](DbConnection& c) {
             return loadHomeList(c, query, previous);
         });
     const quint64 issuedAfter = db->issuedCount();
+    // A large list shows its first screenful while the rest is read; the whole read then adds
+    // the rows below it (the same row objects on top, so nothing above moves or is redrawn).
+    if (early && early->first) {
+        auto first = alive(awaitRead(*early->first));
+        HomeListLoad head = co_await first;
+        if (!head.complete && m_dbItems.isEmpty()) {
+            m_showsFirstRows = true;
+            takeLoad(std::move(head), query, db, issuedAfter);
+        } else {
+            // The whole read hands these rows back as they are.
+            for (const qsizetype i : std::as_const(head.freshRows))
+                StockItemExt::setTagList(head.rows[i]->stock, head.rows[i]->tags);
+        }
+    }
     auto task = alive(awaitRead(std::move(read)));
     HomeListLoad loaded = co_await task;
+    m_showsFirstRows = false;
+    QList<HomeRowPtr> old = takeLoad(std::move(loaded), query, db, issuedAfter);
+    retireRows(db, std::move(old));
+}
 
+QList<HomeRowPtr> HomestockController::takeLoad(HomeListLoad loaded, const HomeListQuery& query,
+                                                const std::shared_ptr<AppDatabase>& db,
+                                                quint64 issuedAfter) {
     // Rows taken over from the last read have their tags in place already.
     for (const qsizetype i : std::as_const(loaded.freshRows))
         StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
     QList<HomeRowPtr> old = std::exchange(m_dbItems, std::move(loaded.rows));
     m_sortedItems = std::move(loaded.sorted);
+    ++m_sortedRevision;
     m_sortedValid = true;
     m_sortedField = query.sortField;
     m_sortedAscending = query.sortAscending;
@@ -129,7 +151,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
     m_readDb = db;
     m_readIssuedAfter = issuedAfter;
     publish(true);
-    retireRows(db, std::move(old));
+    return old;
 }
 
 void HomestockController::getDatas() {
@@ -163,17 +185,46 @@ void HomestockController::publish(bool contentChanged) {
         m_sortedAscending != m_sortAscending) {
         m_sortedItems = m_dbItems;
         applySortToList(m_sortedItems, m_selectedSortIndex, m_sortAscending);
+        ++m_sortedRevision;
         m_sortedValid = true;
         m_sortedField = m_selectedSortIndex;
         m_sortedAscending = m_sortAscending;
     }
-    QList<HomeRowPtr> shown = filterRows(m_sortedItems, filter);
+    if (contentChanged)
+        m_searchSteps.clear();
+    QList<HomeRowPtr> shown = searchedRows(filter);
     m_items->setSortField(m_selectedSortIndex);
     m_items->setConditionIndex(m_selConditionIndex);
     m_items->setDeletedList(m_selectedOrderIndex == kDeletedList);
     m_items->setRows(std::move(shown), contentChanged);
     syncSelection();
     Q_EMIT datasLoaded();
+}
+
+QList<HomeRowPtr> HomestockController::searchedRows(const HomeFilter& filter) {
+    if (m_searchSteps.isEmpty() || m_searchRevision != m_sortedRevision ||
+        m_searchConditionType != filter.conditionType || m_searchTagIds != filter.tagIds) {
+        HomeFilter others = filter;
+        others.keyword.clear();
+        const bool none = others.conditionType == 0 && others.tagIds.isEmpty();
+        m_searchSteps = {{QString(), none ? m_sortedItems : filterRows(m_sortedItems, others)}};
+        m_searchRevision = m_sortedRevision;
+        m_searchConditionType = filter.conditionType;
+        m_searchTagIds = filter.tagIds;
+    }
+    // Rows that hold a keyword hold every part of it: the last step this keyword holds has all
+    // of its rows.
+    const QString word = foldForSearch(filter.keyword);
+    while (m_searchSteps.size() > 1 && !word.contains(m_searchSteps.constLast().word))
+        m_searchSteps.removeLast();
+    if (m_searchSteps.constLast().word == word)
+        return m_searchSteps.constLast().rows;
+    QList<HomeRowPtr> rows = searchRows(m_searchSteps.constLast().rows, word);
+    constexpr qsizetype kMaxSteps = 16;
+    if (m_searchSteps.size() == kMaxSteps)
+        m_searchSteps.removeLast();
+    m_searchSteps.append({word, rows});
+    return rows;
 }
 
 void HomestockController::syncSelection() {
@@ -246,9 +297,20 @@ void HomestockController::clickOpBuy(qint64 stockId) {
         launch(writeThenReload(s->copyWith({.opBuy = !s->opBuy})));
 }
 
+QCoro::Task<bool> HomestockController::mayDeleteForGood(qsizetype count) {
+    auto asking = confirm(vantora::tr(QStringLiteral("yongjiushanchu")),
+                          vantora::tr(QStringLiteral("yongjiushanchuShuliang"))
+                              .replace(QLatin1String("%s"), QString::number(count)),
+                          vantora::tr(QStringLiteral("delete")));
+    co_return co_await alive(std::move(asking)) == Answer::Confirmed;
+}
+
 QCoro::Task<void> HomestockController::clickOpDeleteTask(StockItem stock) {
     auto db = database();
     if (m_selectedOrderIndex == kDeletedList) {
+        // Out of the deleted list there is no way back: asked first.
+        if (!co_await mayDeleteForGood(1))
+            co_return;
         auto remove = alive(db->run(StockOps::deleteStock, std::move(stock)));
         co_await remove;
     } else {
@@ -340,6 +402,8 @@ void HomestockController::clickTabOpBack() {
 QCoro::Task<void> HomestockController::batchDeleteTask(QList<StockItem> stocks, bool forGood) {
     auto db = database();
     if (forGood) {
+        if (stocks.isEmpty() || !co_await mayDeleteForGood(stocks.size()))
+            co_return;
         auto remove = alive(db->run(StockOps::deleteStockList, std::move(stocks)));
         co_await remove;
     } else {

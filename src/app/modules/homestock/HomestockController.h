@@ -102,6 +102,8 @@ public:
     const QList<HomeRowPtr>& dbItems() const { return m_dbItems; }
     // A read of the list has been published at least once.
     bool hasLoaded() const { return m_loaded; }
+    // ... and the last one was the whole list, not its first screenful.
+    bool hasLoadedAll() const { return m_loaded && !m_showsFirstRows; }
 
     // --- loading -------------------------------------------------------------------------------
     QCoro::Task<void> getDatasTask();
@@ -216,6 +218,8 @@ private:
     QCoro::Task<void> writeThenReload(StockItem stock);
     QCoro::Task<void> clickOpDeleteTask(StockItem stock);
     QCoro::Task<void> batchDeleteTask(QList<StockItem> stocks, bool forGood);
+    // Asks before `count` stocks are removed for good; true when the user confirmed.
+    QCoro::Task<bool> mayDeleteForGood(qsizetype count);
     QCoro::Task<void> reloadTags();
     QCoro::Task<void> reloadUnreadCount();
     QCoro::Task<void> firstRefresh();
@@ -224,12 +228,18 @@ private:
     QCoro::Task<void> afterTagChanged(qint64 tagId);
     QString cachedText(const char* key) const;
 
+    // Makes a read the list's rows and shows them; the rows it replaced.
+    QList<HomeRowPtr> takeLoad(HomeListLoad loaded, const HomeListQuery& query,
+                               const std::shared_ptr<AppDatabase>& db, quint64 issuedAfter);
     // Frees an old read's rows; a large one off the UI thread (HomestockMemory.cpp).
     void retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows);
     // Whether a current database is there; when not, the user is told why.
     bool databaseShown();
     void rebuildTitles();
     void publish(bool contentChanged);
+    // The rows of m_sortedItems that pass `filter`, narrowed from the rows of an earlier keyword
+    // where one is held in this one.
+    QList<HomeRowPtr> searchedRows(const HomeFilter& filter);
     void syncSelection();
     std::optional<StockItem> findStock(qint64 stockId) const;
     void setOperateItems(QList<StockItem> items);
@@ -244,6 +254,17 @@ private:
     // m_dbItems in the order of the sort chosen when it was made.
     QList<HomeRowPtr> m_sortedItems;
     bool m_sortedValid = false;
+    quint64 m_sortedRevision = 0; // moves on with every new m_sortedItems
+    // The rows shown for the keywords typed since the other filters last changed, each held in
+    // the next: typing on narrows the last rows, Backspace finds earlier ones again.
+    struct SearchStep {
+        QString word; // folded
+        QList<HomeRowPtr> rows;
+    };
+    QList<SearchStep> m_searchSteps; // the first: no keyword
+    quint64 m_searchRevision = 0;    // the m_sortedRevision they were made from
+    int m_searchConditionType = 0;
+    QSet<qint64> m_searchTagIds;
     int m_sortedField = 0;
     bool m_sortedAscending = false;
     QString m_searchKeyword;
@@ -271,6 +292,7 @@ private:
     bool m_refreshWaited = false;
     bool m_initialised = false;
     bool m_loaded = false;
+    bool m_showsFirstRows = false; // the first screenful is shown, the rest still being read
     // The first read, started by onInit, is still running: the first onResume waits for it
     // instead of reading the same rows again.
     JobFlag m_firstLoad;

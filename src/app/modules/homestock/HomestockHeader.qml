@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // The floating header of the stock list: list chooser, search and sort; condition chips,
 // direction segments and the filter buttons; the tag bar. Every control calls the controller and

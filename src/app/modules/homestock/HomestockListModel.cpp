@@ -112,14 +112,22 @@ QVariantMap HomestockListModel::get(int row) const {
 }
 
 int HomestockListModel::indexOfId(qint64 id) const {
-    return m_indexOfId.value(id, -1);
+    return idIndex().value(id, -1);
 }
 
 void HomestockListModel::rebuildIndex() {
-    m_indexOfId.clear();
-    m_indexOfId.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i)
-        m_indexOfId.insert(m_rows[i]->stock.id, i);
+    m_indexStale = true;
+}
+
+const QHash<qint64, int>& HomestockListModel::idIndex() const {
+    if (m_indexStale) {
+        m_indexOfId.clear();
+        m_indexOfId.reserve(m_rows.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_indexOfId.insert(m_rows[i]->stock.id, i);
+        m_indexStale = false;
+    }
+    return m_indexOfId;
 }
 
 const HomeRowPtr& HomestockListModel::rowAt(int row) const {
@@ -147,6 +155,22 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         emitChangedRanges(changed);
         return;
     }
+    // A search narrows or widens the rows of one sorted list, and the first screenful of a large
+    // list is followed by all of it: one list is the other with rows left out (the same row
+    // objects in the same order). One walk finds the ranges, with no look-ups.
+    if (next.size() != m_rows.size()) {
+        const bool narrower = next.size() < m_rows.size();
+        if (auto runs = narrower ? leftOut(m_rows, next) : leftOut(next, m_rows)) {
+            if (runs->size() > kMaxRanges)
+                replaceInPlace(std::move(next), compareContent);
+            else if (narrower)
+                removeRuns(std::move(next), *runs);
+            else
+                insertRuns(std::move(next), *runs);
+            Q_EMIT countChanged();
+            return;
+        }
+    }
     const int oldCount = count();
     QHash<qint64, int> nextPos;
     nextPos.reserve(next.size());
@@ -172,8 +196,8 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         runs += !nextPos.contains(m_rows[i]->stock.id) &&
                 (i == 0 || nextPos.contains(m_rows[i - 1]->stock.id));
     for (int i = 0; i < next.size(); ++i)
-        runs += !m_indexOfId.contains(next[i]->stock.id) &&
-                (i == 0 || m_indexOfId.contains(next[i - 1]->stock.id));
+        runs += !idIndex().contains(next[i]->stock.id) &&
+                (i == 0 || idIndex().contains(next[i - 1]->stock.id));
     if (runs > kMaxRanges) {
         replaceInPlace(std::move(next), compareContent);
         if (count() != oldCount)
@@ -230,7 +254,7 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         QModelIndexList to;
         to.reserve(from.size());
         for (const QModelIndex& idx : from)
-            to.append(index(m_indexOfId.value(before[idx.row()]->stock.id)));
+            to.append(index(idIndex().value(before[idx.row()]->stock.id)));
         changePersistentIndexList(from, to);
         Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
@@ -268,6 +292,74 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
     emitChangedRanges(changed);
     if (count() != oldCount)
         Q_EMIT countChanged();
+}
+
+std::optional<QList<HomestockListModel::Run>>
+HomestockListModel::leftOut(const QList<HomeRowPtr>& whole, const QList<HomeRowPtr>& part) {
+    QList<Run> runs;
+    qsizetype j = 0;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (j < part.size() && whole[i] == part[j]) {
+            ++j;
+            continue;
+        }
+        // Fewer rows left than `part` still needs: it is not a part.
+        if (whole.size() - i - 1 < part.size() - j)
+            return std::nullopt;
+        if (!runs.isEmpty() && runs.constLast().last == i - 1)
+            runs.last().last = int(i);
+        else
+            runs.append({int(i), int(i)});
+    }
+    if (j != part.size())
+        return std::nullopt;
+    return runs;
+}
+
+void HomestockListModel::removeRuns(QList<HomeRowPtr> next, const QList<Run>& runs) {
+    // While the signals go out the view sees the old rows up to the range and, after it, the
+    // rows of `next` that follow it.
+    const QList<HomeRowPtr> old = m_rows;
+    m_head = &old;
+    m_tail = &next;
+    int end = int(old.size());
+    int keptAfter = 0;
+    for (auto run = runs.crbegin(); run != runs.crend(); ++run) {
+        keptAfter += end - (run->last + 1);
+        m_headLen = run->last + 1;
+        m_tailStart = int(next.size()) - keptAfter;
+        m_tailLen = keptAfter;
+        beginRemoveRows(QModelIndex(), run->first, run->last);
+        m_headLen = run->first;
+        endRemoveRows();
+        end = run->first;
+    }
+    m_head = nullptr;
+    m_rows = std::move(next);
+    rebuildIndex();
+}
+
+void HomestockListModel::insertRuns(QList<HomeRowPtr> next, const QList<Run>& runs) {
+    // While the signals go out the view sees the rows of `next` up to the range and, after it,
+    // the old rows not yet passed.
+    const QList<HomeRowPtr> old = m_rows;
+    m_head = &next;
+    m_tail = &old;
+    m_headLen = 0;
+    m_tailStart = 0;
+    m_tailLen = int(old.size());
+    for (const Run& run : runs) {
+        const int kept = run.first - m_headLen;
+        m_tailStart += kept;
+        m_tailLen -= kept;
+        m_headLen = run.first;
+        beginInsertRows(QModelIndex(), run.first, run.last);
+        m_headLen = run.last + 1;
+        endInsertRows();
+    }
+    m_head = nullptr;
+    m_rows = std::move(next);
+    rebuildIndex();
 }
 
 void HomestockListModel::replaceInPlace(QList<HomeRowPtr> next, bool compareContent) {

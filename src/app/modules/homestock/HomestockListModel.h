@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace vantora {
 
 // The shown rows of the stock list. setRows() moves the model to a new list with the smallest
@@ -70,14 +72,27 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    struct Run {
+        int first;
+        int last;
+    };
+    // When `part` is `whole` with rows left out (the same row objects in the same order): the
+    // runs of `whole` left out, in order.
+    static std::optional<QList<Run>> leftOut(const QList<HomeRowPtr>& whole,
+                                             const QList<HomeRowPtr>& part);
+    void removeRuns(QList<HomeRowPtr> next, const QList<Run>& runs);
+    void insertRuns(QList<HomeRowPtr> next, const QList<Run>& runs);
     void emitRoleChanged(const QList<int>& roles);
+    // The index of ids is made again when next asked for.
     void rebuildIndex();
+    const QHash<qint64, int>& idIndex() const;
     const HomeRowPtr& rowAt(int row) const;
     void replaceInPlace(QList<HomeRowPtr> next, bool compareContent);
     void emitChangedRanges(const QList<int>& changed);
 
     QList<HomeRowPtr> m_rows;
-    QHash<qint64, int> m_indexOfId;
+    mutable QHash<qint64, int> m_indexOfId;
+    mutable bool m_indexStale = false;
     QSet<qint64> m_selected;
     int m_sortField = 0;
     int m_conditionIndex = -1;

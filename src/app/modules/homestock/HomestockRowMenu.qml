@@ -1,9 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import QtQml.Models
 import Vantora
-import "../../common/widget"
 
 // The menu of a stock list row: the row's swipe actions as a desktop menu. Opened by a right-click
 // on a row, or by the Menu key / Shift+F10 on the current row. It keeps the row's id and actions as

@@ -91,6 +91,10 @@ HomeRowPtr makeHomeRow(StockItem stock, QList<StockItemTag> tags, const HomeRow*
     row->holdingAmount = orderable(h.amount);
     row->holdingYield = orderable(h.yieldRate);
     row->holdingProfit = orderable(h.profit);
+    row->searchName = foldForSearch(stock.name);
+    row->searchCode = foldForSearch(stock.code);
+    if (stock.alias)
+        row->searchAlias = foldForSearch(*stock.alias);
     row->stock = std::move(stock);
     row->tags = std::move(tags);
     return row;
@@ -122,10 +126,46 @@ int conditionFilterType(int conditionIndex, const QString& segment) {
     return 0;
 }
 
-bool matchesFilter(const HomeRow& row, const HomeFilter& filter) {
+namespace {
+
+// One UTF-16 unit folded; surrogates stay as they are.
+inline char16_t foldUnit(char16_t c) {
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+    if (c >= 0xFF01 && c <= 0xFF5E) // full-width ASCII
+        c = char16_t(c - 0xFEE0);
+    else if (c == 0x3000) // ideographic space
+        return u' ';
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+// Whether `text` holds the non-empty `word`. The texts are a few characters long: a scan for the
+// first unit costs less than the set-up of a general search.
+inline bool holds(const QString& text, QStringView word) {
+    const qsizetype n = word.size();
+    if (text.size() < n)
+        return false;
+    const QChar* at = text.constData();
+    const QChar* const last = at + (text.size() - n);
+    const QChar first = word.front();
+    const QChar* const rest = word.data() + 1;
+    for (; at <= last; ++at)
+        if (*at == first && std::equal(rest, rest + n - 1, at + 1))
+            return true;
+    return false;
+}
+
+inline bool holdsWord(const HomeRow& row, QStringView word) {
+    return holds(row.searchName, word) || holds(row.searchCode, word) ||
+           holds(row.searchAlias, word);
+}
+
+// Whether a row matches the already folded keyword.
+bool matchesFolded(const HomeRow& row, const QString& keyword, const HomeFilter& filter) {
     const StockItem& s = row.stock;
-    if (!filter.keyword.isEmpty() && !s.name.contains(filter.keyword) &&
-        !s.code.contains(filter.keyword) && !(s.alias && s.alias->contains(filter.keyword)))
+    if (!keyword.isEmpty() && !holdsWord(row, keyword))
         return false;
     if (filter.conditionType != 0 && !StockItemExt::homeConditionTarget(s, filter.conditionType))
         return false;
@@ -136,11 +176,44 @@ bool matchesFilter(const HomeRow& row, const HomeFilter& filter) {
     return true;
 }
 
+} // namespace
+
+QString foldForSearch(const QString& text) {
+    const char16_t* begin = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && foldUnit(begin[i]) == begin[i])
+        ++i;
+    if (i == size)
+        return text;
+    QString out(size, Qt::Uninitialized);
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    std::copy(begin, begin + i, to);
+    for (; i < size; ++i)
+        to[i] = foldUnit(begin[i]);
+    return out;
+}
+
+QList<HomeRowPtr> searchRows(const QList<HomeRowPtr>& rows, const QString& foldedWord) {
+    if (foldedWord.isEmpty())
+        return rows;
+    QList<HomeRowPtr> out;
+    for (const auto& row : rows)
+        if (holdsWord(*row, foldedWord))
+            out.append(row);
+    return out;
+}
+
+bool matchesFilter(const HomeRow& row, const HomeFilter& filter) {
+    return matchesFolded(row, foldForSearch(filter.keyword), filter);
+}
+
 QList<HomeRowPtr> filterRows(const QList<HomeRowPtr>& rows, const HomeFilter& filter) {
+    const QString keyword = foldForSearch(filter.keyword);
     QList<HomeRowPtr> out;
     out.reserve(rows.size());
     for (const auto& row : rows)
-        if (matchesFilter(*row, filter))
+        if (matchesFolded(*row, keyword, filter))
             out.append(row);
     return out;
 }
@@ -246,6 +319,38 @@ HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
         });
     out.sorted = out.rows;
     applySortToList(out.sorted, query.sortField, query.sortAscending);
+    out.allTags = StockOps::getStockItemTags(c);
+    out.unread = MessageOps::getUnreadMessageCount(c);
+    return out;
+}
+
+bool headReadable(const HomeListQuery& query) {
+    return query.sortField == kSortEditDate || query.sortField == kSortCode;
+}
+
+HomeListLoad loadHomeListHead(DbConnection& c, const HomeListQuery& query, int limit) {
+    const StockOps::HomeHeadKey key = query.sortField == kSortCode
+                                          ? StockOps::HomeHeadKey::Code
+                                          : StockOps::HomeHeadKey::EditTime;
+    // One row more than asked for tells whether the list goes on.
+    QList<StockItem> stocks = StockOps::firstStocksOnHome(
+        c, query.order, query.byMeet, query.byNear, key, query.sortAscending, limit + 1);
+    HomeListLoad out;
+    out.complete = stocks.size() <= limit;
+    if (!out.complete)
+        stocks.resize(limit);
+    QList<qint64> ids;
+    ids.reserve(stocks.size());
+    for (const StockItem& s : std::as_const(stocks))
+        ids.append(s.id);
+    const QHash<qint64, QList<StockItemTag>> tagsOf = StockOps::stockTagsOf(c, ids);
+    out.rows.reserve(stocks.size());
+    for (StockItem& s : stocks) {
+        out.freshRows.append(out.rows.size());
+        QList<StockItemTag> tags = tagsOf.value(s.id);
+        out.rows.append(makeHomeRow(std::move(s), std::move(tags)));
+    }
+    out.sorted = out.rows;
     out.allTags = StockOps::getStockItemTags(c);
     out.unread = MessageOps::getUnreadMessageCount(c);
     return out;

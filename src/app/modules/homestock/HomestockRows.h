@@ -27,6 +27,10 @@ struct HomeRow {
     std::optional<double> holdingAmount;
     std::optional<double> holdingYield;
     std::optional<double> holdingProfit;
+    // Name, code and alias as search compares them (foldForSearch), folded once per read.
+    QString searchName;
+    QString searchCode;
+    QString searchAlias;
 
     bool sameContent(const HomeRow& other) const {
         return stock == other.stock && tags == other.tags;
@@ -59,6 +63,8 @@ struct HomeListLoad {
     QList<HomeRowPtr> sorted;   // the rows in the order of the query's sort
     QList<StockItemTag> allTags;
     qint64 unread = 0;
+    // False for the first rows of a list that has more (loadHomeListHead).
+    bool complete = true;
 };
 
 // Runs on the database thread: the whole read in one round trip. Rows of `previous` (the last
@@ -66,6 +72,18 @@ struct HomeListLoad {
 // handed back as they are.
 HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
                           const QList<HomeRowPtr>& previous = {});
+
+// How many rows a large list shows before the rest is read: more than a tall window holds.
+inline constexpr int kFirstScreenRows = 60;
+
+// Whether the first rows in the sort of `query` can be read without reading the whole list (the
+// edit time and the code; the other sorts are computed from several columns).
+bool headReadable(const HomeListQuery& query);
+
+// Runs on the database thread: the first `limit` rows the whole read would give in the sort of
+// `query` (rows and sorted alike, in that order), with all tags and the unread count; not
+// `complete` when the list has more. Only for a query that is headReadable().
+HomeListLoad loadHomeListHead(DbConnection& c, const HomeListQuery& query, int limit);
 
 // Sort fields, in the order of the sort chooser.
 enum HomeSortField {
@@ -87,9 +105,13 @@ QStringList sortTitleKeys();
 // in both directions. Equal stocks keep the database order.
 void applySortToList(QList<HomeRowPtr>& rows, int field, bool ascending);
 
+// `text` as search compares it: letters in one case, full-width forms (Ｆ, ２, the ideographic
+// space) as their ASCII ones. The same string (shared, not copied) when nothing changes.
+QString foldForSearch(const QString& text);
+
 // Filter settings of the shown list.
 struct HomeFilter {
-    QString keyword;       // plain, case-sensitive substring of name, code or alias
+    QString keyword;       // substring of name, code or alias, case and width ignored
     int conditionType = 0; // 0 none, else a homeConditionTarget type (12, 4, 8, 3, 1, 2)
     QSet<qint64> tagIds;   // stocks with at least one of these tags; empty: no tag filter
 };
@@ -100,6 +122,8 @@ int conditionFilterType(int conditionIndex, const QString& segment);
 
 bool matchesFilter(const HomeRow& row, const HomeFilter& filter);
 QList<HomeRowPtr> filterRows(const QList<HomeRowPtr>& rows, const HomeFilter& filter);
+// The rows whose name, code or alias holds `foldedWord` (foldForSearch); all for an empty one.
+QList<HomeRowPtr> searchRows(const QList<HomeRowPtr>& rows, const QString& foldedWord);
 
 // Second-line metrics of a row for the chosen sort field: a list of {color, text} maps.
 QVariantList stockCellMetrics(const HomeRow& row, int sortField);

@@ -1,9 +1,7 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Window
 import Vantora
-import "../../common/core"
-import "../../common/widget"
 
 // The stock list page: top bar, floating header, the rows, the empty view and the drawer. The
 // page draws the state of its controller and sends every action to it; the only state it keeps
@@ -357,8 +355,8 @@ Item {
         }
         // qmllint enable unqualified
 
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AsNeeded
+        T.ScrollBar.vertical: ScrollBar {
+            policy: T.ScrollBar.AsNeeded
             Accessible.name: Texts.t("stockListScroll", Texts.lang)
         }
 

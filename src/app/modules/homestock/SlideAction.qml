@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 
 // One swipe action of a stock row: a rounded button of its colour with a white icon. The same
 // buttons make the row's right-click menu.
-AbstractButton {
+T.AbstractButton {
     id: action
 
     property color tint: "red"
@@ -24,9 +23,10 @@ AbstractButton {
     Accessible.name: tip
     Accessible.onPressAction: action.clicked()
 
-    ToolTip.visible: tip !== "" && hovered
-    ToolTip.text: tip
-    ToolTip.delay: 600
+    HoverTip {
+        text: action.tip
+        wanted: action.hovered
+    }
 
     background: Rectangle {
         radius: 10 * action.unit

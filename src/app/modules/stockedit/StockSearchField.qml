@@ -1,13 +1,13 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 
 // The code entry of the stock editor: a field with a search icon, a clear button and a search
 // button, and below it the directory's suggestions for what is typed. The suggestions never take
-// the keys from the field: Up and Down move through them, Enter picks the marked one, Escape
-// closes them (and, when they are closed, goes on to the page).
+// the keys from the field: Up and Down move through them, Enter picks the marked one (with none
+// marked it searches what is typed), Escape closes them (and, when they are closed, goes on to
+// the page). Text that cannot be a code marks the field red, with the reason under it.
 Item {
     id: box
     objectName: "stockSearchField"
@@ -17,11 +17,21 @@ Item {
     readonly property alias field: field
     readonly property bool popupShown: suggestionPopup.visible
     readonly property alias markedIndex: suggestionList.currentIndex
+    readonly property string problemKey: controller ? controller.codeProblem : ""
 
-    implicitHeight: 44 * unit
+    implicitHeight: 44 * unit + (problemText.visible ? problemText.implicitHeight : 0)
 
     function focusInput(): void {
         field.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function enter(): void {
+        if (!box.controller)
+            return
+        if (box.popupShown && suggestionList.currentIndex >= 0)
+            box.controller.selectSearchSuggestion(suggestionList.currentIndex)
+        else
+            box.controller.search()
     }
 
     function moveMark(step: int): bool {
@@ -43,7 +53,7 @@ Item {
         objectName: "codeField"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.verticalCenter: parent.verticalCenter
+        y: 2 * box.unit
         height: 40 * box.unit
         leftPadding: 34 * box.unit
         rightPadding: (actions.visible ? actions.width : 0) + 8 * box.unit
@@ -58,12 +68,13 @@ Item {
         text: box.controller ? box.controller.codeText : ""
         inputMethodHints: Qt.ImhNoPredictiveText
         Accessible.name: Texts.t("shurugupiaotishi", Texts.lang)
+        Accessible.description: box.problemKey !== "" ? problemText.text : ""
         Accessible.searchEdit: true
         background: Rectangle {
             radius: 8 * box.unit
             color: AppStyle.surfaceContainerHigh
-            border.width: field.activeFocus ? 1 : 0
-            border.color: AppStyle.primary
+            border.width: box.problemKey !== "" ? 2 : (field.activeFocus ? 1 : 0)
+            border.color: box.problemKey !== "" ? AppStyle.error : AppStyle.primary
         }
 
         onTextEdited: if (box.controller) box.controller.codeText = text
@@ -71,15 +82,9 @@ Item {
 
         Keys.onDownPressed: (event) => { event.accepted = box.moveMark(1) }
         Keys.onUpPressed: (event) => { event.accepted = box.moveMark(-1) }
-        // Enter picks the marked suggestion; with none marked it does nothing.
-        Keys.onReturnPressed: (event) => {
-            if (box.popupShown && suggestionList.currentIndex >= 0)
-                box.controller.selectSearchSuggestion(suggestionList.currentIndex)
-        }
-        Keys.onEnterPressed: (event) => {
-            if (box.popupShown && suggestionList.currentIndex >= 0)
-                box.controller.selectSearchSuggestion(suggestionList.currentIndex)
-        }
+        // Enter picks the marked suggestion; with none marked it searches the typed code.
+        Keys.onReturnPressed: (event) => box.enter()
+        Keys.onEnterPressed: (event) => box.enter()
         Keys.onEscapePressed: (event) => {
             if (box.popupShown)
                 box.controller.closeSuggestions()
@@ -133,9 +138,24 @@ Item {
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
                 onClicked: box.controller.search()
-                FocusMark {}
             }
         }
+    }
+
+    PlainText {
+        id: problemText
+        objectName: "codeProblem"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: field.bottom
+        anchors.topMargin: 2 * box.unit
+        visible: box.problemKey !== ""
+        text: box.problemKey !== "" ? Texts.t(box.problemKey, Texts.lang) : ""
+        color: AppStyle.error
+        font.pixelSize: 12 * box.unit
+        wrapMode: Text.WordWrap
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
     }
 
     // The suggestions hang under the field; clicks elsewhere go through and leave them open, and
@@ -151,7 +171,7 @@ Item {
         padding: 1
         modal: false
         focus: false
-        closePolicy: Popup.NoAutoClose
+        closePolicy: T.Popup.NoAutoClose
         visible: !!box.controller && box.controller.suggestionsOpen
         background: Rectangle {
             radius: 8 * box.unit

@@ -1,19 +1,43 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // A free-text input of the form under its label, at least `minLines` high; Tab moves on.
+// It holds at most `maxLength` characters: a paste is cut to what fits before it goes in, and
+// a message under the field says so. A stored text longer than that is shown cut, with a message,
+// and stays as stored until the user changes the field (what is saved is what the field shows).
 Column {
     id: area
     property StockeditController controller
     property string inputKey
     property string label
     property int minLines: 3
+    // Past a few thousand characters on one line every key lays the line out again for longer
+    // than a frame (bench_remark_typing): reasons take 4,000 characters, remarks more.
+    property int maxLength: 4000
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property string stored: controller ? controller.form[inputKey] : ""
+    readonly property bool storedCut: stored.length > maxLength
+    readonly property string shown: storedCut ? area.clipboard.cut(stored, maxLength) : stored
+    // The last input went past the limit and was cut.
+    property bool inputCut: false
     width: parent ? parent.width : 0
     spacing: 2 * unit
+
+    readonly property ClipboardText clipboard: ClipboardText {}
+
+    // Pastes the clipboard's text over the selection, cut to what fits.
+    function pasteWithin() {
+        const selected = areaText.selectionEnd - areaText.selectionStart
+        const room = Math.max(0, area.maxLength - (areaText.length - selected))
+        const whole = area.clipboard.length()
+        const part = area.clipboard.start(room)
+        if (selected > 0)
+            areaText.remove(areaText.selectionStart, areaText.selectionEnd)
+        if (part.length > 0)
+            areaText.insert(areaText.cursorPosition, part)
+        area.inputCut = part.length < whole
+    }
+
     PlainText {
         text: area.label
         color: AppStyle.onSurfaceVariant
@@ -34,19 +58,47 @@ Column {
         selectByMouse: true
         font.pixelSize: 14 * area.unit
         color: AppStyle.onSurface
-        text: area.stored
+        text: area.shown
         Accessible.name: area.label
+        Accessible.description: limitNote.visible ? limitNote.text : ""
         // Tab moves on to the next control instead of typing a tab.
         KeyNavigation.priority: KeyNavigation.BeforeItem
         Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
-        onTextChanged: if (area.controller && text !== area.stored)
-                           area.controller.form[area.inputKey] = text
+        Keys.onPressed: event => {
+            if (event.matches(StandardKey.Paste)) {
+                area.pasteWithin()
+                event.accepted = true
+            }
+        }
+        onTextChanged: {
+            // Whatever else brought the text past the limit (typing, a drop) is cut at once.
+            if (length > area.maxLength) {
+                area.inputCut = true
+                remove(area.maxLength, length)
+                return
+            }
+            if (area.controller && text !== area.shown)
+                area.controller.form[area.inputKey] = text
+        }
         background: Rectangle {
             radius: 6 * area.unit
             color: AppStyle.surfaceContainerLow
             border.width: areaText.activeFocus ? 1 : 0
             border.color: AppStyle.primary
         }
+    }
+    PlainText {
+        id: limitNote
+        objectName: "limit_" + area.inputKey
+        width: area.width
+        visible: area.storedCut || area.inputCut
+        wrapMode: Text.Wrap
+        text: area.storedCut
+              ? Texts.tArgs("wenbenJieduan", [String(area.stored.length), String(area.maxLength)],
+                            Texts.lang)
+              : Texts.tArgs("wenbenZuiduo", [String(area.maxLength)], Texts.lang)
+        color: AppStyle.error
+        font.pixelSize: 12 * area.unit
     }
 }

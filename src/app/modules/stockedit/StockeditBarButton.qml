@@ -1,10 +1,9 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 
 // A button of the editor's bottom bar: an icon over its text, both in `tint`.
-AbstractButton {
+T.AbstractButton {
     id: bar
     property string iconName
     property bool iconFilled: false
@@ -38,5 +37,4 @@ AbstractButton {
             font.pixelSize: 11 * bar.unit
         }
     }
-    FocusMark {}
 }

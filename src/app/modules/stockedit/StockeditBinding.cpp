@@ -8,6 +8,7 @@
 #include "modules/stockedit/StockeditExtLinks.h"
 #include "modules/stockedit/StockeditTrades.h"
 #include "pages/AppContext.h"
+#include "platform/NativeServices.h"
 #include "routes/Navigator.h"
 #include "routes/RouteEntry.h"
 #include "utils/LinkOpener.h"
@@ -38,6 +39,7 @@ StockeditServices stockeditServices(const AppContext& app, Navigator* navigator)
                     links->openLink(url);
             },
         .clipboard = app.clipboard,
+        .cache = app.cache,
     };
 }
 
@@ -51,7 +53,8 @@ StockeditTradesServices stockeditTradesServices(DatabaseManager* databases, LxCa
 }
 
 StockeditExtLinksServices stockeditExtLinksServices(LxCache* cache, UserFeedback* feedback,
-                                                    LinkOpener* links) {
+                                                    LinkOpener* links,
+                                                    RichTextClipboard* clipboard) {
     return StockeditExtLinksServices{
         .cache = cache,
         .feedback = feedback,
@@ -61,6 +64,11 @@ StockeditExtLinksServices stockeditExtLinksServices(LxCache* cache, UserFeedback
             auto opening = links->openPage(std::move(page));
             co_return co_await opening;
         },
+        .copyAddress =
+            [clipboard](const QString& address) {
+                if (clipboard)
+                    clipboard->setHtml(address.toHtmlEscaped(), address);
+            },
         .loadResource = {},
     };
 }
@@ -70,7 +78,8 @@ void stockeditBinding(RouteEntry& entry, const AppContext& app) {
         auto* controller = new StockeditController(stockeditServices(app, e.navigator()));
         controller->attachSections(
             new StockeditTrades(stockeditTradesServices(app.databases, app.cache, app.hud)),
-            new StockeditExtLinks(stockeditExtLinksServices(app.cache, app.hud, app.links)));
+            new StockeditExtLinks(
+                stockeditExtLinksServices(app.cache, app.hud, app.links, app.clipboard)));
         controller->onInit(e.argument());
         e.guardLeaving(controller);
         return controller;

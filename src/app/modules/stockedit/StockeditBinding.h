@@ -7,6 +7,7 @@ class LinkOpener;
 class LxCache;
 class LxHud;
 class Navigator;
+class RichTextClipboard;
 class RouteEntry;
 class UserFeedback;
 struct AppContext;
@@ -20,7 +21,8 @@ StockeditServices stockeditServices(const AppContext& app, Navigator* navigator)
 StockeditTradesServices stockeditTradesServices(DatabaseManager* databases, LxCache* cache,
                                                 LxHud* hud);
 StockeditExtLinksServices stockeditExtLinksServices(LxCache* cache, UserFeedback* feedback,
-                                                    LinkOpener* links);
+                                                    LinkOpener* links,
+                                                    RichTextClipboard* clipboard);
 
 // The binding of "/stockedit": registers the editor's controller, started (onInit) with the
 // route's argument when its view first asks for it. The route's back command asks before

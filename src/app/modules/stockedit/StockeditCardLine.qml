@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // "Label：value" on the quote card.
 Row {
@@ -8,7 +7,11 @@ Row {
     property string label
     property string value
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
+    // Read as one line, label and value together.
+    readonly property string spokenText: label + "：" + value
     spacing: 0
+    Accessible.role: Accessible.StaticText
+    Accessible.name: spokenText
     Text {
         text: line.label + "："
         color: AppStyle.onSurfaceVariant

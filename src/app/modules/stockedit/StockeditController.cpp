@@ -91,6 +91,7 @@ void StockeditController::takeStoredRecord(const StockItem& row, bool fill) {
     if (fill)
         fillForm();
     Q_EMIT storedChanged();
+    Q_EMIT noteWebImagesChanged();
     emitDirtyIfChanged();
     Q_EMIT storedRecordTaken();
 }
@@ -146,16 +147,44 @@ void StockeditController::setInput(const QString& name, const QString& text) {
 }
 
 PlanInputTexts StockeditController::planInputs() const {
+    // The figures and conditions read the numbers as they will be stored; a refused input counts
+    // as no number (its field says why).
+    const StockeditForm::Values in = StockeditForm::plainValues(m_form->values(), true);
     return PlanInputTexts{
-        .priceBuy = m_form->pPriceBuy(),
-        .priceSale = m_form->pPriceSale(),
-        .marketCapBuy = m_form->pMarketCapBuy(),
-        .marketCapSale = m_form->pMarketCapSale(),
-        .peTtmBuy = m_form->pPeTtmBuy(),
-        .peTtmSale = m_form->pPeTtmSale(),
-        .costPrice = m_form->rBuyPrice(),
-        .holdShares = m_form->rHoldShares(),
+        .priceBuy = in.pPriceBuy,
+        .priceSale = in.pPriceSale,
+        .marketCapBuy = in.pMarketCapBuy,
+        .marketCapSale = in.pMarketCapSale,
+        .peTtmBuy = in.pPeTtmBuy,
+        .peTtmSale = in.pPeTtmSale,
+        .costPrice = in.rBuyPrice,
+        .holdShares = in.rHoldShares,
     };
+}
+
+bool StockeditController::refuseUnreadableInput() {
+    const QString name = m_form->firstProblem();
+    if (name.isEmpty())
+        return false;
+    // The input's name as its row and column show it: "Price Buy", "Holding shares".
+    static const std::pair<const char*, std::pair<const char*, const char*>> kLabels[] = {
+        {"pPriceBuy", {"jige", "buy"}},           {"pPriceSale", {"jige", "sale"}},
+        {"pMarketCapBuy", {"shizhi", "buy"}},     {"pMarketCapSale", {"shizhi", "sale"}},
+        {"pPeTtmBuy", {"shiyin", "buy"}},         {"pPeTtmSale", {"shiyin", "sale"}},
+        {"rBuyPrice", {"chiyouchengbenjia", ""}}, {"rHoldShares", {"chiyougushu", ""}},
+    };
+    QString label = name;
+    for (const auto& [input, keys] : kLabels) {
+        if (name != QLatin1String(input))
+            continue;
+        label = vantora::tr(QLatin1String(keys.first));
+        if (*keys.second)
+            label += QLatin1Char(' ') + vantora::tr(QLatin1String(keys.second));
+    }
+    const QString why = vantora::tr(m_form->problems().value(name).toString());
+    toast(trArgs(QStringLiteral("shuzicuowubaocun"), {label, why}), 3);
+    Q_EMIT requestInputFocus(name);
+    return true;
 }
 
 void StockeditController::updateFigures() {
@@ -258,7 +287,8 @@ StockItemsCompanion StockeditController::rowValues(const QDateTime& meetAt,
     row.peRatioTtm = m_quote.peRatioTtm;
     row.totalMarketCap = m_quote.totalMarketCap;
     row.alias = textOrNull(m_alias);
-    // Every input is stored as typed, an empty one as empty text.
+    // Every input is stored as the form holds it (the numbers made plain by the save), an empty
+    // one as empty text.
     const StockeditForm::Values& in = m_form->values();
     row.pPriceBuy = std::optional<QString>(in.pPriceBuy);
     row.pPriceSale = std::optional<QString>(in.pPriceSale);
@@ -292,12 +322,17 @@ QCoro::Task<void> StockeditController::saveTask(bool isBack) {
         toastKeys({"shurugupiaotishi"});
         co_return;
     }
+    // A number the alerts could not read is never stored: the save says which and stays.
+    if (refuseUnreadableInput())
+        co_return;
     // One save at a time: a second click while the first runs would insert the code twice.
     auto saving = m_saving.tryHold();
     if (!saving)
         co_return;
 
     auto db = database();
+    // The numbers are stored plain ("1,000" as 1000); the fields show what was stored.
+    m_form->setValues(StockeditForm::plainValues(m_form->values(), false));
     updateFigures();
     const StockeditForm::Values savedInputs = m_form->values();
     const StockTxModel quote = m_quote;
@@ -374,6 +409,26 @@ void StockeditController::discardAndLeave() {
     // close it.
     m_baseline = m_form->values();
     leaveScreen();
+}
+
+QCoro::Task<bool> StockeditController::saveBeforeClose() {
+    Q_EMIT requestClearFocus();
+    QPointer<StockeditController> self(this);
+    std::exception_ptr failure;
+    try {
+        auto saving = saveTask(false);
+        co_await saving;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        // The close waits for this answer: the failure is shown here, and the editor stays.
+        showFailure(failure);
+        co_return false;
+    }
+    co_return !dirty();
 }
 
 void StockeditController::clickBack() {

@@ -23,6 +23,7 @@ namespace vantora {
 class AppDatabase;
 class DatabaseManager;
 class LxApi;
+class LxCache;
 class Navigator;
 class RichTextClipboard;
 class StockeditExtLinks;
@@ -43,6 +44,7 @@ struct StockeditServices {
     // Opens a web address (http or https) for the user.
     std::function<void(const QString& url)> openWebLink;
     RichTextClipboard* clipboard = nullptr; // the code copied from the card
+    LxCache* cache = nullptr;               // the notes whose web images the user allowed
 };
 
 // The stock editor ("/stockedit"): code entry with directory suggestions, the live quote, the plan
@@ -54,43 +56,51 @@ struct StockeditServices {
 class StockeditController : public vantora::BaseController {
     Q_OBJECT
     // --- code entry --------------------------------------------------------------------------
-    Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged FINAL)
-    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged FINAL)
-    Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged FINAL)
+    Q_PROPERTY(QString codeText READ codeText WRITE setCodeText NOTIFY codeTextChanged)
+    Q_PROPERTY(QVariantList suggestions READ suggestions NOTIFY suggestionsChanged)
+    Q_PROPERTY(bool suggestionsOpen READ suggestionsOpen NOTIFY suggestionsChanged)
+    // Why the typed text was not searched (a text key: it cannot be a code); empty otherwise.
+    // Typing clears it.
+    Q_PROPERTY(QString codeProblem READ codeProblem NOTIFY codeProblemChanged)
+    // The code of the last search that the quote service did not know; empty once a quote is
+    // found or another search starts.
+    Q_PROPERTY(QString notFoundCode READ notFoundCode NOTIFY codeProblemChanged)
     // --- quote ---------------------------------------------------------------------------------
-    Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged FINAL)
-    Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged FINAL)
-    Q_PROPERTY(QString quoteCode READ quoteCode NOTIFY quoteChanged FINAL)
-    Q_PROPERTY(QString quoteCurrentPrice READ quoteCurrentPrice NOTIFY quoteChanged FINAL)
+    Q_PROPERTY(bool quoteFound READ quoteFound NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteName READ quoteName NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteCode READ quoteCode NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteCurrentPrice READ quoteCurrentPrice NOTIFY quoteChanged)
     // The card's values as shown ("--" for a missing or zero value): code, price, marketCap,
     // peTtm, pbRatio, and the current values under the plan rows.
-    Q_PROPERTY(QVariantMap card READ card NOTIFY quoteChanged FINAL)
-    Q_PROPERTY(bool peRowShown READ peRowShown NOTIFY quoteChanged FINAL)
+    Q_PROPERTY(QVariantMap card READ card NOTIFY quoteChanged)
+    Q_PROPERTY(bool peRowShown READ peRowShown NOTIFY quoteChanged)
     // --- stored row ----------------------------------------------------------------------------
-    Q_PROPERTY(bool stored READ stored NOTIFY storedChanged FINAL)
-    Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged FINAL)
-    Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged FINAL)
-    Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged FINAL)
-    Q_PROPERTY(QString title READ title NOTIFY storedChanged FINAL)
-    Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged FINAL)
-    Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged FINAL)
-    Q_PROPERTY(bool opDelete READ opDelete NOTIFY storedChanged FINAL)
-    Q_PROPERTY(int holdStatus READ holdStatus NOTIFY storedChanged FINAL)
-    Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged FINAL)
-    Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged FINAL)
+    Q_PROPERTY(bool stored READ stored NOTIFY storedChanged)
+    Q_PROPERTY(qint64 storedId READ storedId NOTIFY storedChanged)
+    Q_PROPERTY(QString stockCode READ stockCode NOTIFY storedChanged)
+    Q_PROPERTY(QString noteText READ noteText NOTIFY storedChanged)
+    // Whether the stored note's web images are fetched: only once the user asked, per stock.
+    Q_PROPERTY(bool noteWebImages READ noteWebImages NOTIFY noteWebImagesChanged)
+    Q_PROPERTY(QString title READ title NOTIFY storedChanged)
+    Q_PROPERTY(bool opBuy READ opBuy NOTIFY storedChanged)
+    Q_PROPERTY(bool opCollect READ opCollect NOTIFY storedChanged)
+    Q_PROPERTY(bool opDelete READ opDelete NOTIFY storedChanged)
+    Q_PROPERTY(int holdStatus READ holdStatus NOTIFY storedChanged)
+    Q_PROPERTY(QString tagNames READ tagNames NOTIFY storedChanged)
+    Q_PROPERTY(QString alias READ alias NOTIFY aliasChanged)
     // --- form ----------------------------------------------------------------------------------
     // The 13 plan and record inputs (pPriceBuy, ..., rHoldShares), as typed.
-    Q_PROPERTY(vantora::StockeditForm* form READ form CONSTANT FINAL)
+    Q_PROPERTY(vantora::StockeditForm* form READ form CONSTANT)
     // The figures of StockeditFigures by field name, plus their texts (priceYieldText, ...).
-    Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(QVariantMap figures READ figuresMap NOTIFY figuresChanged)
     // The plan's condition summary (letters B and S mark buy and sell).
-    Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged FINAL)
+    Q_PROPERTY(QString conditionInfo READ conditionInfo NOTIFY figuresChanged)
     // Something typed differs from what is stored (or a found stock is not stored yet).
     // The trades section (StockeditTrades) and the outside-page buttons (StockeditExtLinks).
-    Q_PROPERTY(vantora::StockeditTrades* trades READ trades CONSTANT FINAL)
-    Q_PROPERTY(vantora::StockeditExtLinks* extLinks READ extLinks CONSTANT FINAL)
-    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged FINAL)
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged FINAL)
+    Q_PROPERTY(vantora::StockeditTrades* trades READ trades CONSTANT)
+    Q_PROPERTY(vantora::StockeditExtLinks* extLinks READ extLinks CONSTANT)
+    Q_PROPERTY(bool dirty READ dirty NOTIFY dirtyChanged)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
 public:
     explicit StockeditController(StockeditServices services, QObject* parent = nullptr);
     ~StockeditController() override;
@@ -109,6 +119,8 @@ public:
     void setCodeText(const QString& text);
     QVariantList suggestions() const;
     bool suggestionsOpen() const { return m_suggestionsOpen; }
+    QString codeProblem() const { return m_codeProblem; }
+    QString notFoundCode() const { return m_notFoundCode; }
     Q_INVOKABLE void setCodeFocused(bool focused);
 
     const StockTxModel& quote() const { return m_quote; }
@@ -167,6 +179,9 @@ public:
     Q_INVOKABLE void saveHoldingToTrade();
     Q_INVOKABLE void clickPushNote();
     Q_INVOKABLE void handleLinkTap(const QString& target);
+    bool noteWebImages() const;
+    // The user asked for the note's web images: they are fetched, now and whenever it opens.
+    Q_INVOKABLE void allowNoteWebImages();
 
     // --- leaving -------------------------------------------------------------------------------
     // The user's back command asks first when something typed is unsaved (mayLeave, the kit's
@@ -194,8 +209,10 @@ public:
 Q_SIGNALS:
     void codeTextChanged();
     void suggestionsChanged();
+    void codeProblemChanged();
     void quoteChanged();
     void storedChanged();
+    void noteWebImagesChanged();
     void aliasChanged();
     void figuresChanged();
     void dirtyChanged();
@@ -209,12 +226,16 @@ Q_SIGNALS:
     // Requests to the view.
     void requestCodeFocus();
     void requestClearFocus();
+    // The input `name` of the form takes the focus (a save refused what it holds).
+    void requestInputFocus(const QString& name);
     // The trade dialog for a new trade with these defaults (empty map: none).
     void tradeDialogRequested(const QVariantMap& defaults);
 
 protected:
     void saveAndLeave() override { save(true); }
     void discardAndLeave() override;
+    // Before the application closes: the editor's save, staying on the screen.
+    QCoro::Task<bool> saveBeforeClose() override;
 
 private:
     // Runs `operation` when the stock is stored; otherwise asks to save first (title: the text
@@ -227,6 +248,7 @@ private:
     bool aliasFits(const QString& text);
     void updateSuggestions();
     void setSuggestions(QList<std::pair<QString, QString>> list, bool open);
+    void setCodeProblem(const QString& problemKey, const QString& notFoundCode);
     void setQuote(const StockTxModel& quote);
     // Takes `row` as the stored record; `fillForm` also puts its values into the form.
     void takeStoredRecord(const StockItem& row, bool fillForm);
@@ -239,6 +261,9 @@ private:
     void showWritesBeside();
     void leaveScreen();
     PlanInputTexts planInputs() const;
+    // A save of a form with a refused number says which input and why (true then) and puts
+    // the focus there.
+    bool refuseUnreadableInput();
     StockItemsCompanion rowValues(const QDateTime& meetAt, const QDateTime& nearAt) const;
 
     StockeditServices m_services;
@@ -247,6 +272,8 @@ private:
     bool m_skipNextSuggestion = false;
     QList<std::pair<QString, QString>> m_suggestions;
     bool m_suggestionsOpen = false;
+    QString m_codeProblem;
+    QString m_notFoundCode;
     QTimer m_suggestionTimer;
     StockTxModel m_quote;
     std::optional<StockItem> m_storedRecord;

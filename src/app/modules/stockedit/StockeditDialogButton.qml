@@ -1,6 +1,5 @@
 import QtQuick
-import QtQuick.Controls
-import "../../common/widget"
+import Vantora
 
 // A flat button of the editor's own dialog, reached with Tab and pressed with Return.
 Button {
@@ -11,5 +10,4 @@ Button {
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
-    FocusMark {}
 }

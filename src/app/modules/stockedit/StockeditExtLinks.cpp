@@ -96,10 +96,22 @@ QCoro::Task<void> StockeditExtLinks::openExtLinkTask(QString id) {
         co_return;
     auto opening = m_services.openPage(WebPageArgs{link->label, resource.type, resource.content});
     const bool opened = co_await alive(std::move(opening));
-    // A page that was built but could not be shown (no browser, no room for the file) must not
-    // look like a button that does nothing.
-    if (!opened)
-        toastKeys({"jiazashibai"});
+    if (opened)
+        co_return;
+    // Nothing could show the page (no browser, no room for the file): say so, and for an address
+    // offer to copy it, so it can be opened elsewhere. Never a button that does nothing.
+    if (resource.type != WebViewType::URL || !m_services.copyAddress) {
+        toastKeys({"meiyouliulanqi"});
+        co_return;
+    }
+    const QString address = resource.content;
+    auto asking = confirm(vantora::tr(QStringLiteral("meiyouliulanqi")),
+                          vantora::tr(QStringLiteral("fuzhiyemiandizhi")),
+                          vantora::tr(QStringLiteral("fuzhidizhi")));
+    if (co_await alive(std::move(asking)) != Answer::Confirmed)
+        co_return;
+    m_services.copyAddress(address);
+    toastKeys({"yifuzhi"});
 }
 
 void StockeditExtLinks::showExtLinkPicker() {

@@ -18,9 +18,11 @@ class LxCache;
 // What the editor's outside-link buttons work with.
 struct StockeditExtLinksServices {
     LxCache* cache = nullptr;         // the chosen links and their order
-    UserFeedback* feedback = nullptr; // toasts
+    UserFeedback* feedback = nullptr; // toasts and questions
     // Shows one page (LinkOpener::openPage); true when it was handed on.
     std::function<QCoro::Task<bool>(WebPageArgs)> openPage;
+    // Puts an address on the clipboard (offered when no browser could show a page); may be empty.
+    std::function<void(const QString& address)> copyAddress;
     // The address or page text of a link for a code; StockExtLinks::buildLoadResource when empty.
     std::function<QCoro::Task<ExtLinkResource>(StockExtLink, QString)> loadResource;
 };

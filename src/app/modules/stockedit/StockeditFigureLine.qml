@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // "Label: value" of a holding figure, the value in the tint the controller gives it.
 Row {

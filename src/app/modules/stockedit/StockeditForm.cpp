@@ -35,6 +35,55 @@ QString StockeditForm::valueOf(const Values& values, const QString& name) {
     return {};
 }
 
+std::optional<NumberSign> StockeditForm::numberSign(const QString& name) {
+    static const char* const kNonNegative[] = {"pPriceBuy",      "pPriceSale", "pMarketCapBuy",
+                                               "pMarketCapSale", "rBuyPrice",  "rHoldShares"};
+    for (const char* n : kNonNegative)
+        if (name == QLatin1String(n))
+            return NumberSign::NonNegative;
+    if (name == QLatin1String("pPeTtmBuy") || name == QLatin1String("pPeTtmSale"))
+        return NumberSign::Signed;
+    return std::nullopt;
+}
+
+StockeditForm::Values StockeditForm::plainValues(const Values& values, bool dropRefused) {
+    Values out = values;
+    for (const Field& f : fields()) {
+        const auto sign = numberSign(QLatin1String(f.first));
+        if (!sign)
+            continue;
+        const NumberInput number = normaliseNumberInput(values.*(f.second), *sign);
+        if (number.ok())
+            out.*(f.second) = number.text;
+        else if (dropRefused)
+            out.*(f.second) = QString();
+    }
+    return out;
+}
+
+QVariantMap StockeditForm::problems() const {
+    QVariantMap out;
+    for (const Field& f : fields()) {
+        const QString name = QLatin1String(f.first);
+        if (const auto sign = numberSign(name)) {
+            const NumberInput number = normaliseNumberInput(m_values.*(f.second), *sign);
+            if (!number.ok())
+                out.insert(name, numberProblemKey(number.problem));
+        }
+    }
+    return out;
+}
+
+QString StockeditForm::firstProblem() const {
+    for (const Field& f : fields()) {
+        const QString name = QLatin1String(f.first);
+        if (const auto sign = numberSign(name))
+            if (!normaliseNumberInput(m_values.*(f.second), *sign).ok())
+                return name;
+    }
+    return {};
+}
+
 StockeditForm::StockeditForm(QObject* parent)
     : QObject(parent) {}
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/extension/NumberInput.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace vantora {
@@ -12,22 +16,28 @@ namespace vantora {
 // The editor's form: the plan inputs (price, market cap and PE TTM, each a buy point, a sale
 // point and a remark) and the holding record (remarks, cost price, shares), as typed. The view
 // binds each input to its property; `changed` follows every change, typed or filled.
+//
+// The points, the cost and the shares are numbers: what is typed there is read through
+// normaliseNumberInput, so "1,000" or "２８０" count as 1000 and 280 and are stored plain, and a
+// text that is no number (or a negative price or share count) is refused, with its reason in
+// `problems`.
 class StockeditForm : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString pPriceBuy READ pPriceBuy WRITE setPPriceBuy NOTIFY changed FINAL)
-    Q_PROPERTY(QString pPriceSale READ pPriceSale WRITE setPPriceSale NOTIFY changed FINAL)
-    Q_PROPERTY(QString pPriceRemark READ pPriceRemark WRITE setPPriceRemark NOTIFY changed FINAL)
-    Q_PROPERTY(QString pMarketCapBuy READ pMarketCapBuy WRITE setPMarketCapBuy NOTIFY changed FINAL)
-    Q_PROPERTY(
-        QString pMarketCapSale READ pMarketCapSale WRITE setPMarketCapSale NOTIFY changed FINAL)
-    Q_PROPERTY(QString pMarketRemark READ pMarketRemark WRITE setPMarketRemark NOTIFY changed FINAL)
-    Q_PROPERTY(QString pPeTtmBuy READ pPeTtmBuy WRITE setPPeTtmBuy NOTIFY changed FINAL)
-    Q_PROPERTY(QString pPeTtmSale READ pPeTtmSale WRITE setPPeTtmSale NOTIFY changed FINAL)
-    Q_PROPERTY(QString pPeTtmRemark READ pPeTtmRemark WRITE setPPeTtmRemark NOTIFY changed FINAL)
-    Q_PROPERTY(QString rAllRemark READ rAllRemark WRITE setRAllRemark NOTIFY changed FINAL)
-    Q_PROPERTY(QString rEventRemark READ rEventRemark WRITE setREventRemark NOTIFY changed FINAL)
-    Q_PROPERTY(QString rBuyPrice READ rBuyPrice WRITE setRBuyPrice NOTIFY changed FINAL)
-    Q_PROPERTY(QString rHoldShares READ rHoldShares WRITE setRHoldShares NOTIFY changed FINAL)
+    Q_PROPERTY(QString pPriceBuy READ pPriceBuy WRITE setPPriceBuy NOTIFY changed)
+    Q_PROPERTY(QString pPriceSale READ pPriceSale WRITE setPPriceSale NOTIFY changed)
+    Q_PROPERTY(QString pPriceRemark READ pPriceRemark WRITE setPPriceRemark NOTIFY changed)
+    Q_PROPERTY(QString pMarketCapBuy READ pMarketCapBuy WRITE setPMarketCapBuy NOTIFY changed)
+    Q_PROPERTY(QString pMarketCapSale READ pMarketCapSale WRITE setPMarketCapSale NOTIFY changed)
+    Q_PROPERTY(QString pMarketRemark READ pMarketRemark WRITE setPMarketRemark NOTIFY changed)
+    Q_PROPERTY(QString pPeTtmBuy READ pPeTtmBuy WRITE setPPeTtmBuy NOTIFY changed)
+    Q_PROPERTY(QString pPeTtmSale READ pPeTtmSale WRITE setPPeTtmSale NOTIFY changed)
+    Q_PROPERTY(QString pPeTtmRemark READ pPeTtmRemark WRITE setPPeTtmRemark NOTIFY changed)
+    Q_PROPERTY(QString rAllRemark READ rAllRemark WRITE setRAllRemark NOTIFY changed)
+    Q_PROPERTY(QString rEventRemark READ rEventRemark WRITE setREventRemark NOTIFY changed)
+    Q_PROPERTY(QString rBuyPrice READ rBuyPrice WRITE setRBuyPrice NOTIFY changed)
+    Q_PROPERTY(QString rHoldShares READ rHoldShares WRITE setRHoldShares NOTIFY changed)
+    // Input name -> text key of why its text is refused; accepted inputs are not in it.
+    Q_PROPERTY(QVariantMap problems READ problems NOTIFY changed)
 public:
     struct Values {
         QString pPriceBuy;
@@ -51,6 +61,12 @@ public:
     static QStringList names();
     // The value of the input `name`; empty for an unknown name.
     static QString valueOf(const Values& values, const QString& name);
+    // Whether the input `name` holds a number, and whether that number may be negative (only a
+    // P/E may); none for the remarks and unknown names.
+    static std::optional<NumberSign> numberSign(const QString& name);
+    // `values` with every number input made plain; a refused one is left as typed, or emptied
+    // when `dropRefused` (so it counts as no number).
+    static Values plainValues(const Values& values, bool dropRefused);
 
     explicit StockeditForm(QObject* parent = nullptr);
 
@@ -60,6 +76,10 @@ public:
     QString value(const QString& name) const { return valueOf(m_values, name); }
     // Sets the input `name`; false when there is none or it holds `text` already.
     bool setValue(const QString& name, const QString& text);
+
+    QVariantMap problems() const;
+    // The first refused input in form order, or empty when every input is accepted.
+    QString firstProblem() const;
 
     QString pPriceBuy() const { return m_values.pPriceBuy; }
     QString pPriceSale() const { return m_values.pPriceSale; }

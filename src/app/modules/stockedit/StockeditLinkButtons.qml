@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // The stock header's outside-page buttons: one icon per chosen page (its name as tip), shown for
 // mainland A-shares only, then the icon that opens the picker. `links` is the editor's

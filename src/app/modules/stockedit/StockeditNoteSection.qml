@@ -1,8 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Vantora
-import "../../common/widget"
 
 // The editor's notes section: the title "Note" with a button to write or change the stock's note,
 // then the note drawn read-only, or "No data" when there is none (or it cannot be read). The
@@ -13,11 +11,14 @@ ColumnLayout {
 
     // The stored note of the stock (Delta JSON text), or empty.
     property string noteText
+    // Whether the note's web images are fetched.
+    property bool webImagesAllowed: false
     readonly property bool hasPreview: preview.hasPreview
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
 
     signal editRequested()
     signal linkTapped(string target)
+    signal webImagesRequested()
 
     spacing: 8 * unit
 
@@ -67,7 +68,6 @@ ColumnLayout {
             Accessible.name: text
             Accessible.onPressAction: clicked()
 
-            FocusMark {}
         }
     }
 
@@ -77,7 +77,9 @@ ColumnLayout {
         Layout.preferredHeight: implicitHeight
         visible: section.hasPreview
         deltaText: section.noteText
+        webImagesAllowed: section.webImagesAllowed
         onLinkActivated: target => section.linkTapped(target)
+        onWebImagesRequested: section.webImagesRequested()
     }
 
     PlainText {

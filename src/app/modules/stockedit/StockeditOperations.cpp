@@ -4,6 +4,7 @@
 #include "modules/stockedit/StockeditController.h"
 #include "modules/stockedit/StockeditTexts.h"
 
+#include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/StockOps.h"
@@ -41,6 +42,9 @@ QCoro::Task<void> StockeditController::saveThenRetry(QString titleKey,
     } else {
         co_await alive(saveTask(false));
     }
+    // A number the save refused: its field says why, and the question waits for the fix.
+    if (!m_stored && !m_form->firstProblem().isEmpty())
+        co_return;
     // Stored now, or still not: then the question comes again.
     requireStored(titleKey, operation);
 }
@@ -180,10 +184,11 @@ void StockeditController::showAddTradeDialog() {
 void StockeditController::saveHoldingToTrade() {
     requireStored(QStringLiteral("cunrutrading"), [this] {
         Q_EMIT requestClearFocus();
+        const StockeditForm::Values plain = StockeditForm::plainValues(m_form->values(), false);
         Q_EMIT tradeDialogRequested({
             {QStringLiteral("tradeType"), 0},
-            {QStringLiteral("openPrice"), m_form->rBuyPrice().trimmed()},
-            {QStringLiteral("openShares"), m_form->rHoldShares().trimmed()},
+            {QStringLiteral("openPrice"), plain.rBuyPrice.trimmed()},
+            {QStringLiteral("openShares"), plain.rHoldShares.trimmed()},
             {QStringLiteral("remark"), m_form->rAllRemark().trimmed()},
         });
     });
@@ -205,6 +210,26 @@ void StockeditController::copyCode() {
     const QString code = quoteCode();
     if (m_services.clipboard && !code.isEmpty())
         m_services.clipboard->setHtml(code.toHtmlEscaped(), code);
+}
+
+namespace {
+
+QString noteWebImagesKey(qint64 stockId) {
+    return QStringLiteral("note_web_images_%1").arg(stockId);
+}
+
+} // namespace
+
+bool StockeditController::noteWebImages() const {
+    return m_services.cache && stored() &&
+           m_services.cache->getBool(noteWebImagesKey(storedId())).value_or(false);
+}
+
+void StockeditController::allowNoteWebImages() {
+    if (!m_services.cache || !stored() || noteWebImages())
+        return;
+    m_services.cache->set(noteWebImagesKey(storedId()), true);
+    Q_EMIT noteWebImagesChanged();
 }
 
 void StockeditController::handleLinkTap(const QString& target) {

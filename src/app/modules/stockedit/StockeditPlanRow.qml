@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // One measure of the plan (price, market value, P/E): its current value, the buy and sale
 // points with their gaps, the yield between them and the reason.
@@ -62,6 +61,13 @@ Column {
             color: AppStyle.greyColor
             font.pixelSize: 12 * plan.unit
         }
+    }
+    StockeditProblemLine {
+        objectName: "problem_" + plan.buyKey
+        width: parent.width
+        controller: plan.controller
+        inputKeys: [plan.buyKey, plan.saleKey]
+        labels: [Texts.t("buy", Texts.lang), Texts.t("sale", Texts.lang)]
     }
     StockeditAreaInput {
         controller: plan.controller

@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // The holding record: the hold status of a held stock and "save as a trade" in the title, the
 // cost and shares, the holding figures in the controller's tint, and the two remarks.
@@ -72,6 +71,13 @@ Column {
             fieldWidth: 84 * section.unit
         }
     }
+    StockeditProblemLine {
+        objectName: "problem_rBuyPrice"
+        width: parent.width
+        controller: section.controller
+        inputKeys: ["rBuyPrice", "rHoldShares"]
+        labels: [Texts.t("chiyouchengbenjia", Texts.lang), Texts.t("chiyougushu", Texts.lang)]
+    }
     Column {
         objectName: "holdingFigures"
         visible: section.figures.hasHoldingYield === true
@@ -100,11 +106,13 @@ Column {
     StockeditAreaInput {
         controller: section.controller
         inputKey: "rAllRemark"
+        maxLength: 10000
         label: Texts.t("beizui", Texts.lang)
     }
     StockeditAreaInput {
         controller: section.controller
         inputKey: "rEventRemark"
+        maxLength: 10000
         label: Texts.t("shijian", Texts.lang) + (Texts.lang.startsWith("en") ? " " : "")
                + Texts.t("jilu", Texts.lang)
     }

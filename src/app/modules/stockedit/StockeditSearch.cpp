@@ -18,7 +18,16 @@ void StockeditController::setCodeText(const QString& text) {
         return;
     m_codeText = text;
     Q_EMIT codeTextChanged();
+    setCodeProblem(QString(), m_notFoundCode);
     m_suggestionTimer.start();
+}
+
+void StockeditController::setCodeProblem(const QString& problemKey, const QString& notFound) {
+    if (problemKey == m_codeProblem && notFound == m_notFoundCode)
+        return;
+    m_codeProblem = problemKey;
+    m_notFoundCode = notFound;
+    Q_EMIT codeProblemChanged();
 }
 
 void StockeditController::setCodeFocused(bool focused) {
@@ -87,9 +96,14 @@ void StockeditController::clearStockNum() {
 
 void StockeditController::search() {
     closeSuggestions();
-    const QString code = m_codeText.trimmed();
+    const QString code = LxApi::typedCodeText(m_codeText);
     if (code.isEmpty()) {
         toastKeys({"shurugupiaotishi"});
+        return;
+    }
+    // Text no code looks like is not sent: the field says so and keeps the keys.
+    if (!LxApi::canBeStockCode(code)) {
+        setCodeProblem(QStringLiteral("bushigupiaodaima"), QString());
         return;
     }
     Q_EMIT requestClearFocus();
@@ -98,8 +112,10 @@ void StockeditController::search() {
 
 QCoro::Task<void> StockeditController::searchTask(QString code) {
     const int run = ++m_searchRun;
-    if (!m_services.quotes)
+    code = LxApi::typedCodeText(code);
+    if (!m_services.quotes || !LxApi::canBeStockCode(code))
         co_return;
+    setCodeProblem(QString(), QString());
     auto loading = holdLoading();
     auto request = m_services.quotes->requestStockData({code});
     const std::optional<QList<StockTxModel>> quotes = co_await alive(std::move(request));
@@ -116,7 +132,7 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
         setQuote(found);
         StockItemsCompanion basics;
         basics.id = m_storedRecord->id;
-        basics.code = found.codeText();
+        basics.code = m_storedRecord->code; // a reply never renames a stored row
         basics.marketType = found.marketTypeText();
         basics.name = found.nameText();
         basics.currentPrice = found.currentPrice;
@@ -128,10 +144,15 @@ QCoro::Task<void> StockeditController::searchTask(QString code) {
         co_return;
     }
 
-    // Not stored: what was typed in the form stays as it is, whatever the service said.
+    // Not stored: what was typed in the form stays as it is, whatever the service said. A
+    // reply without the code means the service does not know it (a failed request has said
+    // why already).
     setQuote(found);
-    if (!found.found())
+    if (!found.found()) {
+        if (quotes)
+            setCodeProblem(QString(), code);
         co_return;
+    }
     auto lookup = StockOps::getStockItemWithTagsByCode(*database(), found.codeText());
     const std::optional<StockItem> row = co_await alive(std::move(lookup));
     if (row && !m_stored && m_quote.codeText() == row->code)

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // The stock: refresh and the outside links in the title, then the quote card (name, alias, code,
 // price, market value, P/E, P/B, tags) with its menu; "none" while no quote is found.
@@ -9,6 +7,7 @@ Column {
     id: section
     required property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
+    readonly property string separator: Texts.t("listSeparator", Texts.lang)
     readonly property bool stored: !!controller && controller.stored
     readonly property var card: controller ? controller.card : ({})
 
@@ -37,11 +36,17 @@ Column {
         }
     }
 
+    // No quote: "none", or that the service does not know the code searched.
     PlainText {
         objectName: "noQuote"
+        readonly property string notFound: section.controller ? section.controller.notFoundCode
+                                                              : ""
         visible: !!section.controller && !section.controller.quoteFound
-        text: Texts.t("no", Texts.lang)
-        color: AppStyle.greyColor
+        text: notFound !== "" ? Texts.tArgs("gupiaodaimabucunzai", [notFound], Texts.lang)
+                              : Texts.t("no", Texts.lang)
+        color: notFound !== "" ? AppStyle.error : AppStyle.greyColor
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.pixelSize: 14 * section.unit
     }
 
@@ -57,6 +62,11 @@ Column {
         activeFocusOnTab: true
         Accessible.role: Accessible.Grouping
         Accessible.name: Texts.t("gupiao", Texts.lang)
+        // What the card shows, said when it takes the focus.
+        Accessible.description: quoteNameText.text + section.separator + codeLine.spokenText
+                                + section.separator + priceLine.spokenText + section.separator
+                                + capLine.spokenText + section.separator + peLine.spokenText
+                                + section.separator + pbLine.spokenText
 
         // A right-click (or a long press, the Menu key, Shift+F10) offers what a desktop
         // user expects of the card.
@@ -92,6 +102,7 @@ Column {
             Row {
                 spacing: 4 * section.unit
                 PlainText {
+                    id: quoteNameText
                     objectName: "quoteName"
                     anchors.verticalCenter: parent.verticalCenter
                     text: section.controller ? section.controller.quoteName : ""
@@ -120,17 +131,20 @@ Column {
                 }
             }
             StockeditCardLine {
+                id: codeLine
                 label: Texts.t("gupiaodaima", Texts.lang)
                 value: section.card.code || ""
             }
             Row {
                 width: parent.width
                 StockeditCardLine {
+                    id: priceLine
                     width: parent.width / 2
                     label: Texts.t("shijia", Texts.lang)
                     value: section.card.price || ""
                 }
                 StockeditCardLine {
+                    id: capLine
                     width: parent.width / 2
                     label: Texts.t("zongshizhi", Texts.lang)
                     value: section.card.marketCap || ""
@@ -139,11 +153,13 @@ Column {
             Row {
                 width: parent.width
                 StockeditCardLine {
+                    id: peLine
                     width: parent.width / 2
                     label: Texts.t("shiyinglv", Texts.lang)
                     value: section.card.peTtm || ""
                 }
                 StockeditCardLine {
+                    id: pbLine
                     width: parent.width / 2
                     label: Texts.t("shijinglv", Texts.lang)
                     value: section.card.pbRatio || ""

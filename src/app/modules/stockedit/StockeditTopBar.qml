@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // The editor's app bar: back, the stock's name with its price, save and done.
 Rectangle {

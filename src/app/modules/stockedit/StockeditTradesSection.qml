@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantora
-import "../../common/widget"
 
 // The editor's trades: title "Trade" with "List" (while the stock has trades) and "Add", the
 // first three incomplete trades and a more row, or "No data". The trade dialog and the sheet of

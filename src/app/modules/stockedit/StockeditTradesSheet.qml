@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/widget"
 
 // All trades of the stock in a sheet from the bottom, 70 % of the window high: title, a close
 // button, the filters "All", "Trade" (incomplete) and "History" (completed), and the cards of
@@ -117,7 +116,7 @@ Rectangle {
         spacing: 8 * sheet.unit
         model: sheet.trades ? sheet.trades.filteredTrades : null
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
         // Room under the last card (a list in a bound file cannot make a footer in Qt 6.4).

@@ -1,9 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Vantora
-import "../../common/core"
-import "../../common/widget"
 
 // The stock editor: code entry, the stock's quote card, the plan, the holding record and the
 // actions on a stored stock. The page draws the state of its controller and sends every action to
@@ -68,7 +66,7 @@ Item {
         contentHeight: content.implicitHeight + 24 * page.unit
         boundsBehavior: Flickable.StopAtBounds
         // Says what it scrolls: the page of the stock in the title.
-        ScrollBar.vertical: ScrollBar {
+        T.ScrollBar.vertical: ScrollBar {
             Accessible.name: page.controller ? page.controller.title : ""
         }
 
@@ -113,7 +111,9 @@ Item {
             StockeditNoteSection {
                 width: parent.width
                 noteText: page.controller ? page.controller.noteText : ""
+                webImagesAllowed: page.controller ? page.controller.noteWebImages : false
                 onEditRequested: page.controller.clickPushNote()
+                onWebImagesRequested: page.controller.allowNoteWebImages()
                 onLinkTapped: (target) => page.controller.handleLinkTap(target)
             }
         }

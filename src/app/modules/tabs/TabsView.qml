@@ -1,11 +1,9 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import QtQuick.Window
 import Vantora
-import "../homestock"
-import "../../common/widget"
 
 // The main tab frame: the stock page and the note page, both kept alive while the other is shown
 // and switched only from the bottom bar; the bar with its notch and the central round button;
@@ -124,9 +122,10 @@ Item {
                 property bool tipDone: false
                 onPressed: tipDone = true
                 onHoveredChanged: if (!hovered) tipDone = false
-                ToolTip.visible: hovered && !tipDone
-                ToolTip.delay: 600
-                ToolTip.text: text
+                HoverTip {
+                    text: pageTab.text
+                    wanted: pageTab.hovered && !pageTab.tipDone
+                }
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
@@ -158,7 +157,6 @@ Item {
                 Keys.onEnterPressed: clicked()
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
-                FocusMark {}
                 onClicked: frame.controller.clickOpTab(index)
             }
         }
@@ -166,7 +164,7 @@ Item {
 
     // The central button, docked in the notch: new stock or note; in operation mode, delete the
     // selected rows.
-    AbstractButton {
+    T.AbstractButton {
         id: createButton
         objectName: "createButton"
         visible: bar.visible
@@ -179,10 +177,11 @@ Item {
         property bool tipDone: false
         onPressed: tipDone = true
         onHoveredChanged: if (!hovered) tipDone = false
-        ToolTip.visible: hovered && !tipDone
-        ToolTip.delay: 600
-        ToolTip.text: frame.operating ? Texts.t("delete", Texts.lang) + " (Ctrl+N)"
-                                      : Texts.t("xinjian", Texts.lang) + " (Ctrl+N)"
+        HoverTip {
+            text: frame.operating ? Texts.t("delete", Texts.lang) + " (Ctrl+N)"
+                                  : Texts.t("xinjian", Texts.lang) + " (Ctrl+N)"
+            wanted: createButton.hovered && !createButton.tipDone
+        }
         background: Rectangle {
             radius: width / 2
             color: createButton.down ? Qt.darker(AppStyle.chosenColor, 1.15)
@@ -213,11 +212,6 @@ Item {
         Accessible.role: Accessible.Button
         Accessible.name: Texts.t(frame.operating ? "delete" : "xinjian", Texts.lang)
         Accessible.onPressAction: clicked()
-        // A ring around the round button, clear of its shadow.
-        FocusMark {
-            anchors.margins: -3 * frame.unit
-            cornerRadius: width / 2
-        }
         onClicked: frame.controller.pushCreatePage()
     }
 
@@ -225,23 +219,6 @@ Item {
         sequence: StandardKey.New // qmllint disable unqualified
         enabled: frame.active
         onActivated: frame.controller.pushCreatePage()
-    }
-
-    // On the desktop the double-back rule belongs to Ctrl+Q and to the window's close button.
-    Shortcut {
-        sequence: "Ctrl+Q"
-        onActivated: if (frame.controller) frame.controller.backCommand()
-    }
-    // Set once the rule's verdict is to close: the window's close then goes through.
-    property bool closing: false
-    Connections {
-        target: frame.Window.window
-        function onClosing(close: QtObject): void {
-            if (frame.closing || !frame.controller)
-                return
-            close.accepted = false
-            Qt.callLater(() => frame.controller.backCommand())
-        }
     }
 
     Component.onCompleted: {
@@ -257,9 +234,8 @@ Item {
 
     Connections {
         target: frame.controller
-        // The second back command within the time limit closes the window, and with it the app.
+        // The second Back within the time limit closes the window, and with it the app.
         function onCloseRequested(): void {
-            frame.closing = true
             const window = frame.Window.window
             if (window)
                 window.close()

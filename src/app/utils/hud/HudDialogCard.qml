@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // The card of the built-in dialogs: optional title, optional content and a row of text buttons,
 // left to right as given. A button sends LxHud.tapButton(dialogId, index). The card takes the

@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Controls
 import Vantora
-import "../../common/widget"
 
 // Draws what LxHud holds, above every page: the dialogs (oldest at the bottom), the loading
 // indicator over them and the toast on top. Put it last in the window, filling it.
@@ -268,6 +266,9 @@ Item {
         color: AppStyle.inverseSurface
         opacity: LxHud.toastVisible ? 1 : 0
         visible: opacity > 0
+        // An alert: a screen reader says it as it shows, as it does a desktop notice.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: LxHud.toastText
         Behavior on opacity { NumberAnimation { duration: 200 } }
 
         PlainText {

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantora
+
+// A page with an optional header and footer, on the surface colour.
+T.Page {
+    id: control
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding,
+                            implicitHeaderWidth,
+                            implicitFooterWidth)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding
+                             + (implicitHeaderHeight > 0 ? implicitHeaderHeight + spacing : 0)
+                             + (implicitFooterHeight > 0 ? implicitFooterHeight + spacing : 0))
+
+    font.pixelSize: 14
+
+    background: Rectangle {
+        color: AppStyle.surface
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantora
+
+// A text area in the app's colours, with its placeholder; the user gives the background.
+T.TextArea {
+    id: control
+
+    implicitWidth: Math.max(contentWidth + leftPadding + rightPadding,
+                            implicitBackgroundWidth + leftInset + rightInset,
+                            placeholder.implicitWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(contentHeight + topPadding + bottomPadding,
+                             implicitBackgroundHeight + topInset + bottomInset,
+                             placeholder.implicitHeight + topPadding + bottomPadding)
+
+    padding: 6
+    leftPadding: padding + 4
+    font.pixelSize: 16
+    color: enabled ? AppStyle.onSurface : AppStyle.outline
+    selectionColor: AppStyle.primary
+    selectedTextColor: AppStyle.onPrimary
+    placeholderTextColor: AppStyle.outline
+    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+    // qmllint disable unqualified
+    cursorDelegate: Rectangle {
+        width: 2
+        color: AppStyle.primary
+        visible: control.activeFocus && !control.readOnly && control.selectionStart === control.selectionEnd
+    }
+    // qmllint enable unqualified
+
+    Text {
+        id: placeholder
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - (control.leftPadding + control.rightPadding)
+        height: control.height - (control.topPadding + control.bottomPadding)
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        horizontalAlignment: control.horizontalAlignment
+        visible: !control.length && !control.preeditText
+                 && (!control.activeFocus || control.horizontalAlignment !== Qt.AlignHCenter)
+        elide: Text.ElideRight
+        wrapMode: Text.Wrap
+        textFormat: Text.PlainText
+    }
+}
