@@ -430,7 +430,7 @@ Item {
         }
         // qmllint enable unqualified
 
-        function openFor(cell: Item, pos: point, byKey: bool) {
+        function openFor(cell: Item, pos: point, byKey: bool): void {
             if (!cell || page.controller.isOperate)
                 return
             active = true

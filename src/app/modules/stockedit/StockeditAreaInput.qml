@@ -26,7 +26,7 @@ Column {
     readonly property ClipboardText clipboard: ClipboardText {}
 
     // Pastes the clipboard's text over the selection, cut to what fits.
-    function pasteWithin() {
+    function pasteWithin(): void {
         const selected = areaText.selectionEnd - areaText.selectionStart
         const room = Math.max(0, area.maxLength - (areaText.length - selected))
         const whole = area.clipboard.length()
