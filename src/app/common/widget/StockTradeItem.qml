@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Vantora
@@ -67,7 +66,7 @@ ItemDelegate {
     Accessible.onPressAction: if (tapEnabled) tapped()
 
     // A right-click also ends in `clicked` here; it only opens the menu.
-    onClicked: if (tapEnabled && !menu.visible) tapped()
+    onClicked: if (tapEnabled && !menu.shown) tapped()
     Keys.onReturnPressed: if (tapEnabled) tapped()
     Keys.onEnterPressed: if (tapEnabled) tapped()
     Keys.onSpacePressed: if (tapEnabled) tapped()
@@ -204,8 +203,9 @@ ItemDelegate {
                         { name: card.trade.planSaleNameKey, price: card.trade.planSalePrice,
                           profit: !card.trade.planBuyTakesProfit, key: "planSaleChip" }
                     ] : []
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
                     delegate: Rectangle {
-                        id: chip
                         required property var modelData
                         objectName: modelData.key
                         visible: modelData.price !== ""
@@ -219,19 +219,20 @@ ItemDelegate {
                             id: chipRow
                             anchors.centerIn: parent
                             Text {
-                                text: card.textOf(chip.modelData.name) + ": "
+                                text: card.textOf(modelData.name) + ": "
                                 color: card.greyText
                                 font.pixelSize: 12 * card.unit
                             }
                             PlainText {
                                 objectName: "chipPrice"
-                                text: chip.modelData.price
-                                color: chip.modelData.profit ? AppStyle.profitColor : AppStyle.lossColor
+                                text: modelData.price
+                                color: modelData.profit ? AppStyle.profitColor : AppStyle.lossColor
                                 font.pixelSize: 12 * card.unit
                                 font.bold: true
                             }
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
 
@@ -333,33 +334,45 @@ ItemDelegate {
         }
     }
 
-    Menu {
+    // Built the first time it opens.
+    Loader {
         id: menu
-        objectName: "tradeMenu"
+        active: false
+        readonly property bool shown: !!item && (item as Menu).visible
         // Where the keys were; they go back there when the menu closes.
         property Item keysBefore: null
         function openAt(x: real, y: real, byKey: bool): void {
+            active = true
+            const built = item as Menu
             keysBefore = card.Window.activeFocusItem
-            popup(card, x, y)
+            built.popup(card, x, y)
             if (byKey)
-                currentIndex = 0
+                built.currentIndex = 0
         }
-        // As it starts to close, before the chosen action runs: a dialog that action opens
-        // takes the keys after this and gives them back here.
-        onAboutToHide: {
-            if (keysBefore && keysBefore.visible)
-                keysBefore.forceActiveFocus()
-            keysBefore = null
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Menu {
+                objectName: "tradeMenu"
+                // As it starts to close, before the chosen action runs: a dialog that action opens
+                // takes the keys after this and gives them back here.
+                onAboutToHide: {
+                    if (menu.keysBefore && menu.keysBefore.visible)
+                        menu.keysBefore.forceActiveFocus()
+                    menu.keysBefore = null
+                }
+                MenuItem {
+                    objectName: "tradeMenuEdit"
+                    text: card.textOf("edit")
+                    onTriggered: card.editClicked()
+                }
+                MenuItem {
+                    objectName: "tradeMenuDelete"
+                    text: card.textOf("delete")
+                    onTriggered: card.deleteClicked()
+                }
+            }
         }
-        MenuItem {
-            objectName: "tradeMenuEdit"
-            text: card.textOf("edit")
-            onTriggered: card.editClicked()
-        }
-        MenuItem {
-            objectName: "tradeMenuDelete"
-            text: card.textOf("delete")
-            onTriggered: card.deleteClicked()
-        }
+        // qmllint enable unqualified
     }
 }
