@@ -181,7 +181,7 @@ Item {
 
     Connections {
         target: Navigator
-        function onPushed(entry) {
+        function onPushed(entry: RouteEntry): void {
             if (entry === Navigator.frame) {
                 frameStack.kind = entry.transition
                 frameStack.push(pageHost, { entry: entry }, T.StackView.Immediate)
@@ -192,7 +192,7 @@ Item {
             pageStack.kind = entry.transition
             pageStack.push(pageHost, { entry: entry })
         }
-        function onPopped(entry) {
+        function onPopped(entry: RouteEntry): void {
             if (pageStack.depth < 2)
                 return
             pageStack.kind = entry.transition
@@ -200,7 +200,7 @@ Item {
                           Navigator.isClearingColumn() ? T.StackView.Immediate
                                                        : T.StackView.PopTransition)
         }
-        function onReplacedAll(entry) {
+        function onReplacedAll(entry: RouteEntry): void {
             if (pageStack.depth > 1)
                 pageStack.pop(pageStack.get(0), T.StackView.Immediate)
             frameStack.kind = "default"

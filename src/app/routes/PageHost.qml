@@ -24,7 +24,7 @@ FocusScope {
     property int columnDepthSeen: 0
     Connections {
         target: host.entry !== null && host.entry === Navigator.frame ? Navigator : null
-        function onStackChanged() {
+        function onStackChanged(): void {
             const depth = Navigator.columnDepth
             if (Navigator.twoColumn && depth === 0 && host.columnDepthSeen > 0
                     && !Navigator.isClearingColumn() && host.fraction === 1) {

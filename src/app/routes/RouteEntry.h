@@ -24,13 +24,13 @@ QString controllerKey(const QMetaObject& meta);
 // route leaves the stack.
 class RouteEntry : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString name READ name CONSTANT)
-    Q_PROPERTY(QUrl view READ view CONSTANT)
-    Q_PROPERTY(QVariant argument READ argument CONSTANT)
-    Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
-    Q_PROPERTY(QString transition READ transition CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT FINAL)
+    Q_PROPERTY(QUrl view READ view CONSTANT FINAL)
+    Q_PROPERTY(QVariant argument READ argument CONSTANT FINAL)
+    Q_PROPERTY(QVariantMap properties READ properties CONSTANT FINAL)
+    Q_PROPERTY(QString transition READ transition CONSTANT FINAL)
     Q_PROPERTY(double visibleFraction READ visibleFraction WRITE setVisibleFraction NOTIFY
-                   visibleFractionChanged)
+                   visibleFractionChanged FINAL)
 public:
     using Factory = std::function<QObject*(RouteEntry& entry)>;
 

@@ -73,8 +73,8 @@ private:
 //   mayClose() before the whole application goes (Navigator::settleUnsaved).
 class BaseController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged FINAL)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged FINAL)
 public:
     explicit BaseController(QObject* parent = nullptr);
     ~BaseController() override;

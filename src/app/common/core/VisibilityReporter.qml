@@ -10,7 +10,7 @@ QtObject {
 
     onFractionChanged: report()
     onControllerChanged: report()
-    function report() {
+    function report(): void {
         if (controller && controller.reportVisibleFraction)
             controller.reportVisibleFraction(fraction)
     }

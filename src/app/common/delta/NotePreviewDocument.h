@@ -34,28 +34,29 @@ class DeltaBuilder;
 class NotePreviewDocument : public QObject {
     Q_OBJECT
     Q_PROPERTY(QQuickTextDocument* textDocument READ textDocument WRITE setTextDocument NOTIFY
-                   textDocumentChanged)
-    Q_PROPERTY(QString deltaText READ deltaText WRITE setDeltaText NOTIFY deltaTextChanged)
+                   textDocumentChanged FINAL)
+    Q_PROPERTY(QString deltaText READ deltaText WRITE setDeltaText NOTIFY deltaTextChanged FINAL)
     // False for a missing or empty text and for one that is not a note document.
-    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY hasPreviewChanged)
+    Q_PROPERTY(bool hasPreview READ hasPreview NOTIFY hasPreviewChanged FINAL)
     // True when the note goes on past what the preview shows.
-    Q_PROPERTY(bool truncated READ truncated NOTIFY documentFilled)
+    Q_PROPERTY(bool truncated READ truncated NOTIFY documentFilled FINAL)
     // True while a large text is read in the background.
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged)
-    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY styleChanged)
-    Q_PROPERTY(
-        QColor placeholderColor READ placeholderColor WRITE setPlaceholderColor NOTIFY styleChanged)
-    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY styleChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    Q_PROPERTY(QColor linkColor READ linkColor WRITE setLinkColor NOTIFY styleChanged FINAL)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY styleChanged FINAL)
+    Q_PROPERTY(QColor placeholderColor READ placeholderColor WRITE setPlaceholderColor NOTIFY
+                   styleChanged FINAL)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY styleChanged FINAL)
     // Images are drawn at most this wide (logical pixels).
-    Q_PROPERTY(qreal maxImageWidth READ maxImageWidth WRITE setMaxImageWidth NOTIFY styleChanged)
     Q_PROPERTY(
-        qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY styleChanged)
+        qreal maxImageWidth READ maxImageWidth WRITE setMaxImageWidth NOTIFY styleChanged FINAL)
+    Q_PROPERTY(qreal devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY
+                   styleChanged FINAL)
     // Whether the note's web images are fetched; false: they stay placeholders.
     Q_PROPERTY(bool webImagesAllowed READ webImagesAllowed WRITE setWebImagesAllowed NOTIFY
-                   webImagesAllowedChanged)
+                   webImagesAllowedChanged FINAL)
     // Web images in the part of the note shown (each address once).
-    Q_PROPERTY(int webImageCount READ webImageCount NOTIFY documentFilled)
+    Q_PROPERTY(int webImageCount READ webImageCount NOTIFY documentFilled FINAL)
 
 public:
     // Texts up to this size are read at once; larger ones on a worker thread.

@@ -14,7 +14,7 @@ class LxCache;
 // leaves the stored choice as it was.
 class ExtLinkPickerModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count CONSTANT)
+    Q_PROPERTY(int count READ count CONSTANT FINAL)
 public:
     enum Role {
         IdRole = Qt::UserRole + 1,

@@ -11,7 +11,7 @@ QtObject {
     property bool checked: false
     property bool selectable: false
 
-    function apply() {
+    function apply(): void {
         if (!control)
             return
         const a = control.Accessible
@@ -31,8 +31,8 @@ QtObject {
 
     property Connections watch: Connections {
         target: state.control ? state.control.Accessible : null
-        function onCheckableChanged() { state.apply() }
-        function onCheckedChanged() { state.apply() }
-        function onSelectedChanged() { state.apply() }
+        function onCheckableChanged(): void { state.apply() }
+        function onCheckedChanged(): void { state.apply() }
+        function onSelectedChanged(): void { state.apply() }
     }
 }

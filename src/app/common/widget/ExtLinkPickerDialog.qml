@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Vantora
@@ -27,28 +28,28 @@ Rectangle {
     Accessible.role: Accessible.Dialog
     Accessible.name: title.text
 
-    function close() {
+    function close(): void {
         LxHud.closeDialog(card.dialogId)
     }
-    function save() {
+    function save(): void {
         if (card.model)
             card.model.save()
         card.close()
     }
     // The check box of a row, when that row is made.
-    function checkAt(row) {
+    function checkAt(row: int): Item {
         const item = list.itemAtIndex(row)
         // The delegate's own property; itemAtIndex() is typed Item.
         return item ? item.check : null // qmllint disable type
     }
-    function eyeAt(row) {
+    function eyeAt(row: int): Item {
         const item = list.itemAtIndex(row)
         return item ? item.eye : card // qmllint disable type
     }
-    function buttonAt(index) {
+    function buttonAt(index: int): Item {
         return buttonRepeater.itemAt(index)
     }
-    function focusRow(row) {
+    function focusRow(row: int): void {
         if (row < 0 || row >= list.count)
             return
         list.currentIndex = row
@@ -106,8 +107,6 @@ Rectangle {
         moveDisplaced: Transition { NumberAnimation { properties: "y"; duration: 120 } }
         move: Transition { NumberAnimation { properties: "y"; duration: 120 } }
 
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: Item {
             id: row
 
@@ -284,7 +283,6 @@ Rectangle {
                 }
             }
         }
-        // qmllint enable unqualified
     }
 
     // Cancel and Sure, flush right.
@@ -302,8 +300,6 @@ Rectangle {
                 { key: "quxiao", name: "extLinkCancel" },
                 { key: "queding", name: "extLinkSure" },
             ]
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: T.AbstractButton {
                 id: textButton
                 required property var modelData
@@ -347,7 +343,6 @@ Rectangle {
                 Accessible.onPressAction: textButton.clicked()
 
             }
-            // qmllint enable unqualified
         }
     }
 

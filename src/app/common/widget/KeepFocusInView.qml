@@ -12,7 +12,7 @@ Item {
 
     visible: false
 
-    function reveal(target) {
+    function reveal(target: Item): void {
         const f = flickable
         if (!f || !target || f.height <= 0)
             return
@@ -36,7 +36,7 @@ Item {
 
     Connections {
         target: keeper.Window.window
-        function onActiveFocusItemChanged() {
+        function onActiveFocusItemChanged(): void {
             keeper.reveal(keeper.Window.window.activeFocusItem)
         }
     }

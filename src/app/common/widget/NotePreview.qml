@@ -66,7 +66,7 @@ Item {
         T.ScrollBar.vertical: ScrollBar { policy: flick.contentHeight > flick.height ? T.ScrollBar.AsNeeded : T.ScrollBar.AlwaysOff }
 
         // Keeps the keyboard's place in view.
-        function follow(rect) {
+        function follow(rect: rect): void {
             if (rect.y < contentY)
                 contentY = Math.max(0, rect.y)
             else if (rect.y + rect.height > contentY + height)
@@ -106,7 +106,7 @@ Item {
                 }
             }
 
-            function openAtCursor(event) {
+            function openAtCursor(event: QtObject): void {
                 const link = notes.linkAt(body.cursorPosition)
                 event.accepted = link !== "" && notes.openLink(link)
             }

@@ -83,7 +83,7 @@ Rectangle {
 
         Loader {
             id: trailingLoader
-            active: cell.trailing !== null
+            active: !!cell.trailing
             sourceComponent: cell.trailing
         }
         AppIcon {

@@ -56,12 +56,12 @@ Rectangle {
         Qt.callLater(() => openPrice.field.forceActiveFocus()) // qmllint disable type
     }
 
-    function close() {
+    function close(): void {
         if (dialogId >= 0)
             LxHud.closeDialog(dialogId)
     }
 
-    function openDatePicker() {
+    function openDatePicker(): void {
         form.beginPick()
         LxHud.showDialogJs(datePicker, {})
     }
@@ -75,10 +75,9 @@ Rectangle {
     Keys.onEnterPressed: form.confirm()
 
     // One input with its name above it.
-    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-    // qmllint disable unqualified
     component LabelledField: Column {
         id: labelled
+        readonly property real unit: AppStyle.u(1, AppStyle.scale)
         property alias label: labelText.text
         property alias text: input.text
         property alias labelColor: labelText.color
@@ -87,10 +86,10 @@ Rectangle {
         // The form's name of the input, and why the form refuses its text (a text key; empty
         // when it is accepted).
         property string inputName
-        readonly property string problemKey: form.problems[inputName] ?? ""
+        readonly property string problemKey: form.problems[inputName] ?? "" // qmllint disable unqualified
         readonly property alias field: input
         signal edited(string text)
-        spacing: 2 * dialog.unit
+        spacing: 2 * labelled.unit
         // Inputs of a row line up at the bottom when a long name takes two lines.
         Layout.alignment: Qt.AlignBottom
         Text {
@@ -100,18 +99,18 @@ Rectangle {
             maximumLineCount: 2
             elide: Text.ElideRight
             color: AppStyle.onSurfaceVariant
-            font.pixelSize: 12 * dialog.unit
+            font.pixelSize: 12 * labelled.unit
         }
         TextField {
             id: input
             width: parent.width
-            height: 36 * dialog.unit
+            height: 36 * labelled.unit
             topPadding: 0
             bottomPadding: 0
-            leftPadding: 8 * dialog.unit
-            rightPadding: 8 * dialog.unit
+            leftPadding: 8 * labelled.unit
+            rightPadding: 8 * labelled.unit
             verticalAlignment: TextInput.AlignVCenter
-            font.pixelSize: 14 * dialog.unit
+            font.pixelSize: 14 * labelled.unit
             color: AppStyle.onSurface
             selectByMouse: true
             inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -120,7 +119,7 @@ Rectangle {
                                     ? Texts.t(labelled.problemKey, Texts.lang) : ""
             onTextEdited: labelled.edited(text)
             background: Rectangle {
-                radius: 6 * dialog.unit
+                radius: 6 * labelled.unit
                 color: AppStyle.surface
                 border.width: input.activeFocus || labelled.problemKey !== "" ? 2 : 1
                 border.color: labelled.problemKey !== "" ? AppStyle.error
@@ -128,33 +127,30 @@ Rectangle {
             }
         }
     }
-    // qmllint enable unqualified
 
-    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-    // qmllint disable unqualified
     component RowTitle: Text {
+        id: rowTitle
+        readonly property real unit: AppStyle.u(1, AppStyle.scale)
         Layout.alignment: Qt.AlignBottom
-        Layout.bottomMargin: 8 * dialog.unit
+        Layout.bottomMargin: 8 * rowTitle.unit
         color: AppStyle.onSurface
-        font.pixelSize: 14 * dialog.unit
+        font.pixelSize: 14 * rowTitle.unit
         font.weight: Font.Medium
     }
-    // qmllint enable unqualified
 
     // Buy or sale: one of the two is chosen, so a screen reader hears radio buttons.
-    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-    // qmllint disable unqualified
     component TypeChip: ChoiceSegment {
         id: chip
+        readonly property real unit: AppStyle.u(1, AppStyle.scale)
         property color tint
-        implicitWidth: 56 * dialog.unit
-        implicitHeight: 32 * dialog.unit
+        implicitWidth: 56 * chip.unit
+        implicitHeight: 32 * chip.unit
         contentItem: Text {
             text: chip.text
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             color: chip.chosen ? "white" : AppStyle.onSurface
-            font.pixelSize: 14 * dialog.unit
+            font.pixelSize: 14 * chip.unit
             font.weight: chip.chosen ? Font.Bold : Font.Normal
         }
         background: Rectangle {
@@ -164,7 +160,6 @@ Rectangle {
             border.color: AppStyle.outline
         }
     }
-    // qmllint enable unqualified
 
     Text {
         id: title

@@ -52,35 +52,39 @@ inline QDate lastTradeDay() {
 // a day is picked; the cursor stays within firstTradeDay() ... lastTradeDay().
 class StockTradeForm : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool editing READ editing NOTIFY openedChanged)
-    Q_PROPERTY(QString currentPrice READ currentPrice NOTIFY openedChanged)
-    Q_PROPERTY(int tradeType READ tradeType WRITE setTradeType NOTIFY tradeTypeChanged)
-    Q_PROPERTY(QString tradeDateText READ tradeDateText NOTIFY tradeDateChanged)
-    Q_PROPERTY(QString openPrice READ openPrice WRITE setOpenPrice NOTIFY inputsChanged)
-    Q_PROPERTY(QString openShares READ openShares WRITE setOpenShares NOTIFY inputsChanged)
-    Q_PROPERTY(QString closePrice READ closePrice WRITE setClosePrice NOTIFY inputsChanged)
-    Q_PROPERTY(QString closeShares READ closeShares WRITE setCloseShares NOTIFY inputsChanged)
-    Q_PROPERTY(QString planBuyPrice READ planBuyPrice WRITE setPlanBuyPrice NOTIFY inputsChanged)
-    Q_PROPERTY(QString planSalePrice READ planSalePrice WRITE setPlanSalePrice NOTIFY inputsChanged)
-    Q_PROPERTY(QString remark READ remark WRITE setRemark NOTIFY inputsChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY openedChanged FINAL)
+    Q_PROPERTY(QString currentPrice READ currentPrice NOTIFY openedChanged FINAL)
+    Q_PROPERTY(int tradeType READ tradeType WRITE setTradeType NOTIFY tradeTypeChanged FINAL)
+    Q_PROPERTY(QString tradeDateText READ tradeDateText NOTIFY tradeDateChanged FINAL)
+    Q_PROPERTY(QString openPrice READ openPrice WRITE setOpenPrice NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString openShares READ openShares WRITE setOpenShares NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString closePrice READ closePrice WRITE setClosePrice NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString closeShares READ closeShares WRITE setCloseShares NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(
+        QString planBuyPrice READ planBuyPrice WRITE setPlanBuyPrice NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(
+        QString planSalePrice READ planSalePrice WRITE setPlanSalePrice NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(QString remark READ remark WRITE setRemark NOTIFY inputsChanged FINAL)
     // Input name (openPrice, ..., planSalePrice) -> text key of why its text is refused; the
     // accepted inputs are not in it. `firstProblem` is the first refused one in dialog order.
+    // Not FINAL: Qt 6.4's qmlcachegen compiles a look-up into it (`problems[key] ?? ""`) to
+    // code that never sees the key, so the views read it in the interpreter.
     Q_PROPERTY(QVariantMap problems READ problems NOTIFY inputsChanged)
-    Q_PROPERTY(QString firstProblem READ firstProblem NOTIFY inputsChanged)
-    Q_PROPERTY(double planBuyPoints READ planBuyPoints NOTIFY pointsChanged)
-    Q_PROPERTY(double planSalePoints READ planSalePoints NOTIFY pointsChanged)
-    Q_PROPERTY(QString planBuyPointsText READ planBuyPointsText NOTIFY pointsChanged)
-    Q_PROPERTY(QString planSalePointsText READ planSalePointsText NOTIFY pointsChanged)
+    Q_PROPERTY(QString firstProblem READ firstProblem NOTIFY inputsChanged FINAL)
+    Q_PROPERTY(double planBuyPoints READ planBuyPoints NOTIFY pointsChanged FINAL)
+    Q_PROPERTY(double planSalePoints READ planSalePoints NOTIFY pointsChanged FINAL)
+    Q_PROPERTY(QString planBuyPointsText READ planBuyPointsText NOTIFY pointsChanged FINAL)
+    Q_PROPERTY(QString planSalePointsText READ planSalePointsText NOTIFY pointsChanged FINAL)
     // Text keys of the two plan inputs' names, and which of them is the profit side.
-    Q_PROPERTY(QString planBuyNameKey READ planBuyNameKey NOTIFY tradeTypeChanged)
-    Q_PROPERTY(QString planSaleNameKey READ planSaleNameKey NOTIFY tradeTypeChanged)
-    Q_PROPERTY(bool planBuyTakesProfit READ planBuyTakesProfit NOTIFY tradeTypeChanged)
-    Q_PROPERTY(int pickYear READ pickYear NOTIFY pickChanged)
-    Q_PROPERTY(int pickMonth READ pickMonth NOTIFY pickChanged)
-    Q_PROPERTY(int pickDay READ pickDay NOTIFY pickChanged)
-    Q_PROPERTY(QString pickMonthText READ pickMonthText NOTIFY pickChanged)
-    Q_PROPERTY(bool canPickPreviousMonth READ canPickPreviousMonth NOTIFY pickChanged)
-    Q_PROPERTY(bool canPickNextMonth READ canPickNextMonth NOTIFY pickChanged)
+    Q_PROPERTY(QString planBuyNameKey READ planBuyNameKey NOTIFY tradeTypeChanged FINAL)
+    Q_PROPERTY(QString planSaleNameKey READ planSaleNameKey NOTIFY tradeTypeChanged FINAL)
+    Q_PROPERTY(bool planBuyTakesProfit READ planBuyTakesProfit NOTIFY tradeTypeChanged FINAL)
+    Q_PROPERTY(int pickYear READ pickYear NOTIFY pickChanged FINAL)
+    Q_PROPERTY(int pickMonth READ pickMonth NOTIFY pickChanged FINAL)
+    Q_PROPERTY(int pickDay READ pickDay NOTIFY pickChanged FINAL)
+    Q_PROPERTY(QString pickMonthText READ pickMonthText NOTIFY pickChanged FINAL)
+    Q_PROPERTY(bool canPickPreviousMonth READ canPickPreviousMonth NOTIFY pickChanged FINAL)
+    Q_PROPERTY(bool canPickNextMonth READ canPickNextMonth NOTIFY pickChanged FINAL)
 public:
     explicit StockTradeForm(QObject* parent = nullptr);
 

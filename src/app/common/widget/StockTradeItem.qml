@@ -25,8 +25,8 @@ ItemDelegate {
     readonly property bool sale: trade ? trade.tradeType === 1 : false
     readonly property color greyText: AppStyle.onSurfaceVariant
 
-    function textOf(key) { return Texts.t(key, Texts.lang) }
-    function signColor(sign) {
+    function textOf(key: string): string { return Texts.t(key, Texts.lang) }
+    function signColor(sign: int): color {
         return sign > 0 ? AppStyle.profitColor : sign < 0 ? AppStyle.lossColor : greyText
     }
 
@@ -338,7 +338,7 @@ ItemDelegate {
     Loader {
         id: menu
         active: false
-        readonly property bool shown: item !== null && (item as Menu).visible
+        readonly property bool shown: !!item && (item as Menu).visible
         // Where the keys were; they go back there when the menu closes.
         property Item keysBefore: null
         function openAt(x: real, y: real, byKey: bool): void {

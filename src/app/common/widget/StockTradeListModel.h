@@ -32,7 +32,7 @@ TradeCardFigures tradeCardFigures(const StockTrade& trade,
 // current price drops them and marks the figure roles changed.
 class StockTradeListModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role {
         TradeIdRole = Qt::UserRole + 1,
@@ -88,10 +88,11 @@ private:
 // The first `limit` rows of another model, kept right while the other model changes.
 class FirstRowsModel : public QSortFilterProxyModel {
     Q_OBJECT
-    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
-    Q_PROPERTY(int sourceCount READ sourceCount NOTIFY countChanged)
-    Q_PROPERTY(QAbstractItemModel* source READ sourceModel WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(int limit READ limit WRITE setLimit NOTIFY limitChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
+    Q_PROPERTY(int sourceCount READ sourceCount NOTIFY countChanged FINAL)
+    Q_PROPERTY(
+        QAbstractItemModel* source READ sourceModel WRITE setSource NOTIFY sourceChanged FINAL)
 public:
     explicit FirstRowsModel(QObject* parent = nullptr);
 

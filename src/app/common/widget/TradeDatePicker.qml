@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantora
 
@@ -23,11 +24,11 @@ Rectangle {
 
     Component.onCompleted: Qt.callLater(() => days.forceActiveFocus()) // qmllint disable type
 
-    function close() {
+    function close(): void {
         if (dialogId >= 0)
             LxHud.closeDialog(dialogId)
     }
-    function accept() {
+    function accept(): void {
         form.acceptPick()
         picked()
         close()
@@ -79,8 +80,6 @@ Rectangle {
         DayOfWeekRow {
             width: parent.width
             locale: grid.locale // qmllint disable type
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: Text {
                 required property string shortName
                 text: shortName
@@ -88,7 +87,6 @@ Rectangle {
                 color: AppStyle.onSurfaceVariant
                 font.pixelSize: 12 * picker.unit
             }
-            // qmllint enable unqualified
         }
 
         // The keys work on the days; the grid itself only draws them.
@@ -127,8 +125,6 @@ Rectangle {
                 year: picker.form.pickYear
                 locale: Qt.locale(Texts.lang.startsWith("en") ? "en_US" : "zh_CN") // qmllint disable type
                 spacing: 0
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: Rectangle {
                     id: dayCell
                     required property int year
@@ -165,7 +161,6 @@ Rectangle {
                         }
                     }
                 }
-                // qmllint enable unqualified
             }
             FocusMark { control: days; cornerRadius: 8 * picker.unit
                         visible: days.activeFocus }

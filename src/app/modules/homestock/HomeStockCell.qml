@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Vantora
@@ -51,7 +52,7 @@ SwipeDelegate {
     property bool instantSwipe: false
 
     // Closes the swipe buttons; without animation when `instant`.
-    function closeSwipe(instant) {
+    function closeSwipe(instant: bool): void {
         if (swipe.position === 0)
             return
         instantSwipe = instant
@@ -62,7 +63,7 @@ SwipeDelegate {
     // The row read as one sentence: name (or alias), code (and the real name behind an alias),
     // price, hold status, holding figures, the condition lines and the time.
     readonly property string spokenText: spoken()
-    function spoken() {
+    function spoken(): string {
         const sep = Texts.t("listSeparator", Texts.lang)
         const parts = [displayName, hasAlias ? code + " " + name : code]
         if (currentPrice !== "")
@@ -79,7 +80,7 @@ SwipeDelegate {
         return parts.join(sep)
     }
 
-    function metricsMarkup(list) {
+    function metricsMarkup(list: var): string {
         if (!list || list.length === 0)
             return ""
         const out = []
@@ -305,9 +306,8 @@ SwipeDelegate {
                 spacing: 4 * cell.unit
                 Repeater {
                     model: cell.hasTags ? cell.tagNames : 0
-                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                    // qmllint disable unqualified
                     delegate: Rectangle {
+                        id: tag
                         required property string modelData
                         width: tagText.implicitWidth + 10 * cell.unit
                         height: tagText.implicitHeight + 3 * cell.unit
@@ -316,12 +316,11 @@ SwipeDelegate {
                         PlainText {
                             id: tagText
                             anchors.centerIn: parent
-                            text: modelData
+                            text: tag.modelData
                             color: AppStyle.onSecondaryContainer
                             font.pixelSize: 10 * cell.unit
                         }
                     }
-                    // qmllint enable unqualified
                 }
             }
         }
@@ -385,8 +384,6 @@ SwipeDelegate {
     }
 
     // The swipe buttons, made only while the row is swiped open.
-    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-    // qmllint disable unqualified
     swipe.right: Item {
         objectName: "swipeActions"
         width: cell.width * (cell.deletedList ? 0.35 : 0.8)
@@ -399,8 +396,6 @@ SwipeDelegate {
             spacing: 6 * cell.unit
             Repeater {
                 model: cell.actions
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: SlideAction {
                     required property var modelData
                     objectName: "action_" + modelData.key
@@ -413,16 +408,14 @@ SwipeDelegate {
                     tip: modelData.tip !== "" ? Texts.t(modelData.tip, Texts.lang) : ""
                     // The row takes the mouse over its swipe buttons and reports the click
                     // through the attached signal; a key or touch click comes as clicked().
-                    function run() {
+                    function run(): void {
                         cell.closeSwipe(true)
                         cell.actionRequested(cell.stockId, modelData.key)
                     }
                     T.SwipeDelegate.onClicked: run()
                     onClicked: run()
                 }
-                // qmllint enable unqualified
             }
         }
     }
-    // qmllint enable unqualified
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantora
 
@@ -21,7 +22,7 @@ Rectangle {
     implicitHeight: column.implicitHeight + 8 * unit
     color: AppStyle.surface
 
-    function focusSearch() {
+    function focusSearch(): void {
         search.forceActiveFocus()
         search.selectAll()
     }
@@ -168,8 +169,6 @@ Rectangle {
 
                 Repeater {
                     model: header.controller ? header.controller.conditionTitles : []
-                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                    // qmllint disable unqualified
                     delegate: ChoiceChip {
                         id: chip
                         required property string modelData
@@ -194,7 +193,6 @@ Rectangle {
                         }
                         onClicked: header.controller.onTapSelCondition(modelData)
                     }
-                    // qmllint enable unqualified
                 }
 
                 // Direction within the chosen condition: all, buy, sale.
@@ -210,8 +208,6 @@ Rectangle {
                         anchors.centerIn: parent
                         Repeater {
                             model: header.conditionChosen ? header.controller.conditionSegments : []
-                            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                            // qmllint disable unqualified
                             delegate: ChoiceSegment {
                                 id: segment
                                 required property var modelData
@@ -233,7 +229,6 @@ Rectangle {
                                 }
                                 onClicked: header.controller.onTapSelConditionSegment(modelData.key)
                             }
-                            // qmllint enable unqualified
                         }
                     }
                 }
@@ -282,8 +277,6 @@ Rectangle {
                 boundsBehavior: Flickable.StopAtBounds
                 model: header.tags.length > 0
                        ? [{ id: -1, name: Texts.t("all", Texts.lang) }].concat(header.tags) : []
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: ChoiceTab {
                     id: tab
                     required property var modelData
@@ -326,7 +319,6 @@ Rectangle {
                     }
                     onClicked: header.controller.onTapTagTab(modelData.id)
                 }
-                // qmllint enable unqualified
 
                 NumberAnimation {
                     id: tagScroll
@@ -336,7 +328,7 @@ Rectangle {
                     easing.type: Easing.InOutQuad
                 }
                 // Puts the tab with this key ("all" or a tag id) in the middle of the bar.
-                function scrollIntoView(key) {
+                function scrollIntoView(key: string): void {
                     let row = 0
                     if (key !== "all") {
                         row = -1
@@ -376,124 +368,120 @@ Rectangle {
     }
 
     // The tag pop-up, attached to the filter button: every tag as a chip, chosen ones red.
-    // Built the first time it opens and kept afterwards.
-    Loader {
-        id: tagPopLoader
-        active: false
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
-        sourceComponent: Component {
-            Popup {
-                id: tagPop
-                objectName: "tagPop"
-                parent: filterButton
-                x: Math.min(0, -width + filterButton.width)
-                y: filterButton.height
-                width: Math.min(300 * header.unit, header.width - 20 * header.unit)
-                padding: 12 * header.unit
-                // The keys go to the pop-up (Tab through its chips, Escape closes it); when it closes they
-                // come back to the filter button.
-                focus: true
-                // (With the focus mark when the button had the keys before.)
-                property bool fromKeys: false
-                onAboutToShow: fromKeys = filterButton.activeFocus
-                onOpened: {
-                    const first = popTags.count > 0 ? popTags.itemAt(0) : null
-                    if (first)
-                        first.forceActiveFocus(fromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    // Made from its component the first time it opens and kept afterwards (Qt 6.4's Loader
+    // cannot make a component bound to this file's ids).
+    property Popup tagPopup: null
+    function openTagPop(): void {
+        if (!tagPopup)
+            tagPopup = tagPopComponent.createObject(header)
+        tagPopup.open()
+    }
+    function closeTagPop(): void {
+        if (tagPopup)
+            tagPopup.close()
+    }
+    Component {
+        id: tagPopComponent
+        Popup {
+            id: tagPop
+            objectName: "tagPop"
+            parent: filterButton
+            x: Math.min(0, -width + filterButton.width)
+            y: filterButton.height
+            width: Math.min(300 * header.unit, header.width - 20 * header.unit)
+            padding: 12 * header.unit
+            // The keys go to the pop-up (Tab through its chips, Escape closes it); when it closes they
+            // come back to the filter button.
+            focus: true
+            // (With the focus mark when the button had the keys before.)
+            property bool fromKeys: false
+            onAboutToShow: fromKeys = filterButton.activeFocus
+            onOpened: {
+                const first = popTags.count > 0 ? popTags.itemAt(0) : null
+                if (first)
+                    first.forceActiveFocus(fromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            }
+            onClosed: {
+                const f = header.Window.activeFocusItem
+                if (!f || f === header.Window.contentItem)
+                    filterButton.forceActiveFocus(fromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
+            }
+            background: Rectangle {
+                radius: 12 * header.unit
+                color: AppStyle.surfaceContainer
+                border.color: AppStyle.outlineVariant
+            }
+            // The pop-up's own layout is kept in a property and handed over here: ids inside an object
+            // written straight into contentItem would stop it being deferred.
+            contentItem: body
+            readonly property Column body: Column {
+                spacing: 10 * header.unit
+                // Read as a named group: "Tag", then its chips.
+                Accessible.role: Accessible.Grouping
+                Accessible.name: Texts.t("biaoqian", Texts.lang)
+                Text {
+                    text: Texts.t("biaoqian", Texts.lang)
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                    font.pixelSize: 15 * header.unit
+                    font.bold: true
+                    color: AppStyle.onSurface
                 }
-                onClosed: {
-                    const f = header.Window.activeFocusItem
-                    if (!f || f === header.Window.contentItem)
-                        filterButton.forceActiveFocus(fromKeys ? Qt.TabFocusReason : Qt.OtherFocusReason)
-                }
-                background: Rectangle {
-                    radius: 12 * header.unit
-                    color: AppStyle.surfaceContainer
-                    border.color: AppStyle.outlineVariant
-                }
-                // The pop-up's own layout is kept in a property and handed over here: ids inside an object
-                // written straight into contentItem would stop it being deferred.
-                contentItem: body
-                readonly property Column body: Column {
-                    spacing: 10 * header.unit
-                    // Read as a named group: "Tag", then its chips.
-                    Accessible.role: Accessible.Grouping
-                    Accessible.name: Texts.t("biaoqian", Texts.lang)
-                    Text {
-                        text: Texts.t("biaoqian", Texts.lang)
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                        font.pixelSize: 15 * header.unit
-                        font.bold: true
-                        color: AppStyle.onSurface
-                    }
-                    Flow {
-                        width: tagPop.availableWidth
-                        spacing: 8 * header.unit
-                        Repeater {
-                            id: popTags
-                            model: tagPop.visible ? header.tags : []
-                            delegate: ChoiceChip {
-                                id: popChip
-                                required property var modelData
-                                chosen: header.selTags.indexOf(modelData.id) >= 0
-                                objectName: "popTag_" + modelData.id
-                                text: modelData.name
-                                implicitWidth: popChip.implicitContentWidth + 20 * header.unit
-                                implicitHeight: 28 * header.unit
-                                background: Rectangle {
-                                    radius: height / 2
-                                    color: popChip.chosen ? AppStyle.chosenColor
-                                                          : AppStyle.surfaceContainerHighest
-                                }
-                                contentItem: PlainText {
-                                    text: popChip.text
-                                    font.pixelSize: 13 * header.unit
-                                    color: popChip.chosen ? "white" : AppStyle.onSurface
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                }
-                                onClicked: header.controller.onTapSelTag(modelData.id)
+                Flow {
+                    width: tagPop.availableWidth
+                    spacing: 8 * header.unit
+                    Repeater {
+                        id: popTags
+                        model: tagPop.visible ? header.tags : []
+                        delegate: ChoiceChip {
+                            id: popChip
+                            required property var modelData
+                            chosen: header.selTags.indexOf(modelData.id) >= 0
+                            objectName: "popTag_" + modelData.id
+                            text: modelData.name
+                            implicitWidth: popChip.implicitContentWidth + 20 * header.unit
+                            implicitHeight: 28 * header.unit
+                            background: Rectangle {
+                                radius: height / 2
+                                color: popChip.chosen ? AppStyle.chosenColor
+                                                      : AppStyle.surfaceContainerHighest
                             }
+                            contentItem: PlainText {
+                                text: popChip.text
+                                font.pixelSize: 13 * header.unit
+                                color: popChip.chosen ? "white" : AppStyle.onSurface
+                                horizontalAlignment: Text.AlignHCenter
+                                verticalAlignment: Text.AlignVCenter
+                            }
+                            onClicked: header.controller.onTapSelTag(modelData.id)
                         }
                     }
                 }
             }
         }
-        // qmllint enable unqualified
-        function open() {
-            active = true
-            const built = item as Popup
-            built.open()
-        }
-        function close() {
-            if (item)
-                (item as Popup).close()
-        }
     }
 
-    function clearSearch() {
+    function clearSearch(): void {
         search.clear()
         controller.clickSearchClose()
     }
 
     Connections {
         target: header.controller
-        function onSearchKeywordChanged() {
+        function onSearchKeywordChanged(): void {
             if (search.text !== header.controller.searchKeyword)
                 search.text = header.controller.searchKeyword
         }
-        function onRequestClearSearch() { search.clear() }
-        function onRequestSearchFocus() { header.focusSearch() }
-        function onRequestSearchBlur() {
+        function onRequestClearSearch(): void { search.clear() }
+        function onRequestSearchFocus(): void { header.focusSearch() }
+        function onRequestSearchBlur(): void {
             header.holdSearch = false
             if (search.activeFocus)
                 header.forceActiveFocus()
         }
-        function onRequestOpenTagPop() { tagPopLoader.open() }
-        function onRequestCloseTagPop() { tagPopLoader.close() }
-        function onRequestScrollTagIntoView(key) {
+        function onRequestOpenTagPop(): void { header.openTagPop() }
+        function onRequestCloseTagPop(): void { header.closeTagPop() }
+        function onRequestScrollTagIntoView(key: string): void {
             Qt.callLater(tagTabs.scrollIntoView, key) // qmllint disable type
         }
     }

@@ -19,7 +19,7 @@ namespace vantora {
 // text roles changed so the shown rows ask again (no new read).
 class HomestockListModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
 public:
     enum Role {
         StockIdRole = Qt::UserRole + 1,

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQml.Models
 import Vantora
@@ -25,8 +26,6 @@ Menu {
 
     Instantiator {
         model: rowMenu.actions
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: MenuItem {
             id: menuItem
             required property var modelData
@@ -51,14 +50,13 @@ Menu {
             }
             onTriggered: rowMenu.actionChosen(rowMenu.stockId, menuItem.modelData.key)
         }
-        // qmllint enable unqualified
         onObjectAdded: (index, object) => rowMenu.insertItem(index, object)
         onObjectRemoved: (index, object) => rowMenu.removeItem(object)
     }
 
     // Opens the menu of `cell` at `pos` (in the cell); from the keyboard the first
     // action is the current one.
-    function openFor(cell, pos, byKey) {
+    function openFor(cell: HomeStockCell, pos: point, byKey: bool): void {
         if (!cell || rowMenu.operating)
             return
         stockId = cell.stockId
@@ -71,7 +69,7 @@ Menu {
         if (byKey)
             currentIndex = 0
     }
-    function openForCurrentRow() {
+    function openForCurrentRow(): void {
         const cell = rowMenu.rows.currentItem ? rowMenu.rows.currentItem
                                               : rowMenu.rows.itemAtIndex(0)
         if (cell)

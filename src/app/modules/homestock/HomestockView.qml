@@ -25,23 +25,23 @@ Item {
 
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property bool active: shown && (route ? route.visibleFraction === 1 : true)
-    readonly property bool badgeShown: controller !== null && controller.unreadMessageCount >= 1
+    readonly property bool badgeShown: !!controller && controller.unreadMessageCount >= 1
                                        && GlobalService.msgRedDotEnabled
     property var lastTouched: null
 
     focus: true
 
-    function runAction(stockId, key) {
+    function runAction(stockId: var, key: string): void {
         controller.runRowAction(stockId, key)
     }
 
-    function rowTouched(cell) {
+    function rowTouched(cell: Item): void {
         if (lastTouched && lastTouched !== cell)
             lastTouched.closeSwipe(false)
         lastTouched = cell
     }
 
-    function scrollToTop() {
+    function scrollToTop(): void {
         list.userScrolled = false
         const from = list.contentY
         list.positionViewAtBeginning()
@@ -53,7 +53,7 @@ Item {
     }
 
     // Opens, deletes... the current row from the keyboard.
-    function runOnCurrent(key) {
+    function runOnCurrent(key: string): void {
         const cell = list.currentItem
         if (!cell || list.currentIndex < 0)
             return
@@ -221,7 +221,7 @@ Item {
         }
         // Until the user scrolls, the list shows the whole header and the first row under it,
         // whatever grew or arrived in the meantime (the pulled-back header would cover the row).
-        function keepHeaderInView() {
+        function keepHeaderInView(): void {
             if (userScrolled || scrollAnimation.running || !headerItem)
                 return
             if (headerItem.y < contentY - 0.5 || contentY > originY + 0.5
@@ -234,7 +234,7 @@ Item {
         // The same for a header control reached with Tab (a chip that filters the rows keeps the
         // focus after Space pressed it).
         property Item headerFocus: null
-        function keepSearchFocus() {
+        function keepSearchFocus(): void {
             const h = headerItem as HomestockHeader
             if (!h)
                 return
@@ -255,7 +255,7 @@ Item {
                 headerFocus = null
             }
         }
-        function isWithin(item, ancestor) {
+        function isWithin(item: Item, ancestor: Item): bool {
             for (let p = item; p; p = p.parent)
                 if (p === ancestor)
                     return true
@@ -279,7 +279,7 @@ Item {
         // qmllint enable unqualified
         // Makes the row current and shows it whole: not under the pulled-back header, not under
         // the bar that floats over the bottom.
-        function moveCurrent(to) {
+        function moveCurrent(to: int): void {
             if (count === 0)
                 return
             currentIndex = Math.max(0, Math.min(count - 1, to))
@@ -335,11 +335,11 @@ Item {
                 visible: list.count === 0
                 // A search or filter that matches nothing offers to drop them; an empty journal
                 // tells a newcomer how to add the first stock.
-                readonly property bool filtered: page.controller !== null
+                readonly property bool filtered: !!page.controller
                                                  && (page.controller.searchKeyword !== ""
                                                      || page.controller.selCondition !== ""
                                                      || page.controller.selTags.length > 0)
-                readonly property bool firstRun: page.controller !== null && !filtered
+                readonly property bool firstRun: !!page.controller && !filtered
                                                  && page.controller.selectedOrderIndex === 0
                 text: Texts.t(filtered ? "emptyNoMatch" : firstRun ? "emptyNoStocks" : "noData",
                               Texts.lang)
@@ -388,7 +388,7 @@ Item {
         Accessible.name: list.currentItem ? (list.currentItem as HomeStockCell).spokenText : ""
         // In operation mode the reader also says whether the current row is chosen.
         Accessible.selectable: page.controller ? page.controller.isOperate : false
-        Accessible.selected: Accessible.selectable && list.currentItem !== null
+        Accessible.selected: Accessible.selectable && !!list.currentItem
                              && (list.currentItem as HomeStockCell).selected === true
         onActiveFocusChanged: if (activeFocus) list.moveCurrent(Math.max(0, list.currentIndex))
         Keys.onPressed: (event) => {
@@ -430,13 +430,13 @@ Item {
         }
         // qmllint enable unqualified
 
-        function openFor(cell: Item, pos: point, byKey: bool) {
+        function openFor(cell: Item, pos: point, byKey: bool): void {
             if (!cell || page.controller.isOperate)
                 return
             active = true
             item.openFor(cell, pos, byKey) // qmllint disable type
         }
-        function openForCurrentRow() {
+        function openForCurrentRow(): void {
             active = true
             item.openForCurrentRow() // qmllint disable type
         }
@@ -469,12 +469,12 @@ Item {
             }
         }
         // qmllint enable unqualified
-        function open() {
+        function open(): void {
             active = true
             const built = item as Drawer
             built.open()
         }
-        function close() {
+        function close(): void {
             if (item)
                 (item as Drawer).close()
         }
@@ -501,13 +501,13 @@ Item {
 
     Connections {
         target: page.Window.window
-        function onActiveFocusItemChanged() { list.keepSearchFocus() }
+        function onActiveFocusItemChanged(): void { list.keepSearchFocus() }
     }
 
     // Escape stops waiting for a refresh; the list then ignores its result.
     Connections {
         target: LxHud
-        function onLoadingCancelled() {
+        function onLoadingCancelled(): void {
             if (page.controller)
                 page.controller.cancelRefresh()
         }
@@ -515,24 +515,24 @@ Item {
 
     Connections {
         target: page.controller
-        function onRequestScrollToTop() { page.scrollToTop() }
-        function onRequestCloseSwipe() {
+        function onRequestScrollToTop(): void { page.scrollToTop() }
+        function onRequestCloseSwipe(): void {
             if (page.lastTouched)
                 page.lastTouched.closeSwipe(true)
         }
-        function onRequestOpenDrawer() { drawerLoader.open() }
-        function onRequestOpenTagManager() {
+        function onRequestOpenDrawer(): void { drawerLoader.open() }
+        function onRequestOpenTagManager(): void {
             if (String(page.tagManagerSource) !== "")
                 LxHud.showDialogJs(page.tagManagerSource, { controller: page.controller },
                                    { alignment: Qt.AlignBottom })
         }
-        function onRequestOpenTagAssign(stockId) {
+        function onRequestOpenTagAssign(stockId: var): void {
             if (String(page.tagAssignSource) !== "")
                 LxHud.showDialogJs(page.tagAssignSource,
                                    { controller: page.controller, stockId: stockId },
                                    { alignment: Qt.AlignBottom })
         }
-        function onRequestCloseDrawer() { drawerLoader.close() }
+        function onRequestCloseDrawer(): void { drawerLoader.close() }
     }
 
     // ---- desktop keys -------------------------------------------------------------------------
@@ -543,7 +543,7 @@ Item {
     }
     Shortcut {
         sequences: ["Menu", "Shift+F10"]
-        enabled: page.active && page.controller !== null && !page.controller.isOperate
+        enabled: page.active && !!page.controller && !page.controller.isOperate
         onActivated: rowMenuLoader.openForCurrentRow()
     }
     Shortcut {

@@ -23,7 +23,7 @@ Item {
 
     implicitHeight: 44 * unit + (problemText.visible ? problemText.implicitHeight : 0)
 
-    function focusInput() {
+    function focusInput(): void {
         field.forceActiveFocus(Qt.TabFocusReason)
     }
 
@@ -36,6 +36,7 @@ Item {
             box.controller.search()
     }
 
+    // Left untyped: Qt 6.4's qmlcachegen crashes on this function with any annotation.
     function moveMark(step) {
         const list = box.suggestionList
         if (!box.popupShown || !list || list.count === 0)
@@ -167,7 +168,7 @@ Item {
         id: suggestionLoader
         active: false
         property ListView list: null
-        readonly property bool wanted: box.controller !== null && box.controller.suggestionsOpen
+        readonly property bool wanted: !!box.controller && box.controller.suggestionsOpen
         onWantedChanged: if (wanted) active = true
         Component.onCompleted: if (wanted) active = true
         // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
@@ -184,7 +185,7 @@ Item {
                 modal: false
                 focus: false
                 closePolicy: T.Popup.NoAutoClose
-                visible: box.controller !== null && box.controller.suggestionsOpen
+                visible: !!box.controller && box.controller.suggestionsOpen
                 background: Rectangle {
                     radius: 8 * box.unit
                     color: AppStyle.surfaceContainer

@@ -27,7 +27,7 @@ Column {
     readonly property ClipboardText clipboard: ClipboardText {}
 
     // Pastes the clipboard's text over the selection, cut to what fits.
-    function pasteWithin() {
+    function pasteWithin(): void {
         const selected = areaText.selectionEnd - areaText.selectionStart
         const room = Math.max(0, area.maxLength - (areaText.length - selected))
         const whole = area.clipboard.length()
@@ -42,7 +42,7 @@ Column {
     }
 
     // The note above the field may be out of view in a long text: a toast says it too.
-    function tellCut() {
+    function tellCut(): void {
         LxHud.showToast(Texts.tArgs("wenbenZuiduo", [String(area.maxLength)], Texts.lang), 3)
     }
 

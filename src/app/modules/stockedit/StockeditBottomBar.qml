@@ -7,7 +7,7 @@ Rectangle {
     id: bottomBar
     required property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
-    readonly property bool stored: controller !== null && controller.stored
+    readonly property bool stored: !!controller && controller.stored
 
     objectName: "bottomBar"
     height: 56 * unit

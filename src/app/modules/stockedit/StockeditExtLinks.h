@@ -33,10 +33,10 @@ struct StockeditExtLinksServices {
 class StockeditExtLinks : public vantora::BaseController {
     Q_OBJECT
     // The chosen links in their order: maps of linkId, name and icon.
-    Q_PROPERTY(QVariantList links READ links NOTIFY linksChanged)
-    Q_PROPERTY(QString code READ code NOTIFY codeChanged)
+    Q_PROPERTY(QVariantList links READ links NOTIFY linksChanged FINAL)
+    Q_PROPERTY(QString code READ code NOTIFY codeChanged FINAL)
     // The link buttons show for a mainland A-share (the quote's code, else the stored one).
-    Q_PROPERTY(bool showLinks READ showLinks NOTIFY codeChanged)
+    Q_PROPERTY(bool showLinks READ showLinks NOTIFY codeChanged FINAL)
 public:
     explicit StockeditExtLinks(StockeditExtLinksServices services, QObject* parent = nullptr);
     ~StockeditExtLinks() override;

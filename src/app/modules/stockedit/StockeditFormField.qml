@@ -47,7 +47,7 @@ TextField {
     }
     Connections {
         target: formField.controller
-        function onRequestInputFocus(name) {
+        function onRequestInputFocus(name: string): void {
             if (name === formField.inputKey)
                 formField.forceActiveFocus(Qt.OtherFocusReason)
         }

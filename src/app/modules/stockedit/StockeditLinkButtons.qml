@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantora
 
@@ -16,8 +17,6 @@ Row {
 
     Repeater {
         model: buttons.links && buttons.links.showLinks ? buttons.links.links : []
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
         delegate: IconButton {
             required property var modelData
             objectName: "extLinkButton_" + modelData.linkId
@@ -28,7 +27,6 @@ Row {
             tip: modelData.name
             onClicked: buttons.links.openExtLink(modelData.linkId)
         }
-        // qmllint enable unqualified
     }
 
     IconButton {
@@ -43,12 +41,12 @@ Row {
 
     Connections {
         target: buttons.links
-        function onRequestShowPicker(model) {
+        function onRequestShowPicker(model: QtObject): void {
             LxHud.showDialogJs(Qt.resolvedUrl("../../common/widget/ExtLinkPickerDialog.qml"),
                                { model: model })
         }
         // A field being typed in gives up the keys before a page or the picker opens.
-        function onRequestClearFocus() {
+        function onRequestClearFocus(): void {
             const focused = buttons.Window.activeFocusItem
             if (focused && focused.hasOwnProperty("cursorPosition"))
                 focused.focus = false

@@ -55,7 +55,7 @@ Column {
     }
     StockeditPlanRow {
         objectName: "peRow"
-        visible: section.controller !== null && section.controller.peRowShown
+        visible: !!section.controller && section.controller.peRowShown
         controller: section.controller
         labelKey: "shiyin"
         current: section.card.peTtm || ""

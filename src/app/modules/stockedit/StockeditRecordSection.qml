@@ -7,7 +7,7 @@ Column {
     id: section
     required property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
-    readonly property bool stored: controller !== null && controller.stored
+    readonly property bool stored: !!controller && controller.stored
     readonly property var figures: controller ? controller.figures : ({})
 
     spacing: 10 * unit
@@ -20,7 +20,7 @@ Column {
         property int value
         readonly property real unit: AppStyle.u(1, AppStyle.scale)
         objectName: "holdStatus" + value
-        chosen: controller !== null && controller.holdStatus === value
+        chosen: !!controller && controller.holdStatus === value
         text: Texts.t(key, Texts.lang)
         contentItem: Text {
             text: status.text

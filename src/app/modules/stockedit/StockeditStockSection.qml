@@ -8,7 +8,7 @@ Column {
     required property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property string separator: Texts.t("listSeparator", Texts.lang)
-    readonly property bool stored: controller !== null && controller.stored
+    readonly property bool stored: !!controller && controller.stored
     readonly property var card: controller ? controller.card : ({})
 
     spacing: 10 * unit
@@ -21,7 +21,7 @@ Column {
             width: 32 * section.unit
             height: 32 * section.unit
             iconSize: 18 * section.unit
-            visible: section.controller !== null
+            visible: !!section.controller
                      && (section.controller.quoteFound || section.stored)
             tip: Texts.t("refresh", Texts.lang)
             iconName: "refresh"
@@ -29,7 +29,7 @@ Column {
         }
         StockeditLinkButtons {
             anchors.verticalCenter: parent.verticalCenter
-            visible: section.controller !== null
+            visible: !!section.controller
                      && (section.controller.quoteFound || section.stored)
             links: section.controller ? section.controller.extLinks : null
             buttonSize: 32 * section.unit
@@ -41,7 +41,7 @@ Column {
         objectName: "noQuote"
         readonly property string notFound: section.controller ? section.controller.notFoundCode
                                                               : ""
-        visible: section.controller !== null && !section.controller.quoteFound
+        visible: !!section.controller && !section.controller.quoteFound
         text: notFound !== "" ? Texts.tArgs("gupiaodaimabucunzai", [notFound], Texts.lang)
                               : Texts.t("no", Texts.lang)
         color: notFound !== "" ? AppStyle.error : AppStyle.greyColor
@@ -53,7 +53,7 @@ Column {
     Rectangle {
         id: stockCard
         objectName: "stockCard"
-        visible: section.controller !== null && section.controller.quoteFound
+        visible: !!section.controller && section.controller.quoteFound
         width: parent.width
         height: cardColumn.implicitHeight + 20 * section.unit
         radius: 10 * section.unit
@@ -113,7 +113,7 @@ Column {
                 PlainText {
                     objectName: "aliasText"
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: section.controller !== null && section.controller.alias !== ""
+                    visible: !!section.controller && section.controller.alias !== ""
                     text: section.controller ? "(" + section.controller.alias + ")" : ""
                     font.pixelSize: 14 * section.unit
                     color: AppStyle.onSurfaceVariant
@@ -166,7 +166,7 @@ Column {
                 }
             }
             Row {
-                visible: section.controller !== null && section.controller.tagNames !== ""
+                visible: !!section.controller && section.controller.tagNames !== ""
                 spacing: 4 * section.unit
                 AppIcon {
                     anchors.verticalCenter: parent.verticalCenter
@@ -187,7 +187,7 @@ Column {
         Loader {
             id: cardMenu
             active: false
-            readonly property bool shown: item !== null && (item as Menu).visible
+            readonly property bool shown: !!item && (item as Menu).visible
             // Where the keys were; they go back there when the menu closes.
             property Item keysBefore: null
             function openAt(x: real, y: real, byKey: bool): void {

@@ -6,7 +6,7 @@ Rectangle {
     id: topBar
     required property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
-    readonly property bool stored: controller !== null && controller.stored
+    readonly property bool stored: !!controller && controller.stored
 
     objectName: "topBar"
     height: 52 * unit

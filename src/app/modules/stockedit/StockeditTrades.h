@@ -28,16 +28,16 @@ struct StockeditTradesServices {
 // it is gone.
 class StockeditTrades : public vantora::BaseController {
     Q_OBJECT
-    Q_PROPERTY(qint64 stockId READ stockId NOTIFY stockIdChanged)
-    Q_PROPERTY(
-        QString currentPrice READ currentPrice WRITE setCurrentPrice NOTIFY currentPriceChanged)
-    Q_PROPERTY(int count READ count NOTIFY tradesChanged)
-    Q_PROPERTY(vantora::StockTradeListModel* allTrades READ allTrades CONSTANT)
-    Q_PROPERTY(vantora::StockTradeListModel* incompleteTrades READ incompleteTrades CONSTANT)
-    Q_PROPERTY(vantora::StockTradeListModel* completedTrades READ completedTrades CONSTANT)
-    Q_PROPERTY(vantora::StockTradeListModel* filteredTrades READ filteredTrades CONSTANT)
-    Q_PROPERTY(QString filter READ filter NOTIFY filterChanged)
-    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(qint64 stockId READ stockId NOTIFY stockIdChanged FINAL)
+    Q_PROPERTY(QString currentPrice READ currentPrice WRITE setCurrentPrice NOTIFY
+                   currentPriceChanged FINAL)
+    Q_PROPERTY(int count READ count NOTIFY tradesChanged FINAL)
+    Q_PROPERTY(vantora::StockTradeListModel* allTrades READ allTrades CONSTANT FINAL)
+    Q_PROPERTY(vantora::StockTradeListModel* incompleteTrades READ incompleteTrades CONSTANT FINAL)
+    Q_PROPERTY(vantora::StockTradeListModel* completedTrades READ completedTrades CONSTANT FINAL)
+    Q_PROPERTY(vantora::StockTradeListModel* filteredTrades READ filteredTrades CONSTANT FINAL)
+    Q_PROPERTY(QString filter READ filter NOTIFY filterChanged FINAL)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged FINAL)
 public:
     static constexpr auto kFilterKey = "stockedit_trade_list_filter";
 

@@ -27,7 +27,7 @@ ColumnLayout {
 
     // Opens the trade dialog: `defaults` for a new trade ({} or {tradeType, openPrice,
     // openShares, remark}), or `trade` (a map of trades.tradeMap) to edit.
-    function openDialog(defaults, trade) {
+    function openDialog(defaults: var, trade: var): void {
         if (dialogId >= 0)
             LxHud.closeDialog(dialogId)
         pendingTrade = trade ? trade : null
@@ -35,19 +35,19 @@ ColumnLayout {
         editedId = trade ? trade.id : 0
         dialogId = LxHud.showDialogJs(tradeDialog, {})
     }
-    function editTrade(tradeId) {
+    function editTrade(tradeId: var): void {
         const trade = trades.tradeMap(tradeId)
         if (trade.id !== undefined)
             openDialog({}, trade)
     }
-    function openSheet() {
+    function openSheet(): void {
         trades.restoreFilter()
         sheetId = LxHud.showDialogJs(sheet, {}, { alignment: Qt.AlignBottom })
     }
 
     Connections {
         target: section.trades
-        function onSaved() {
+        function onSaved(): void {
             if (section.dialogId >= 0)
                 LxHud.closeDialog(section.dialogId)
             section.dialogId = -1
@@ -111,7 +111,7 @@ ColumnLayout {
         }
         DialogTextButton {
             objectName: "tradesListButton"
-            visible: section.trades !== null && section.trades.count > 0
+            visible: !!section.trades && section.trades.count > 0
             text: Texts.t("liebiao", Texts.lang)
             onClicked: section.openSheet()
         }
@@ -125,7 +125,7 @@ ColumnLayout {
     StockTradeListWithMore {
         objectName: "tradesList"
         Layout.fillWidth: true
-        visible: section.trades !== null && section.trades.incompleteTrades.count > 0
+        visible: !!section.trades && section.trades.incompleteTrades.count > 0
         model: section.trades ? section.trades.incompleteTrades : null
         maximum: 3
         delegate: card
@@ -135,7 +135,7 @@ ColumnLayout {
     Text {
         objectName: "tradesNoData"
         Layout.fillWidth: true
-        visible: section.trades === null || section.trades.incompleteTrades.count === 0
+        visible: !section.trades || section.trades.incompleteTrades.count === 0
         horizontalAlignment: Text.AlignHCenter
         topPadding: 8 * section.unit
         bottomPadding: 8 * section.unit

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Vantora
@@ -23,7 +24,7 @@ Rectangle {
 
     Component.onCompleted: Qt.callLater(() => closeButton.forceActiveFocus()) // qmllint disable type
 
-    function close() {
+    function close(): void {
         if (dialogId >= 0)
             LxHud.closeDialog(dialogId)
     }
@@ -79,14 +80,12 @@ Rectangle {
                 { key: "trade", title: "jiaoyi" },
                 { key: "history", title: "lishi" }
             ]
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: ChoiceSegment {
                 id: segment
                 required property var modelData
                 objectName: "filter_" + modelData.key
                 text: Texts.t(modelData.title, Texts.lang)
-                chosen: sheet.trades !== null && sheet.trades.filter === modelData.key
+                chosen: !!sheet.trades && sheet.trades.filter === modelData.key
                 implicitHeight: 36 * sheet.unit
                 implicitWidth: segment.implicitContentWidth + 20 * sheet.unit
                 contentItem: Text {
@@ -100,7 +99,6 @@ Rectangle {
                 background: null
                 onClicked: sheet.trades.setFilter(modelData.key)
             }
-            // qmllint enable unqualified
         }
     }
 
@@ -121,12 +119,8 @@ Rectangle {
         T.ScrollBar.vertical: ScrollBar {
             Accessible.name: Texts.t("jiaoyijilu", Texts.lang)
         }
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
-        footer: Item { height: 16 * sheet.unit }
-        // qmllint enable unqualified
-        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-        // qmllint disable unqualified
+        // Room under the last card (a list in a bound file cannot make a footer in Qt 6.4).
+        bottomMargin: 16 * sheet.unit
         delegate: StockTradeItem {
             required property var model
             width: list.width
@@ -137,7 +131,6 @@ Rectangle {
             onEditClicked: sheet.editRequested(model.tradeId)
             onDeleteClicked: sheet.trades.deleteTrade(model.tradeId)
         }
-        // qmllint enable unqualified
     }
 
     Text {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Vantora
@@ -23,9 +24,9 @@ Item {
 
     Connections {
         target: page.controller
-        function onRequestCodeFocus() { if (searchField.visible) searchField.focusInput() }
-        function onRequestClearFocus() { page.forceActiveFocus() }
-        function onTradeDialogRequested(defaults) { tradesSection.openDialog(defaults, null) }
+        function onRequestCodeFocus(): void { if (searchField.visible) searchField.focusInput() }
+        function onRequestClearFocus(): void { page.forceActiveFocus() }
+        function onTradeDialogRequested(defaults: var): void { tradesSection.openDialog(defaults, null) }
     }
 
     Shortcut {
@@ -85,7 +86,7 @@ Item {
                 id: searchField
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(280 * page.unit, parent.width)
-                visible: !(page.controller !== null && page.controller.stored)
+                visible: !(!!page.controller && page.controller.stored)
                 controller: page.controller
             }
             StockeditStockSection {

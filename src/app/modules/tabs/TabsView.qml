@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Layouts
@@ -105,8 +106,6 @@ Item {
         // Normal mode: the two page buttons, spread evenly around the notch.
         Repeater {
             model: frame.operating ? [] : [ { icon: "chart", tip: "gupiao" }, { icon: "note", tip: "biji" } ]
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: ChoiceTab {
                 id: pageTab
                 required property var modelData
@@ -130,21 +129,18 @@ Item {
                 contentItem: Item {
                     AppIcon {
                         anchors.centerIn: parent
-                        name: modelData.icon
+                        name: pageTab.modelData.icon
                         size: 30 * frame.unit
                         color: pageTab.chosen ? AppStyle.chosenColor : frame.idleColor
                     }
                 }
                 onClicked: frame.controller.clickTab(index)
             }
-            // qmllint enable unqualified
         }
 
         // Operation mode: select all and back.
         Repeater {
             model: frame.operating ? ["allcheck", "back"] : []
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
             delegate: ToolButton {
                 required property string modelData
                 required property int index
@@ -163,7 +159,6 @@ Item {
                 Accessible.onPressAction: clicked()
                 onClicked: frame.controller.clickOpTab(index)
             }
-            // qmllint enable unqualified
         }
     }
 
@@ -240,7 +235,7 @@ Item {
     Connections {
         target: frame.controller
         // The second Back within the time limit closes the window, and with it the app.
-        function onCloseRequested() {
+        function onCloseRequested(): void {
             const window = frame.Window.window
             if (window)
                 window.close()

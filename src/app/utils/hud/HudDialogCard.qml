@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Vantora
 
@@ -34,7 +35,7 @@ Rectangle {
     Keys.onBacktabPressed: if (buttonAt(-1)) buttonAt(-1).forceActiveFocus(Qt.BacktabFocusReason)
 
     // The button at `i`, counted round (-1 is the last); null while there is none.
-    function buttonAt(i) {
+    function buttonAt(i: int): var {
         const n = buttonRepeater.count
         return n > 0 ? buttonRepeater.itemAt(((i % n) + n) % n) : null
     }
@@ -125,8 +126,6 @@ Rectangle {
             Repeater {
                 id: buttonRepeater
                 model: card.buttons
-                // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-                // qmllint disable unqualified
                 delegate: DialogTextButton {
                     required property int index
                     required property string modelData
@@ -139,7 +138,6 @@ Rectangle {
                                ? LxHud.saveBottomInput(card.dialogId, promptField.text)
                                : LxHud.tapButton(card.dialogId, index)
                 }
-                // qmllint enable unqualified
             }
         }
     }

@@ -44,7 +44,7 @@ struct HudDialog {
 // plays, flagged `closing`, and no longer counts as open.
 class HudDialogModel : public QAbstractListModel {
     Q_OBJECT
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
 public:
     enum Role {
         DialogIdRole = Qt::UserRole + 1,

@@ -61,7 +61,7 @@ Item {
             onClosingChanged: if (closing) giveFocusBack()
             Component.onDestruction: giveFocusBack()
 
-            function giveFocusBack() {
+            function giveFocusBack(): void {
                 const back = focusBefore
                 focusBefore = null
                 if (!back || !back.visible)
@@ -95,13 +95,13 @@ Item {
                 focus: true
                 readonly property real slide: 1 - entry.progress
                 x: {
-                    const free = host.width - width
+                    var free = host.width - width
                     if (entry.alignment & Qt.AlignLeft) return -slide * width
                     if (entry.alignment & Qt.AlignRight) return free + slide * width
                     return free / 2
                 }
                 y: {
-                    const free = host.height - height
+                    var free = host.height - height
                     if (entry.centred) return free / 2
                     if (entry.alignment & Qt.AlignTop) return -slide * height
                     return free + slide * height
