@@ -419,13 +419,16 @@ void HomestockListModel::applyPending(qsizetype rows) {
         m_rows[i] = std::move(m_pending[i]);
     }
     m_pendingFrom = end;
-    if (m_pendingFrom >= m_pendingAt.size()) {
+    const bool taken = m_pendingFrom >= m_pendingAt.size();
+    if (taken) {
         m_pending = {};
         m_pendingAt = {};
         m_pendingFrom = 0;
     }
     emitChangedRanges(changed);
     emitChangedRanges(requoted, {CurrentPriceRole, MetricsRole, ConditionLinesRole, TimeTextRole});
+    if (taken)
+        Q_EMIT pendingTaken();
 }
 
 void HomestockListModel::continuePending() {

@@ -71,8 +71,13 @@ public:
     // The language changed: the views ask again for the texts built from it.
     void retranslate();
 
+    // A long reload is still being taken in slices (its replaced rows are still held).
+    bool hasPending() const { return !m_pendingAt.isEmpty(); }
+
 Q_SIGNALS:
     void countChanged();
+    // The slices of a long reload are all taken.
+    void pendingTaken();
 
 private:
     struct Run {
