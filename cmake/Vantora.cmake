@@ -45,8 +45,10 @@ function(vantora_add_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
+    # The tests' desktop speaks Chinese (LANGUAGE), the language a first start then shows; the
+    # C locale keeps every other locale-dependent format fixed.
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LC_ALL=C.UTF-8;QT_QUICK_BACKEND=software")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LC_ALL=C.UTF-8;LANGUAGE=zh_CN;QT_QUICK_BACKEND=software")
 endfunction()
 
 # vantora_add_bench(<name> SOURCES <file>... LIBS <target>...)

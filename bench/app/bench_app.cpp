@@ -208,6 +208,7 @@ BENCHMARK(BM_StartupToRows)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Arg(50000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

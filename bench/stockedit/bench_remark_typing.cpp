@@ -101,7 +101,7 @@ void BM_RemarkTyping(benchmark::State& state) {
     state.counters["ratio"] = floorKey > 0 ? key / floorKey : 0;
 }
 BENCHMARK(BM_RemarkTyping)
-    ->ArgsProduct({{1000, 4000, 16000, 64000, 256000, 1024 * 1024}, {1, 0}})
+    ->ArgsProduct({{1000, 4000, 10000, 16000, 64000, 256000, 1024 * 1024}, {1, 0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);

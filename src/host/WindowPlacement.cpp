@@ -88,6 +88,15 @@ void WindowPlacement::restore() {
         m_window->setWindowStates(Qt::WindowMaximized);
 }
 
+void WindowPlacement::bringToFront() {
+    const Qt::WindowStates states = m_window->windowStates();
+    if (states & Qt::WindowMinimized)
+        m_window->setWindowStates(states & ~Qt::WindowMinimized);
+    m_window->setVisible(true);
+    m_window->raise();
+    m_window->requestActivate();
+}
+
 void WindowPlacement::save() {
     if (!m_settings)
         return;

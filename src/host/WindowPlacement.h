@@ -23,6 +23,11 @@ struct Placement {
     QSize minimumSize;
 };
 
+// The size of the first start, before anything is saved: room for the list with a page beside
+// it (the two columns need 960 logical px), on screens from 1280×800 up; placeWindow() shrinks it
+// to fit smaller ones.
+inline constexpr QSize kFirstStartSize{1200, 800};
+
 // `screens` are the available areas (panels excluded), the primary screen first. The window goes
 // on the screen that holds most of its saved frame, or the primary one; it is made to fit that
 // area, frame included, and moved fully into it. Without a saved state it opens at
@@ -39,8 +44,13 @@ class WindowPlacement : public QObject {
 public:
     WindowPlacement(QWindow* window, QSettings* settings, QSize defaultSize, QSize minimumSize);
 
+    // Before the window is shown: its size, place and maximised state. Show it with
+    // setVisible(true): show() would make it a normal window again.
     void restore();
     void save();
+    // Brings the window to the front as it is (a later start of the program asked for it): a
+    // minimised window comes back in the state it had, a maximised one stays maximised.
+    void bringToFront();
 
     static std::optional<SavedPlacement> load(QSettings& settings);
     static void store(QSettings& settings, const SavedPlacement& placement);

@@ -27,6 +27,9 @@
 
 namespace {
 
+static_assert(kFirstStartSize.width() >= vantora::Navigator::kTwoColumnWidth,
+              "the first start opens in two columns where the screen allows it");
+
 // Hidden options for checks and pictures of the running program.
 struct Diagnostics {
     bool selfTest = false;
@@ -150,13 +153,14 @@ int main(int argc, char* argv[]) {
     view.setTitle(QStringLiteral("vantora"));
     // Pictures and checks start from the same place every time and leave no trace.
     auto* placement = new WindowPlacement(&view, diagnosing ? nullptr : windowSettings.get(),
-                                          QSize(460, 860), QSize(360, 560));
+                                          kFirstStartSize, QSize(360, 560));
     placement->restore();
-    QObject::connect(deepLinks, &SingleInstance::activationRequested, &view, [&view] {
-        view.show();
-        view.raise();
-        view.requestActivate();
-    });
+    // Measurements run in the bench's floor window size (bench/app/floor_window.cpp), so the
+    // two draw the same area and their ratio compares like with like.
+    if (measuring)
+        view.resize(460, 860);
+    QObject::connect(deepLinks, &SingleInstance::activationRequested, placement,
+                     &WindowPlacement::bringToFront);
 
     DesktopConnectivity connectivity;
     DesktopDeviceInfo deviceInfo;
@@ -270,7 +274,8 @@ int main(int argc, char* argv[]) {
     }
     vantora::startApp(&view, std::move(options));
     const int code = app.exec();
-    // Quitting with the window still open (Ctrl+Q) did not go through its close.
+    // Quitting with the window still open (the second Back, the end of the session) did not go
+    // through its close.
     if (view.isVisible())
         placement->save();
     // Unsaved cache writes reach the disk before the process ends.

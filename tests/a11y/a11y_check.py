@@ -436,6 +436,7 @@ EDITOR_NAMES = {
            "clear": "Clear", "reload": "Refresh", "links": "Select related links",
            "alias": "Edit Alias", "buy": "Buy", "sale": "Sell", "reason": "Reason",
            "tosave": "Save holding record to trade list", "cost": "Holding cost price",
+           "heldshares": "Holding shares",
            "remarks": "Remarks", "event": "Event Record", "trades": "Trade", "list": "List",
            "add": "Add", "note": "Note", "modify": "Modify", "holding": "Holding",
            "collect": "Collect", "open": "Open", "closing": "Close", "plan": "Plan",
@@ -446,7 +447,8 @@ EDITOR_NAMES = {
     "zh": {"code": "请输入股票代码", "title": "股票", "save": "保存", "done": "完成",
            "clear": "清空", "reload": "刷新", "links": "选择关联链接", "alias": "编辑别名",
            "buy": "买", "sale": "卖", "reason": "理由", "tosave": "将持有记录存入交易列表",
-           "cost": "持有成本价", "remarks": "备注", "event": "事件记录", "trades": "交易",
+           "cost": "持有成本价", "heldshares": "持有股数", "remarks": "备注", "event": "事件记录",
+           "trades": "交易",
            "list": "列表", "add": "新增", "note": "笔记", "modify": "修改", "holding": "持有",
            "collect": "收藏", "open": "开仓", "closing": "平仓", "plan": "计划", "price": "价格",
            "shares": "股数", "cancel": "取消", "sure": "确定", "tradedate": "交易日期",
@@ -829,10 +831,11 @@ class Checks:
         seen = self.tab_round(("text", e["code"]))
         names = [nm for _, nm in seen]
         plan = [e["buy"], e["sale"], e["reason"]]
-        want = plan * 3 + [e["tosave"], e["cost"], e["remarks"], e["event"], e["add"],
-                           e["add"], n["back"], e["save"], e["done"], e["code"]]
+        want = plan * 3 + [e["tosave"], e["cost"], e["heldshares"], e["remarks"], e["event"],
+                           e["add"], e["add"], n["back"], e["save"], e["done"], e["code"]]
         self.check(names == want, "Tab walks the editor in reading order and comes round", names)
-        self.check(all(r == "text" for r, nm in seen if nm in plan + [e["cost"], e["remarks"]]),
+        self.check(all(r == "text" for r, nm in seen
+                       if nm in plan + [e["cost"], e["heldshares"], e["remarks"]]),
                    "the inputs are texts", seen)
         self.key("shift+Tab")
         self.check(self.wait_focus(e["done"], "push button"), "Shift+Tab goes back",

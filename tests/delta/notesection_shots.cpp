@@ -1,5 +1,6 @@
-// Screenshots of the editor's notes section (a note with colours, links, a list, an image, a time
-// stamp; then no note) in both themes and both languages: notesection_shots <output dir>.
+// Screenshots of the editor's notes section (a note with colours, links, a list, images, a web
+// image not loaded, a time stamp; then no note) in both themes and both languages:
+// notesection_shots <output dir>.
 
 #include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
@@ -15,14 +16,12 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QTest>
 
 using namespace vantora;
 
 int main(int argc, char** argv) {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     QImage chart(160, 90, QImage::Format_RGB32);
@@ -38,7 +37,8 @@ int main(int argc, char** argv) {
             R"({"insert":"。\n"},{"insert":{"timeStamp":"2024-05-06 09:15:00"}},{"insert":" 开盘前计划\n先卖一半"},)"
             R"({"attributes":{"list":"bullet"},"insert":"\n"},{"insert":"<b>不是标记</b>"},)"
             R"({"attributes":{"list":"bullet"},"insert":"\n"},{"insert":{"image":"%1"}},)"
-            R"({"insert":{"image":"/nowhere.png"}},{"insert":{"video":"https://e.com/v.mp4"}},{"insert":"\n"}])")
+            R"({"insert":{"image":"/nowhere.png"}},{"insert":{"video":"https://e.com/v.mp4"}},)"
+            R"({"insert":{"image":"https://example.com/k.png"}},{"insert":"\n"}])")
             .arg(chartPath);
     for (const bool dark : {false, true})
         for (const bool zh : {true, false}) {

@@ -96,6 +96,31 @@ private Q_SLOTS:
         QVERIFY(inside);
     }
 
+    // The first start opens the program's size where the screen holds it: wide enough for two
+    // columns (960 logical px) on every common desktop screen, shrunk on smaller ones.
+    void firstStartAtDesktopSize_data() {
+        QTest::addColumn<QRect>("screen"); // available area
+        QTest::addColumn<QRect>("expected");
+
+        QTest::addRow("1920×1080, bottom panel")
+            << QRect(0, 0, 1920, 1044) << QRect(360, 122, 1200, 800);
+        QTest::addRow("1920×1080 at 125%%") << QRect(0, 0, 1536, 816) << QRect(168, 8, 1200, 800);
+        QTest::addRow("1366×768, top panel") << QRect(0, 32, 1366, 736) << QRect(83, 32, 1200, 736);
+        QTest::addRow("1280×800") << QRect(0, 0, 1280, 800) << QRect(40, 0, 1200, 800);
+        QTest::addRow("1024×600: narrower, still two columns")
+            << QRect(0, 0, 1024, 600) << QRect(0, 0, 1024, 600);
+        QTest::addRow("800×600: one column") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    }
+    void firstStartAtDesktopSize() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, expected);
+        const Placement placement =
+            placeWindow({screen}, std::nullopt, kFirstStartSize, kMinimum, QMargins());
+        QCOMPARE(placement.geometry, expected);
+        QVERIFY(screen.contains(placement.geometry));
+        QCOMPARE(placement.geometry.width() >= 960, screen.width() >= 960);
+    }
+
     // Closing the window saves its place; the next start opens there, maximised if it was.
     void restoresWhatWasLeft_data() {
         QTest::addColumn<bool>("maximize");
@@ -139,8 +164,10 @@ private Q_SLOTS:
         placement->restore();
         QCOMPARE(again.geometry(), normal);
         QCOMPARE(bool(again.windowStates() & Qt::WindowMaximized), maximize);
-        again.show();
+        // Shown as the application shows it (show() would drop the maximised state).
+        again.setVisible(true);
         QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(bool(again.windowStates() & Qt::WindowMaximized), maximize);
         if (!maximize)
             QCOMPARE(again.geometry(), normal);
     }

@@ -72,8 +72,9 @@ class TestClosing : public QObject {
         else
             key(Qt::Key_Q, Qt::ControlModifier);
     }
-    // Presses the reply's button on the question on screen, once it is there.
-    void answer(Reply reply) {
+    // Presses the reply's button on the question on screen, once it is there; then waits for the
+    // question to go unless something may take its place at once (`thenGone` false).
+    void answer(Reply reply, bool thenGone = true) {
         QTRY_COMPARE(hud()->dialogCount(), 1);
         QQuickItem* dialog =
             findItem(view()->contentItem(), QStringLiteral("dialog_%1").arg(hud()->topDialogId()));
@@ -83,7 +84,8 @@ class TestClosing : public QObject {
         QQuickItem* button = findItem(dialog, QStringLiteral("dialogButton%1").arg(int(reply)));
         QTRY_VERIFY(button && button->isVisible() && button->opacity() == 1);
         click(button);
-        QTRY_COMPARE(hud()->dialogCount(), 0);
+        if (thenGone)
+            QTRY_COMPARE(hud()->dialogCount(), 0);
     }
 
     static StockItem stored(const QString& code) {
@@ -257,8 +259,9 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([&] { databases->useDatabase(working, workingPath); });
 
         view()->close();
-        answer(Reply::Save);
+        answer(Reply::Save, false);
         // The failure stays on screen until the user has read it.
+        QTRY_VERIFY(hud()->topDialogKind() == QLatin1String("error"));
         QTRY_COMPARE(hud()->dialogCount(), 1);
         QQuickItem* failure =
             findItem(view()->contentItem(), QStringLiteral("dialog_%1").arg(hud()->topDialogId()));

@@ -17,7 +17,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,7 +74,6 @@ private:
 
 void TestExtLinkDialog::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
 }
 
 void TestExtLinkDialog::init() {

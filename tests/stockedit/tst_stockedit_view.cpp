@@ -15,6 +15,7 @@
 #include "common/database/DatabaseManager.h"
 #include "common/database/StockOps.h"
 #include "common/database/TradeOps.h"
+#include "common/langs/TranslationLibrary.h"
 #include "common/services/StockNameService.h"
 #include "main/ServiceRegistry.h"
 #include "modules/homestock/HomestockController.h"
@@ -141,6 +142,7 @@ private Q_SLOTS:
         m_quotes = std::make_unique<LoopbackServer>(
             [this](const QByteArray& target) { return quoteServiceAnswer(target, m_records); });
         m_app.setQuoteHost(m_quotes->baseUrl());
+        m_app.chooseLanguage(QLocale(QLocale::Chinese, QLocale::China));
 
         // One stored stock with a plan, a holding and an alias.
         auto seed = [](AppDatabase& db) -> QCoro::Task<void> {
@@ -247,11 +249,30 @@ private Q_SLOTS:
     // Enter in the code field searches what is typed when no suggestion is marked. A code the
     // service does not know says so on the card; text that cannot be a code is not sent and
     // the field says why, keeping the keys.
+    // A new stock's editor: the shares field is there from the start; the bottom bar's buttons
+    // are disabled and say why, to a screen reader and on hover.
+    void newStockSaysWhatWaitsForTheSave() {
+        openNew();
+        QQuickItem* shares = item(QStringLiteral("input_rHoldShares"));
+        QVERIFY(shares && shares->isVisible());
+        QQuickItem* collect = item(QStringLiteral("collectButton"));
+        QVERIFY(collect && !collect->isEnabled());
+        QAccessible::setActive(true);
+        QAccessibleInterface* said = QAccessible::queryAccessibleInterface(collect);
+        QVERIFY(said);
+        QCOMPARE(said->text(QAccessible::Description),
+                 vantora::tr(QStringLiteral("baocunhoukeyong")));
+        QQuickItem* tip = item(QStringLiteral("bottomBarTip"));
+        QVERIFY(tip);
+        QTest::mouseMove(view(), centreOf(collect));
+        QTRY_VERIFY(tip->property("active").toBool());
+    }
+
     void enterSearchesTheCode_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("quoteCode"); // empty: none found
         QTest::addColumn<bool>("sent");
-        QTest::addColumn<QString>("says"); // under the field, or on the card when sent
+        QTest::addColumn<QString>("says"); // text key: under the field, or on the card
         QTest::addRow("code without suggestions") << "688981"
                                                   << "sh688981" << true << "";
         QTest::addRow("full-width digits") << "６８８９８１"
@@ -259,12 +280,11 @@ private Q_SLOTS:
         QTest::addRow("hong kong") << "00700"
                                    << "hk00700" << true << "";
         QTest::addRow("unknown code") << "sh999999"
-                                      << "" << true << "未找到股票代码 sh999999";
+                                      << "" << true << "gupiaodaimabucunzai";
         QTest::addRow("garbage") << "abc!@#"
-                                 << "" << false << "不是股票代码，请输入如 600519、00700 或 AAPL";
-        QTest::addRow("a sentence")
-            << "贵州 茅台"
-            << "" << false << "不是股票代码，请输入如 600519、00700 或 AAPL";
+                                 << "" << false << "bushigupiaodaima";
+        QTest::addRow("a sentence") << "贵州 茅台"
+                                    << "" << false << "bushigupiaodaima";
     }
     void enterSearchesTheCode() {
         QFETCH(QString, typed);
@@ -281,7 +301,7 @@ private Q_SLOTS:
         if (!sent) {
             QQuickItem* problem = item(QStringLiteral("codeProblem"));
             QTRY_VERIFY(problem && problem->isVisible());
-            QCOMPARE(problem->property("text").toString(), says);
+            QCOMPARE(problem->property("text").toString(), vantora::tr(says));
             QVERIFY(field()->hasActiveFocus());
             QTest::qWait(200);
             QCOMPARE(m_quotes->targets().size(), before);
@@ -297,7 +317,7 @@ private Q_SLOTS:
         QQuickItem* none = item(QStringLiteral("noQuote"));
         QCOMPARE(none->isVisible(), quoteCode.isEmpty());
         if (quoteCode.isEmpty())
-            QCOMPARE(none->property("text").toString(), says);
+            QCOMPARE(none->property("text").toString(), vantora::trArgs(says, {typed}));
     }
 
     // The suggestions know the forms the list shows: market prefixes and Hong Kong codes.
@@ -338,7 +358,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("says");   // label:reason, the keys of the line under the row
         QTest::addRow("thousands") << "pPriceBuy"
                                    << "1,000"
                                    << "1000"
@@ -358,15 +378,15 @@ private Q_SLOTS:
         QTest::addRow("word") << "pPriceBuy"
                               << "abc"
                               << ""
-                              << "买: 请输入数字，如 1000 或 12.5";
+                              << "buy:shuzigeshicuowu";
         QTest::addRow("negative price") << "pMarketCapSale"
                                         << "-12"
                                         << ""
-                                        << "卖: 不能为负数";
+                                        << "sale:bunengweifushu";
         QTest::addRow("decimal comma") << "rBuyPrice"
                                        << "12,5"
                                        << ""
-                                       << "持有成本价: 逗号只用于每三位分隔（1,000），小数请用“.”";
+                                       << "chiyouchengbenjia:qianweifengefu";
     }
     void typedNumbers() {
         QFETCH(QString, input);
@@ -411,8 +431,10 @@ private Q_SLOTS:
                                       : input;
             QQuickItem* problem = item(QStringLiteral("problem_") + first);
             QVERIFY(problem && problem->isVisible());
-            QCOMPARE(problem->property("text").toString(), says);
-            QTRY_VERIFY(hud()->toastText().endsWith(QStringLiteral("，未保存")));
+            const QStringList keys = says.split(u':');
+            QCOMPARE(problem->property("text").toString(),
+                     vantora::tr(keys[0]) + ": " + vantora::tr(keys[1]));
+            QTRY_VERIFY(hud()->toastText().contains(vantora::tr(keys[1])));
             QTRY_VERIFY(box->hasActiveFocus());
             QCOMPARE(nav()->depth(), 2);
             QCOMPARE(column(), before);
@@ -558,6 +580,39 @@ private Q_SLOTS:
         QCOMPARE(nav()->depth(), 2);
     }
 
+    // A plan point takes a number's length: a long paste is cut with a toast that says so, and
+    // Ctrl+S stores what the field shows.
+    void longNumberField() {
+        QGuiApplication::clipboard()->setText(QString(1024 * 1024, u'1'));
+        backToList();
+        StockItem original;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                original = r;
+        QVERIFY(nav()->toNamed(QStringLiteral("/stockedit"), QVariant::fromValue(original)));
+        QTRY_COMPARE(nav()->top()->visibleFraction(), 1.0);
+        QQuickItem* buy = item(QStringLiteral("input_pPriceBuy"));
+        QTRY_VERIFY(buy && buy->isVisible());
+        buy->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(buy->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_V, Qt::ControlModifier);
+        const QString shown = buy->property("text").toString();
+        QCOMPARE(shown, QString(32, u'1'));
+        QTRY_VERIFY(hud()->toastVisible());
+        QVERIFY(hud()->toastText().contains(QStringLiteral("32")));
+        key(Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!editor()->property("saving").toBool());
+        std::optional<QString> stored;
+        for (const StockItem& r : rows())
+            if (r.code == QLatin1String("sh600519"))
+                stored = r.pPriceBuy;
+        QCOMPARE(stored, std::optional<QString>(shown));
+        backToList();
+        QVERIFY(testsupport::awaitTask(services().get<DatabaseManager>()->database()->run(
+            StockOps::updateStockWithOp, original)));
+    }
+
     void longTextFields_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("limit");
@@ -610,6 +665,12 @@ private Q_SLOTS:
         QCOMPARE(shown, big.left(limit));
         QVERIFY(note->isVisible());
         QVERIFY(note->property("text").toString().contains(QString::number(limit)));
+        QVERIFY(hud()->toastVisible());
+        QCOMPARE(hud()->toastText(), note->property("text").toString());
+        if (const QString out = qEnvironmentVariable("STOCKEDIT_SHOTS"); !out.isEmpty()) {
+            QTest::qWait(300);
+            view()->grabWindow().save(out + "/cut_" + field + ".png");
+        }
         // A key past the limit is not taken either.
         type("7");
         QCOMPARE(input->property("text").toString(), shown);

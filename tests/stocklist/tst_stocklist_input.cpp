@@ -5,6 +5,7 @@
 #include "QuickItems.h"
 #include "RealApp.h"
 
+#include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/StockOps.h"
@@ -14,7 +15,10 @@
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -345,6 +349,89 @@ private Q_SLOTS:
         QTRY_COMPARE(stockController()->property(qPrintable(property)), before);
         QTRY_COMPARE(rowCount(), kRows);
         QVERIFY(target->hasActiveFocus());
+    }
+
+    // A right-click in a text field opens its menu of edits, worded in the language shown; each
+    // entry acts on the field (and the clipboard) with the field's selection, with the mouse or
+    // the keys, and the keys go back to the field when it closes.
+    void textFieldMenu() {
+        backToBareList();
+        QGuiApplication::clipboard()->clear();
+        QQuickItem* field = search();
+        QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(field));
+        QTRY_VERIFY(field->hasActiveFocus());
+        type(QStringLiteral("6005"));
+        auto entry = [this](const char* name) {
+            return findItem(view()->contentItem(), QLatin1String("editMenu_") + name);
+        };
+        auto menuOpen = [&] {
+            QQuickItem* cut = entry("cut");
+            return cut && cut->isVisible() && cut->opacity() > 0;
+        };
+        // Opens the menu with a right-click in the field, then chooses `name` with the mouse.
+        auto choose = [&](const char* name) {
+            QTest::mouseClick(view(), Qt::RightButton, {}, centreOf(field));
+            if (!QTest::qWaitFor(menuOpen))
+                return false;
+            QTest::qWait(200); // its opening fade
+            QQuickItem* chosen = entry(name);
+            if (!chosen->isEnabled())
+                return false;
+            QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(chosen));
+            return QTest::qWaitFor([&] { return !menuOpen(); });
+        };
+        auto text = [field] { return field->property("text").toString(); };
+        auto selected = [field] { return field->property("selectedText").toString(); };
+
+        // What it offers with no selection, in both languages.
+        const struct {
+            const char* locale;
+            QStringList words;
+        } languages[] = {{"en_US", {"Cut", "Copy", "Paste", "Select all", "Undo"}},
+                         {"zh_CN", {"剪切", "复制", "粘贴", "全选", "撤销"}}};
+        for (const auto& language : languages) {
+            services().get<GlobalService>()->changeLocale(
+                QLocale(QString::fromLatin1(language.locale)));
+            QTest::mouseClick(view(), Qt::RightButton, {}, centreOf(field));
+            QTRY_VERIFY(menuOpen());
+            const char* names[] = {"cut", "copy", "paste", "selectAll", "undo"};
+            for (int i = 0; i < 5; ++i)
+                QTRY_COMPARE(entry(names[i])->property("text").toString(), language.words[i]);
+            QVERIFY(!entry("cut")->isEnabled());
+            QVERIFY(!entry("copy")->isEnabled());
+            QVERIFY(!entry("paste")->isEnabled()); // nothing on the clipboard
+            QVERIFY(entry("selectAll")->isEnabled());
+            QTest::keyClick(view(), Qt::Key_Escape);
+            QTRY_VERIFY(!menuOpen());
+            QTRY_VERIFY(field->hasActiveFocus());
+            QCOMPARE(text(), QStringLiteral("6005"));
+        }
+
+        QVERIFY(choose("selectAll"));
+        QTRY_COMPARE(selected(), QStringLiteral("6005"));
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(choose("copy"));
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("6005"));
+        QCOMPARE(text(), QStringLiteral("6005"));
+        QVERIFY(choose("cut"));
+        QTRY_COMPARE(text(), QString());
+        QVERIFY(choose("paste"));
+        QTRY_COMPARE(text(), QStringLiteral("6005"));
+        QVERIFY(choose("undo"));
+        QTRY_COMPARE(text(), QString());
+        QVERIFY(field->hasActiveFocus());
+
+        // From the keyboard: the Menu key opens it, Down walks to Paste, Enter pastes.
+        QTest::keyClick(view(), Qt::Key_Menu);
+        QTRY_VERIFY(menuOpen());
+        QTest::qWait(200);
+        QTest::keyClick(view(), Qt::Key_Down);
+        QTRY_VERIFY(entry("paste")->property("highlighted").toBool());
+        QTest::keyClick(view(), Qt::Key_Return);
+        QTRY_VERIFY(!menuOpen());
+        QTRY_COMPARE(text(), QStringLiteral("6005"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTRY_COMPARE(rowCount(), 1); // the pasted code searches as typed
     }
 
     void stalledServerNeverFreezes_data() {

@@ -98,11 +98,31 @@ private Q_SLOTS:
 
     void cleanupTestCase() { m_app.stop(); }
 
-    // The row menu, the drawer and the tag pop-up are built when they first open: a swipe from
-    // the left edge opens the drawer before it exists, and each then works as always.
+    // The first page is drawn by the app's own controls: no ripple, shadow, glow or shader item
+    // of a style anywhere in the window, and no text field menu before one is asked for.
+    void firstPageHasNoStyleEffects() {
+        QStringList found;
+        const QList<QObject*> all = view()->contentItem()->findChildren<QObject*>();
+        for (QObject* o : all) {
+            const QString type = QString::fromLatin1(o->metaObject()->className());
+            for (const char* banned :
+                 {"Ripple", "Material", "ShaderEffect", "Glow", "Shadow", "Elevation"})
+                if (type.contains(QLatin1String(banned)))
+                    found << type;
+            if (o->objectName().startsWith(QLatin1String("editMenu_")))
+                found << o->objectName();
+        }
+        QVERIFY(all.size() > 100); // the page is there
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(", ")));
+    }
+
+    // The row menu, the drawer, the tag pop-up and the drop-downs' menus are built when they
+    // first open: a swipe from the left edge opens the drawer before it exists, and each then
+    // works as always.
     void hiddenPopupsAreBuiltOnFirstUse() {
         QObject* root = view()->rootObject();
-        for (const char* name : {"rowMenu", "drawer", "tagPop"})
+        for (const char* name :
+             {"rowMenu", "drawer", "tagPop", "orderChooserMenu", "sortChooserMenu"})
             QVERIFY2(!root->findChild<QObject*>(QLatin1String(name)), name);
         auto drawerOpen = [] { return controller()->property("drawerOpen").toBool(); };
         auto popup = [root](const char* name) {
@@ -134,6 +154,15 @@ private Q_SLOTS:
         QTRY_VERIFY(!popup("tagPop"));
         QTRY_VERIFY(filter->hasActiveFocus());
         QVERIFY(!menu());
+
+        QTest::mouseClick(view(), Qt::LeftButton, {},
+                          centreOf(item(QStringLiteral("orderChooser"))));
+        QTRY_VERIFY(popup("orderChooserMenu"));
+        QTest::keyClick(view(), Qt::Key_Escape);
+        QTRY_VERIFY(!root->findChild<QObject*>(QStringLiteral("orderChooserMenu"))
+                         ->property("visible")
+                         .toBool());
+        QVERIFY(!root->findChild<QObject*>(QStringLiteral("sortChooserMenu")));
     }
 
     // A right-click opens the row's menu and nothing else: every action shows its icon and its
@@ -359,9 +388,10 @@ private Q_SLOTS:
                 auto* popup = box->property("popup").value<QObject*>();
                 QTRY_VERIFY(popup->property("visible").toBool());
                 for (int j = 0; j < titles.size(); ++j) {
-                    QQuickItem* entry =
-                        findItem(view()->contentItem(), "entry_" + QString::number(j));
-                    QVERIFY(entry);
+                    // The pop-up's list may make its entries a frame after it shows.
+                    QQuickItem* entry = nullptr;
+                    QTRY_VERIFY(
+                        (entry = findItem(view()->contentItem(), "entry_" + QString::number(j))));
                     auto* label = entry->property("contentItem").value<QQuickItem*>();
                     QVERIFY2(!label->property("truncated").toBool(), qPrintable(titles[j]));
                 }

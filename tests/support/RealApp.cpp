@@ -3,6 +3,7 @@
 #include "QuickItems.h"
 #include "TaskWait.h"
 
+#include "common/core/GlobalService.h"
 #include "common/core/LxCache.h"
 #include "common/database/AppDatabase.h"
 #include "main/AppEntry.h"
@@ -60,11 +61,19 @@ void RealApp::setDirectoryHost(const QString& url) {
     qputenv("VANTORA_DIRECTORY_HOST", url.toUtf8());
 }
 
-QQuickView* RealApp::create(QSize size) {
+void RealApp::chooseLanguage(const QLocale& locale) {
+    vantora::GlobalService settings;
+    settings.init(vantora::defaultPreferenceStore(&settings));
+    settings.changeLocale(locale);
+}
+
+QQuickView* RealApp::create(QSize size, const std::function<void(QQuickView*)>& prepare) {
     if (!m_folders.isValid())
         return nullptr;
     m_view = std::make_unique<QQuickView>();
     m_view->resize(size);
+    if (prepare)
+        prepare(m_view.get());
     vantora::startApp(m_view.get());
     return m_view.get();
 }
@@ -72,7 +81,8 @@ QQuickView* RealApp::create(QSize size) {
 bool RealApp::show(bool activate) {
     if (!m_view)
         return false;
-    m_view->show();
+    // As the application shows it: show() would drop a state set before (maximised).
+    m_view->setVisible(true);
     if (!QTest::qWaitForWindowExposed(m_view.get()))
         return false;
     if (!activate)

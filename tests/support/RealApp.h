@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QLocale>
 #include <QSize>
 #include <QString>
 
@@ -46,10 +47,15 @@ public:
     // Before start(): where quotes and the stock name directory are fetched.
     void setQuoteHost(const QString& url);
     void setDirectoryHost(const QString& url);
+    // Before start(): the language as if the user had chosen it, so what the screens say does not
+    // depend on the desktop the tests run on.
+    void chooseLanguage(const QLocale& locale);
 
     // The window at this size, the application started in it, not shown yet (null without a
-    // private folder).
-    QQuickView* create(QSize size = {460, 860});
+    // private folder). `prepare` sees the window before the application starts, as the host
+    // does when it places the window.
+    QQuickView* create(QSize size = {460, 860},
+                       const std::function<void(QQuickView*)>& prepare = {});
     // Shows the window of create() and waits until it is exposed and, when asked, active.
     bool show(bool activate = true);
     // create() and show().

@@ -4,7 +4,6 @@
 #include "TradesView.h"
 
 #include <QGuiApplication>
-#include <QQuickStyle>
 
 using namespace vantora;
 using namespace tradestest;
@@ -16,7 +15,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     Environment env;
     env.newDatabase();
     env.addTrade({.remark = "第一笔 <b>not bold</b>",

@@ -189,9 +189,18 @@ private Q_SLOTS:
         QCOMPARE(edited.openShares, std::optional<QString>("200"));
         QCOMPARE(edited.closePrice, std::optional<QString>("9.9"));
         QCOMPARE(edited.remark, std::optional<QString>("old"));
-        // Now complete: it left the incomplete list for the completed one.
+        // Now complete: it left the incomplete list for the completed one, and the toast says
+        // where it went rather than a bare "success".
         QCOMPARE(idsOf(trades->incompleteTrades()), QList<qint64>{other});
         QCOMPARE(idsOf(trades->completedTrades()), QList<qint64>{id});
+        QCOMPARE(env->hud.toastText(), vantora::tr(QStringLiteral("jiaoyiyipingcang")));
+
+        // Still open after an edit: the usual toast.
+        form.open(QStringLiteral("10"), trades->tradeMap(other), {});
+        form.setRemark(QStringLiteral("kept"));
+        trades->save(form.companionMap(), other);
+        QVERIFY(waitUntil([&] { return saved.size() >= 2 && !trades->busy(); }));
+        QCOMPARE(env->hud.toastText(), vantora::tr(QStringLiteral("success")));
     }
 
     // Delete asks first ("Are you sure to delete?"); cancelling keeps the trade, confirming

@@ -6,7 +6,6 @@
 
 #include "common/widget/StockTradeForm.h"
 
-#include <QQuickStyle>
 #include <QSignalSpy>
 
 using namespace vantora;
@@ -37,6 +36,11 @@ class TestTradeViews : public QObject {
     }
     void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
         QVERIFY(target);
+        // Where the item will be drawn: columns and layouts place what has just shown or grown
+        // before the next frame, and a click before that lands on whatever is there now.
+        QSignalSpy frame(win(), &QQuickWindow::frameSwapped);
+        win()->update();
+        QVERIFY(frame.wait());
         QTest::mouseClick(win(), button, {}, centreOf(target));
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(win(), k, m); }
@@ -78,7 +82,6 @@ class TestTradeViews : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
         setCurrentLanguage(QStringLiteral("zh_CN"));
         env = std::make_unique<Environment>();
         env->newDatabase();
@@ -221,8 +224,8 @@ private Q_SLOTS:
         typeText(typed);
         QQuickItem* problem = item(QStringLiteral("tradeProblem"));
         QVERIFY(problem);
-        QCOMPARE(problem->isVisible(), stored.isEmpty());
-        QCOMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
+        QTRY_COMPARE(problem->isVisible(), stored.isEmpty());
+        QTRY_COMPARE(item(input)->property("problemKey").toString().isEmpty(), !stored.isEmpty());
 
         QSignalSpy saved(trades.get(), &StockeditTrades::saved);
         click(item(QStringLiteral("tradeDialogSure")));
@@ -249,6 +252,9 @@ private Q_SLOTS:
             {"closeSharesInput", newest.closeShares},
             {"planSaleInput", newest.planSalePrice}};
         QCOMPARE(columns.at(input), std::optional<QString>(stored));
+        // The section as the tests after this one expect it.
+        testsupport::awaitTask(env->db->run(TradeOps::deleteStockTrade, newest));
+        reload();
     }
 
     // Enter in a one-line input confirms the dialog, as the Sure button does.

@@ -1,6 +1,5 @@
 #include "ViewHarness.h"
 
-#include <QQuickStyle>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -35,8 +34,6 @@ class TestHomestockViews : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
-
     void init() { h = std::make_unique<Harness>(); }
     void cleanup() { h.reset(); }
 

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQuickStyle>
 
 using namespace viewfakes;
 
@@ -28,7 +27,6 @@ void swipeOpen(Harness& h, qint64 stockId) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     if (out == "--scroll") {

@@ -4,7 +4,6 @@
 #include "common/core/Logging.h"
 #include "common/delta/NotePreviewDocument.h"
 #include "common/langs/TranslationLibrary.h"
-#include "common/styles/AppIconProvider.h"
 #include "main/CloseGuard.h"
 #include "main/ServiceRegistry.h"
 #include "pages/AppContext.h"
@@ -58,7 +57,6 @@ MyApp::~MyApp() {
 bool MyApp::build() {
     QQmlEngine* engine = m_view->engine();
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine->addImageProvider(QLatin1String(kAppIconProvider), new AppIconProvider);
     // The views reach these as the singletons Navigator, GlobalService and Texts.
     qmlGlobals().navigator = m_navigator;
     qmlGlobals().settings = m_settings;

@@ -47,6 +47,35 @@ T.TextField {
         textFormat: Text.PlainText
     }
 
+    // The right-click menu (also the Menu key), built the first time it opens.
+    Loader {
+        id: editMenu
+        active: false
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            TextEditMenu {
+                input: control
+            }
+        }
+        // qmllint enable unqualified
+        function openAt(x: real, y: real): void {
+            active = true
+            const menu = item as TextEditMenu
+            menu.openAt(x, y)
+        }
+    }
+    // Over the text, for the right button only: the field keeps the left one, and its selection
+    // stays for the menu.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: (mouse) => editMenu.openAt(mouse.x, mouse.y)
+    }
+    // The Menu key opens this menu, not the page's (a page shortcut would take it first).
+    Keys.onShortcutOverride: (event) => event.accepted = event.key === Qt.Key_Menu
+    Keys.onMenuPressed: editMenu.openAt(control.cursorRectangle.x, control.cursorRectangle.bottom)
+
     background: Rectangle {
         implicitWidth: 120
         implicitHeight: 48

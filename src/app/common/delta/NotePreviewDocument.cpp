@@ -33,11 +33,36 @@ struct ReadNote {
     QHash<QString, QImage> images; // null: unreadable
 };
 
+// Keeps the part of the document a preview can show (and a little more, so it knows the note
+// goes on): the rest of a long note would only be held.
+void keepStart(DeltaDocument& document, qsizetype characters) {
+    qsizetype seen = 0;
+    for (qsizetype l = 0; l < document.lines.size(); ++l) {
+        QList<DeltaRun>& runs = document.lines[l].runs;
+        for (qsizetype r = 0; r < runs.size(); ++r) {
+            seen += runs[r].isEmbed() ? 1 : runs[r].text.size();
+            if (seen <= characters)
+                continue;
+            // A copy: the cut text would keep the whole buffer of a long line.
+            if (!runs[r].isEmbed())
+                runs[r].text = runs[r].text.left(runs[r].text.size() - (seen - characters));
+            runs.resize(r + 1);
+            document.lines.resize(l + 1);
+            return;
+        }
+        if (++seen > characters) {
+            document.lines.resize(l + 1);
+            return;
+        }
+    }
+}
+
 ReadNote readNote(const QString& text, qsizetype shownCharacters, int budgetMs) {
     ReadNote note;
     note.parsed = delta::parse(text.toUtf8());
     if (!note.parsed.ok)
         return note;
+    keepStart(note.parsed.document, shownCharacters + 1);
     QElapsedTimer clock;
     clock.start();
     qsizetype characters = 0;
@@ -238,6 +263,7 @@ void NotePreviewDocument::apply(quint64 generation, const QString& text, bool ok
 
 void NotePreviewDocument::clearDocument() {
     m_builder.reset();
+    m_webImageCount = 0;
     m_imageNames.clear();
     m_imagePositions.clear();
     if (QTextDocument* doc = document())

@@ -40,8 +40,15 @@ Rectangle {
 
     // The input of the form's number `name` (openPrice, ..., planSalePrice).
     function numberField(name: string): LabelledField {
-        return ({ openPrice: openPrice, openShares: openShares, closePrice: closePrice,
-                  closeShares: closeShares, planBuyPrice: planBuy, planSalePrice: planSale })[name]
+        switch (name) {
+        case "openPrice": return openPrice
+        case "openShares": return openShares
+        case "closePrice": return closePrice
+        case "closeShares": return closeShares
+        case "planBuyPrice": return planBuy
+        case "planSalePrice": return planSale
+        }
+        return null
     }
 
     Component.onCompleted: {

@@ -66,7 +66,7 @@ ItemDelegate {
     Accessible.onPressAction: if (tapEnabled) tapped()
 
     // A right-click also ends in `clicked` here; it only opens the menu.
-    onClicked: if (tapEnabled && !menu.visible) tapped()
+    onClicked: if (tapEnabled && !menu.shown) tapped()
     Keys.onReturnPressed: if (tapEnabled) tapped()
     Keys.onEnterPressed: if (tapEnabled) tapped()
     Keys.onSpacePressed: if (tapEnabled) tapped()
@@ -334,33 +334,45 @@ ItemDelegate {
         }
     }
 
-    Menu {
+    // Built the first time it opens.
+    Loader {
         id: menu
-        objectName: "tradeMenu"
+        active: false
+        readonly property bool shown: item !== null && (item as Menu).visible
         // Where the keys were; they go back there when the menu closes.
         property Item keysBefore: null
-        function openAt(x, y, byKey) {
+        function openAt(x: real, y: real, byKey: bool): void {
+            active = true
+            const built = item as Menu
             keysBefore = card.Window.activeFocusItem
-            popup(card, x, y)
+            built.popup(card, x, y)
             if (byKey)
-                currentIndex = 0
+                built.currentIndex = 0
         }
-        // As it starts to close, before the chosen action runs: a dialog that action opens
-        // takes the keys after this and gives them back here.
-        onAboutToHide: {
-            if (keysBefore && keysBefore.visible)
-                keysBefore.forceActiveFocus()
-            keysBefore = null
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Menu {
+                objectName: "tradeMenu"
+                // As it starts to close, before the chosen action runs: a dialog that action opens
+                // takes the keys after this and gives them back here.
+                onAboutToHide: {
+                    if (menu.keysBefore && menu.keysBefore.visible)
+                        menu.keysBefore.forceActiveFocus()
+                    menu.keysBefore = null
+                }
+                MenuItem {
+                    objectName: "tradeMenuEdit"
+                    text: card.textOf("edit")
+                    onTriggered: card.editClicked()
+                }
+                MenuItem {
+                    objectName: "tradeMenuDelete"
+                    text: card.textOf("delete")
+                    onTriggered: card.deleteClicked()
+                }
+            }
         }
-        MenuItem {
-            objectName: "tradeMenuEdit"
-            text: card.textOf("edit")
-            onTriggered: card.editClicked()
-        }
-        MenuItem {
-            objectName: "tradeMenuDelete"
-            text: card.textOf("delete")
-            onTriggered: card.deleteClicked()
-        }
+        // qmllint enable unqualified
     }
 }

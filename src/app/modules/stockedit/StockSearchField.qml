@@ -14,8 +14,11 @@ Item {
     property StockeditController controller
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     readonly property alias field: field
-    readonly property bool popupShown: suggestionPopup.visible
-    readonly property alias markedIndex: suggestionList.currentIndex
+    // The suggestions' pop-up and list, built the first time there are suggestions to show.
+    readonly property Popup suggestionPopup: suggestionLoader.item as Popup
+    readonly property ListView suggestionList: suggestionLoader.list
+    readonly property bool popupShown: suggestionPopup !== null && suggestionPopup.visible
+    readonly property int markedIndex: suggestionList ? suggestionList.currentIndex : -1
     readonly property string problemKey: controller ? controller.codeProblem : ""
 
     implicitHeight: 44 * unit + (problemText.visible ? problemText.implicitHeight : 0)
@@ -27,23 +30,24 @@ Item {
     function enter(): void {
         if (!box.controller)
             return
-        if (box.popupShown && suggestionList.currentIndex >= 0)
-            box.controller.selectSearchSuggestion(suggestionList.currentIndex)
+        if (box.popupShown && box.markedIndex >= 0)
+            box.controller.selectSearchSuggestion(box.markedIndex)
         else
             box.controller.search()
     }
 
     function moveMark(step) {
-        const n = suggestionList.count
-        if (!box.popupShown || n === 0)
+        const list = box.suggestionList
+        if (!box.popupShown || !list || list.count === 0)
             return false
-        let i = suggestionList.currentIndex + step
+        const n = list.count
+        let i = list.currentIndex + step
         if (i < 0)
             i = n - 1
         if (i >= n)
             i = 0
-        suggestionList.currentIndex = i
-        suggestionList.positionViewAtIndex(i, ListView.Contain)
+        list.currentIndex = i
+        list.positionViewAtIndex(i, ListView.Contain)
         return true
     }
 
@@ -159,89 +163,102 @@ Item {
 
     // The suggestions hang under the field; clicks elsewhere go through and leave them open, and
     // they never take the focus, so typing goes on in the field.
-    Popup {
-        id: suggestionPopup
-        objectName: "suggestionPopup"
-        parent: field
-        y: field.height + 4 * box.unit
-        x: 0
-        width: Math.min(280 * box.unit, field.width)
-        height: Math.min(220 * box.unit, suggestionList.contentHeight + 2)
-        padding: 1
-        modal: false
-        focus: false
-        closePolicy: T.Popup.NoAutoClose
-        visible: box.controller !== null && box.controller.suggestionsOpen
-        background: Rectangle {
-            radius: 8 * box.unit
-            color: AppStyle.surfaceContainer
-            border.width: 1
-            border.color: AppStyle.outlineVariant
-        }
-
-        ListView {
-            id: suggestionList
-            objectName: "suggestionList"
-            anchors.fill: parent
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            model: box.controller ? box.controller.suggestions : []
-            currentIndex: -1
-            onModelChanged: currentIndex = -1
-            Accessible.role: Accessible.List
-            Accessible.name: Texts.t("search", Texts.lang)
-
-            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
-            // qmllint disable unqualified
-            delegate: Rectangle {
-                id: row
-                required property var modelData
-                required property int index
-                objectName: "suggestion" + index
-                width: suggestionList.width
-                height: 40 * box.unit
-                color: ListView.isCurrentItem || rowMouse.containsMouse
-                       ? AppStyle.surfaceContainerHighest : "transparent"
-                Accessible.role: Accessible.ListItem
-                Accessible.name: modelData.text + " " + modelData.code
-                Accessible.onPressAction: box.controller.selectSearchSuggestion(index)
-
-                PlainText {
-                    anchors.left: parent.left
-                    anchors.right: codeText.left
-                    anchors.leftMargin: 12 * box.unit
-                    anchors.rightMargin: 8 * box.unit
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.text
-                    elide: Text.ElideRight
-                    color: AppStyle.onSurface
-                    font.pixelSize: 14 * box.unit
+    Loader {
+        id: suggestionLoader
+        active: false
+        property ListView list: null
+        readonly property bool wanted: box.controller !== null && box.controller.suggestionsOpen
+        onWantedChanged: if (wanted) active = true
+        Component.onCompleted: if (wanted) active = true
+        // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+        // qmllint disable unqualified
+        sourceComponent: Component {
+            Popup {
+                objectName: "suggestionPopup"
+                parent: field
+                y: field.height + 4 * box.unit
+                x: 0
+                width: Math.min(280 * box.unit, field.width)
+                height: Math.min(220 * box.unit, suggestionList.contentHeight + 2)
+                padding: 1
+                modal: false
+                focus: false
+                closePolicy: T.Popup.NoAutoClose
+                visible: box.controller !== null && box.controller.suggestionsOpen
+                background: Rectangle {
+                    radius: 8 * box.unit
+                    color: AppStyle.surfaceContainer
+                    border.width: 1
+                    border.color: AppStyle.outlineVariant
                 }
-                PlainText {
-                    id: codeText
-                    anchors.right: parent.right
-                    anchors.rightMargin: 12 * box.unit
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.modelData.code
-                    color: AppStyle.outline
-                    font.pixelSize: 13 * box.unit
-                }
-                Rectangle {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    height: 1
-                    color: AppStyle.outlineVariant
-                    visible: row.index < suggestionList.count - 1
-                }
-                MouseArea {
-                    id: rowMouse
+
+                ListView {
+                    id: suggestionList
                     anchors.fill: parent
-                    hoverEnabled: true
-                    onClicked: box.controller.selectSearchSuggestion(row.index)
+                    Component.onCompleted: suggestionLoader.list = suggestionList
+                    objectName: "suggestionList"
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: box.controller ? box.controller.suggestions : []
+                    currentIndex: -1
+                    onModelChanged: currentIndex = -1
+                    Accessible.role: Accessible.List
+                    Accessible.name: Texts.t("search", Texts.lang)
+
+                    // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+                    // qmllint disable unqualified
+                    delegate: Rectangle {
+                        id: row
+                        required property var modelData
+                        required property int index
+                        objectName: "suggestion" + index
+                        width: suggestionList.width
+                        height: 40 * box.unit
+                        color: ListView.isCurrentItem || rowMouse.containsMouse
+                               ? AppStyle.surfaceContainerHighest : "transparent"
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: modelData.text + " " + modelData.code
+                        Accessible.onPressAction: box.controller.selectSearchSuggestion(index)
+
+                        PlainText {
+                            anchors.left: parent.left
+                            anchors.right: codeText.left
+                            anchors.leftMargin: 12 * box.unit
+                            anchors.rightMargin: 8 * box.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.modelData.text
+                            elide: Text.ElideRight
+                            color: AppStyle.onSurface
+                            font.pixelSize: 14 * box.unit
+                        }
+                        PlainText {
+                            id: codeText
+                            anchors.right: parent.right
+                            anchors.rightMargin: 12 * box.unit
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: row.modelData.code
+                            color: AppStyle.outline
+                            font.pixelSize: 13 * box.unit
+                        }
+                        Rectangle {
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            height: 1
+                            color: AppStyle.outlineVariant
+                            visible: row.index < suggestionList.count - 1
+                        }
+                        MouseArea {
+                            id: rowMouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: box.controller.selectSearchSuggestion(row.index)
+                        }
+                    }
+                    // qmllint enable unqualified
                 }
             }
-            // qmllint enable unqualified
         }
+        // qmllint enable unqualified
     }
 }

@@ -3,7 +3,8 @@ import Vantora
 
 // A free-text input of the form under its label, at least `minLines` high; Tab moves on.
 // It holds at most `maxLength` characters: a paste is cut to what fits before it goes in, and
-// a message under the field says so. A stored text longer than that is shown cut, with a message,
+// a message between the label and the field says so (and a toast, as the message may be out of
+// view). A stored text longer than that is shown cut, with a message,
 // and stays as stored until the user changes the field (what is saved is what the field shows).
 Column {
     id: area
@@ -36,11 +37,31 @@ Column {
         if (part.length > 0)
             areaText.insert(areaText.cursorPosition, part)
         area.inputCut = part.length < whole
+        if (area.inputCut)
+            area.tellCut()
+    }
+
+    // The note above the field may be out of view in a long text: a toast says it too.
+    function tellCut() {
+        LxHud.showToast(Texts.tArgs("wenbenZuiduo", [String(area.maxLength)], Texts.lang), 3)
     }
 
     PlainText {
         text: area.label
         color: AppStyle.onSurfaceVariant
+        font.pixelSize: 12 * area.unit
+    }
+    PlainText {
+        id: limitNote
+        objectName: "limit_" + area.inputKey
+        width: area.width
+        visible: area.storedCut || area.inputCut
+        wrapMode: Text.Wrap
+        text: area.storedCut
+              ? Texts.tArgs("wenbenJieduan", [String(area.stored.length), String(area.maxLength)],
+                            Texts.lang)
+              : Texts.tArgs("wenbenZuiduo", [String(area.maxLength)], Texts.lang)
+        color: AppStyle.error
         font.pixelSize: 12 * area.unit
     }
     TextArea {
@@ -75,9 +96,12 @@ Column {
             // Whatever else brought the text past the limit (typing, a drop) is cut at once.
             if (length > area.maxLength) {
                 area.inputCut = true
+                area.tellCut()
                 remove(area.maxLength, length)
                 return
             }
+            if (length < area.maxLength)
+                area.inputCut = false
             if (area.controller && text !== area.shown)
                 area.controller.form[area.inputKey] = text
         }
@@ -87,18 +111,5 @@ Column {
             border.width: areaText.activeFocus ? 1 : 0
             border.color: AppStyle.primary
         }
-    }
-    PlainText {
-        id: limitNote
-        objectName: "limit_" + area.inputKey
-        width: area.width
-        visible: area.storedCut || area.inputCut
-        wrapMode: Text.Wrap
-        text: area.storedCut
-              ? Texts.tArgs("wenbenJieduan", [String(area.stored.length), String(area.maxLength)],
-                            Texts.lang)
-              : Texts.tArgs("wenbenZuiduo", [String(area.maxLength)], Texts.lang)
-        color: AppStyle.error
-        font.pixelSize: 12 * area.unit
     }
 }

@@ -9,6 +9,8 @@ T.AbstractButton {
     property bool iconFilled: false
     property color tint: AppStyle.onSurfaceVariant
     property bool checkedState: false
+    // Why the button cannot act while it is disabled; read by a screen reader.
+    property string unavailableText
     readonly property real unit: AppStyle.u(1, AppStyle.scale)
     height: parent ? parent.height : 0
     focusPolicy: Qt.TabFocus
@@ -16,6 +18,7 @@ T.AbstractButton {
     checkable: false
     Accessible.role: Accessible.Button
     Accessible.name: text
+    Accessible.description: enabled ? "" : unavailableText
     Accessible.checkable: iconName === "star" || iconName === "trendUp"
     Accessible.checked: checkedState
     Accessible.onPressAction: clicked()

@@ -12,6 +12,18 @@ Rectangle {
     objectName: "bottomBar"
     height: 56 * unit
     color: AppStyle.surfaceContainerLow
+    // Before the first save the buttons cannot act: the bar says why, on hover and to a screen
+    // reader.
+    readonly property string unavailableText: Texts.t("baocunhoukeyong", Texts.lang)
+
+    HoverHandler {
+        id: barHover
+    }
+    HoverTip {
+        objectName: "bottomBarTip"
+        text: bottomBar.unavailableText
+        wanted: barHover.hovered && !bottomBar.stored
+    }
 
     Row {
         anchors.fill: parent
@@ -40,6 +52,7 @@ Rectangle {
             objectName: "holdingButton"
             width: parent.width / 3
             enabled: bottomBar.stored
+            unavailableText: bottomBar.unavailableText
             text: Texts.t("chiyou", Texts.lang)
             iconName: "trendUp"
             tint: checkedState ? AppStyle.profitColor : AppStyle.onSurfaceVariant
@@ -51,6 +64,7 @@ Rectangle {
             objectName: "collectButton"
             width: parent.width / 3
             enabled: bottomBar.stored
+            unavailableText: bottomBar.unavailableText
             text: Texts.t("collect", Texts.lang)
             iconName: "star"
             iconFilled: checkedState
@@ -62,6 +76,7 @@ Rectangle {
             objectName: "deleteButton"
             width: parent.width / 3
             enabled: bottomBar.stored
+            unavailableText: bottomBar.unavailableText
             text: Texts.t("delete", Texts.lang)
             iconName: "delete"
             tint: AppStyle.onSurfaceVariant

@@ -1,6 +1,5 @@
 import QtQuick
 import Vantora
-import "../../common/widget"
 
 // Why the form refuses what the number inputs of one row hold: "<label>: <reason>" in the error
 // colour under the row, a line for each refused input of `inputKeys`; hidden when none is.

@@ -66,7 +66,6 @@ Column {
         StockeditLabeledInput {
             controller: section.controller
             inputKey: "rHoldShares"
-            visible: section.figures.costPositive === true
             label: Texts.t("chiyougushu", Texts.lang)
             fieldWidth: 84 * section.unit
         }

@@ -77,7 +77,7 @@ Column {
         }
         TapHandler {
             acceptedDevices: PointerDevice.TouchScreen
-            onLongPressed: cardMenu.popup()
+            onLongPressed: cardMenu.popupAtPointer()
         }
         Keys.onMenuPressed: cardMenu.openAt(24 * section.unit, 24 * section.unit, true)
         Keys.onPressed: (event) => {
@@ -183,39 +183,57 @@ Column {
             }
         }
 
-        Menu {
+        // Built the first time it opens.
+        Loader {
             id: cardMenu
-            objectName: "cardMenu"
+            active: false
+            readonly property bool shown: item !== null && (item as Menu).visible
             // Where the keys were; they go back there when the menu closes.
             property Item keysBefore: null
-            function openAt(x, y, byKey) {
+            function openAt(x: real, y: real, byKey: bool): void {
+                active = true
+                const built = item as Menu
                 keysBefore = stockCard.Window.activeFocusItem
-                popup(stockCard, x, y)
+                built.popup(stockCard, x, y)
                 if (byKey)
-                    currentIndex = 0
+                    built.currentIndex = 0
             }
-            // As it starts to close, before the chosen action runs: a dialog that action
-            // opens takes the keys after this and gives them back here.
-            onAboutToHide: {
-                if (keysBefore && keysBefore.visible)
-                    keysBefore.forceActiveFocus()
-                keysBefore = null
+            // At the pointer (a long press).
+            function popupAtPointer(): void {
+                active = true
+                const built = item as Menu
+                built.popup()
             }
-            MenuItem {
-                objectName: "menu_copyCode"
-                text: Texts.t("fuzhidaima", Texts.lang)
-                onTriggered: section.controller.copyCode()
+            // Qt 6.4's linter cannot see that a component here is bound to this file's ids.
+            // qmllint disable unqualified
+            sourceComponent: Component {
+                Menu {
+                    objectName: "cardMenu"
+                    // As it starts to close, before the chosen action runs: a dialog that action
+                    // opens takes the keys after this and gives them back here.
+                    onAboutToHide: {
+                        if (keysBefore && keysBefore.visible)
+                            keysBefore.forceActiveFocus()
+                        keysBefore = null
+                    }
+                    MenuItem {
+                        objectName: "menu_copyCode"
+                        text: Texts.t("fuzhidaima", Texts.lang)
+                        onTriggered: section.controller.copyCode()
+                    }
+                    MenuItem {
+                        objectName: "menu_alias"
+                        text: Texts.t("bianjibieming", Texts.lang)
+                        onTriggered: section.controller.showAliasDialog()
+                    }
+                    MenuItem {
+                        objectName: "menu_refresh"
+                        text: Texts.t("refresh", Texts.lang)
+                        onTriggered: section.controller.search()
+                    }
+                }
             }
-            MenuItem {
-                objectName: "menu_alias"
-                text: Texts.t("bianjibieming", Texts.lang)
-                onTriggered: section.controller.showAliasDialog()
-            }
-            MenuItem {
-                objectName: "menu_refresh"
-                text: Texts.t("refresh", Texts.lang)
-                onTriggered: section.controller.search()
-            }
+            // qmllint enable unqualified
         }
     }
 }

@@ -150,6 +150,8 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
     auto saving = m_saving.tryHold();
 
     auto db = database();
+    // An open trade closed in full leaves the open trades: the user is told where it went.
+    const bool wasOpen = editedId > 0 && indexOfId(m_incompleteList, editedId) >= 0;
     if (editedId > 0) {
         companion.id = editedId;
         if (!companion.stockId.present() || companion.stockId.value() <= 0)
@@ -164,8 +166,12 @@ QCoro::Task<void> StockeditTrades::saveTask(StockTradesCompanion companion, qint
     }
     saving->release();
     Q_EMIT saved();
-    toastKeys({"success"});
+    if (!wasOpen)
+        toastKeys({"success"});
     co_await alive(loadTrades());
+    if (wasOpen)
+        toastKeys({indexOfId(m_completedList, editedId) >= 0 ? "jiaoyiyipingcang" : "success"},
+                  indexOfId(m_completedList, editedId) >= 0 ? 3 : 2);
 }
 
 void StockeditTrades::deleteTrade(qint64 tradeId) {

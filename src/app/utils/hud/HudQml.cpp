@@ -2,6 +2,7 @@
 
 #include "common/core/GlobalService.h"
 #include "common/langs/TranslationLibrary.h"
+#include "common/styles/AppIconProvider.h"
 #include "common/styles/AppStyle.h"
 #include "routes/Navigator.h"
 #include "utils/hud/LxHud.h"
@@ -32,6 +33,9 @@ template AppStyle* qmlGlobal(const QPointer<AppStyle>&, QJSEngine*);
 void registerHudQml(QQmlEngine* engine, LxHud* hud, AppStyle* style) {
     if (!style)
         style = new AppStyle(engine);
+    // The theme's icons (AppIcon.qml) come from this engine's icon provider.
+    if (!engine->imageProvider(QLatin1String(kAppIconProvider)))
+        engine->addImageProvider(QLatin1String(kAppIconProvider), new AppIconProvider);
     QmlGlobals& globals = qmlGlobals();
     globals.hud = hud;
     globals.style = style;

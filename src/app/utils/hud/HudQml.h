@@ -30,8 +30,8 @@ QmlGlobals& qmlGlobals();
 // The object for a singleton factory: kept in C++ ownership so the engine never deletes it.
 template <typename T> T* qmlGlobal(const QPointer<T>& object, QJSEngine* engine);
 
-// Sets the hud and the theme (and the texts) the views reach. With no style given, a new one
-// owned by the engine. The overlay host
+// Sets the hud and the theme (and the texts) the views reach, and gives `engine` the theme's
+// icon provider. With no style given, a new one owned by the engine. The overlay host
 // (utils/hud/OverlayHost.qml) reads both.
 void registerHudQml(QQmlEngine* engine, LxHud* hud, AppStyle* style = nullptr);
 
