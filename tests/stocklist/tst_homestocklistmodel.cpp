@@ -142,6 +142,51 @@ private Q_SLOTS:
         for (int r = 0; r < model.rowCount(); ++r)
             QCOMPARE(model.indexOfId(after[r]), r);
     }
+
+    // A reload that gives thousands of rows new quotes is taken in slices over a few turns of the
+    // event loop, each row told once with the quote's roles; anything asked of the model before
+    // the end takes the rest at once.
+    void longReloadInSlices_data() {
+        QTest::addColumn<bool>("interrupted");
+        QTest::addRow("left to finish") << false;
+        QTest::addRow("a search comes first") << true;
+    }
+    void longReloadInSlices() {
+        QFETCH(bool, interrupted);
+        constexpr int kRows = 5000;
+        HomestockListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<HomeRowPtr> first;
+        for (qint64 id : range(0, kRows))
+            first.append(row(id));
+        model.setRows(first);
+        QList<HomeRowPtr> quoted;
+        for (qint64 id : range(0, kRows))
+            quoted.append(row(id, QStringLiteral("2")));
+        QList<int> told(kRows, 0);
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    QVERIFY(roles.contains(HomestockListModel::CurrentPriceRole));
+                    QVERIFY(!roles.contains(HomestockListModel::NameRole));
+                    for (int r = from.row(); r <= to.row(); ++r)
+                        ++told[r];
+                });
+        model.setRows(quoted);
+        QVERIFY(told.count(1) < kRows); // not all in one go
+        if (interrupted) {
+            const QList<HomeRowPtr> some = quoted.mid(0, 10);
+            model.setRows(some);
+            QCOMPARE(told.count(1), kRows);
+            QCOMPARE(idsOf(model), range(0, 10));
+            return;
+        }
+        QTRY_COMPARE(told.count(1), kRows);
+        for (int r = 0; r < kRows; r += 499)
+            QCOMPARE(model.data(model.index(r), HomestockListModel::CurrentPriceRole).toString(),
+                     QStringLiteral("2"));
+        QCOMPARE(model.rows(), quoted);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHomestockListModel)

@@ -4,6 +4,8 @@
 #include "common/langs/TranslationLibrary.h"
 #include "common/plan/StockConditions.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 
 namespace vantora {
@@ -11,10 +13,13 @@ namespace vantora {
 namespace {
 // Beyond this many separate insert/remove ranges the rows are replaced in place.
 constexpr int kMaxRanges = 256;
-// A list longer than this takes the new values of a reload in slices of so many rows: a slice
-// redraws at most a few rows of the screen.
+// A reload that changes more rows than this takes their new values in slices of so many rows: a
+// slice redraws at most a few rows of the screen.
 constexpr qsizetype kSlicedFrom = 1000;
-constexpr int kSliceRows = 16;
+constexpr qsizetype kSliceRows = 16;
+// A turn of such slices ends after a slice that took this long or after this much in all.
+constexpr qint64 kSlowSliceNs = 500'000;
+constexpr qint64 kTurnNs = 2'000'000;
 } // namespace
 
 HomestockListModel::HomestockListModel(QObject* parent)
@@ -150,11 +155,21 @@ void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
         std::equal(
             next.cbegin(), next.cend(), m_rows.cbegin(),
             [](const HomeRowPtr& a, const HomeRowPtr& b) { return a->stock.id == b->stock.id; })) {
+        QList<int> differ;
+        for (int i = 0; i < next.size(); ++i)
+            if (m_rows[i] != next[i])
+                differ.append(i);
+        if (differ.isEmpty())
+            return;
         m_pending = std::move(next);
+        m_pendingAt = std::move(differ);
         m_pendingFrom = 0;
         m_pendingCompare = compareContent;
         ++m_pendingRun;
-        applyPending(m_pending.size() > kSlicedFrom ? kSliceRows : int(m_pending.size()));
+        if (m_pendingAt.size() > kSlicedFrom)
+            continuePending();
+        else
+            finishPending();
         return;
     }
     // A search narrows or widens the rows of one sorted list, and the first screenful of a large
@@ -391,39 +406,58 @@ void HomestockListModel::replaceInPlace(QList<HomeRowPtr> next, bool compareCont
     }
 }
 
-void HomestockListModel::applyPending(int rows) {
+void HomestockListModel::applyPending(qsizetype rows) {
     // A refresh changes the quote of a stock, not what it is: such rows are told with the roles
     // that follow the quote, so the view reads nothing else again.
-    const int end = int(std::min<qsizetype>(m_pendingFrom + qsizetype(rows), m_pending.size()));
+    const qsizetype end = std::min(m_pendingFrom + rows, m_pendingAt.size());
     QList<int> changed;
     QList<int> requoted;
-    for (int i = m_pendingFrom; i < end; ++i) {
-        if (m_rows[i] == m_pending[i])
-            continue;
+    for (qsizetype k = m_pendingFrom; k < end; ++k) {
+        const int i = m_pendingAt[k];
         if (m_pendingCompare)
             (sameApartFromQuote(*m_rows[i], *m_pending[i]) ? requoted : changed).append(i);
         m_rows[i] = std::move(m_pending[i]);
     }
     m_pendingFrom = end;
-    if (m_pendingFrom >= m_pending.size()) {
+    const bool taken = m_pendingFrom >= m_pendingAt.size();
+    if (taken) {
         m_pending = {};
+        m_pendingAt = {};
         m_pendingFrom = 0;
-    } else {
-        QMetaObject::invokeMethod(
-            this,
-            [this, run = m_pendingRun] {
-                if (run == m_pendingRun && !m_pending.isEmpty())
-                    applyPending(kSliceRows);
-            },
-            Qt::QueuedConnection);
     }
     emitChangedRanges(changed);
     emitChangedRanges(requoted, {CurrentPriceRole, MetricsRole, ConditionLinesRole, TimeTextRole});
+    if (taken)
+        Q_EMIT pendingTaken();
+}
+
+void HomestockListModel::continuePending() {
+    // Slices go on while they are quick (rows the view shows no delegate for cost next to
+    // nothing); a slow one, which redrew rows on screen, or a few milliseconds of them, hand the
+    // thread back to the event loop until the next turn.
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_pendingAt.isEmpty()) {
+        const qint64 before = turn.nsecsElapsed();
+        applyPending(kSliceRows);
+        const qint64 after = turn.nsecsElapsed();
+        if (after - before > kSlowSliceNs || after > kTurnNs)
+            break;
+    }
+    if (m_pendingAt.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, run = m_pendingRun] {
+            if (run == m_pendingRun)
+                continuePending();
+        },
+        Qt::QueuedConnection);
 }
 
 void HomestockListModel::finishPending() {
-    if (!m_pending.isEmpty())
-        applyPending(int(m_pending.size()));
+    if (!m_pendingAt.isEmpty())
+        applyPending(m_pendingAt.size());
 }
 
 bool HomestockListModel::sameApartFromQuote(const HomeRow& a, const HomeRow& b) {

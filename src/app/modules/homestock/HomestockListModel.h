@@ -71,8 +71,13 @@ public:
     // The language changed: the views ask again for the texts built from it.
     void retranslate();
 
+    // A long reload is still being taken in slices (its replaced rows are still held).
+    bool hasPending() const { return !m_pendingAt.isEmpty(); }
+
 Q_SIGNALS:
     void countChanged();
+    // The slices of a long reload are all taken.
+    void pendingTaken();
 
 private:
     struct Run {
@@ -83,8 +88,10 @@ private:
     // runs of `whole` left out, in order.
     static std::optional<QList<Run>> leftOut(const QList<HomeRowPtr>& whole,
                                              const QList<HomeRowPtr>& part);
-    // The next `rows` rows of a reload still being taken (setRows), the rest in a later turn.
-    void applyPending(int rows);
+    // Takes the next `rows` changed rows of a reload still being taken (setRows).
+    void applyPending(qsizetype rows);
+    // Takes slices for a moment, then goes on in a later turn of the event loop.
+    void continuePending();
     void finishPending();
     void removeRuns(QList<HomeRowPtr> next, const QList<Run>& runs);
     void insertRuns(QList<HomeRowPtr> next, const QList<Run>& runs);
@@ -108,10 +115,11 @@ private:
     bool m_deletedList = false;
     // While setRows() signals: the rows the view sees are m_head[0, m_headLen) followed by
     // m_tail[m_tailStart, m_tailStart + m_tailLen). Null m_head: m_rows.
-    // A reload of the same rows taken a slice at a time: m_pending[m_pendingFrom...] are still to
-    // replace the rows there.
+    // A reload of the same rows taken a slice at a time: the rows m_pendingAt[m_pendingFrom...]
+    // are still to take their new values from m_pending.
     QList<HomeRowPtr> m_pending;
-    int m_pendingFrom = 0;
+    QList<int> m_pendingAt;
+    qsizetype m_pendingFrom = 0;
     bool m_pendingCompare = true;
     quint64 m_pendingRun = 0;
     const QList<HomeRowPtr>* m_head = nullptr;

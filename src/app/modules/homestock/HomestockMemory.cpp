@@ -40,8 +40,20 @@ QCoro::Task<void> freeOnDatabaseThread(std::shared_ptr<AppDatabase> db, QList<Ho
 } // namespace
 
 void HomestockController::retireRows(std::shared_ptr<AppDatabase> db, QList<HomeRowPtr> rows) {
-    if (rows.size() >= kRowsFreedElsewhere)
-        QCoro::connect(freeOnDatabaseThread(std::move(db), std::move(rows)), this, [] {});
+    if (rows.size() < kRowsFreedElsewhere)
+        return;
+    // Rows the list model still shows until its slices are taken are freed after them.
+    if (m_items->hasPending()) {
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection =
+            connect(m_items, &HomestockListModel::pendingTaken, this,
+                    [this, connection, db = std::move(db), rows = std::move(rows)]() mutable {
+                        disconnect(*connection);
+                        retireRows(std::move(db), std::move(rows));
+                    });
+        return;
+    }
+    QCoro::connect(freeOnDatabaseThread(std::move(db), std::move(rows)), this, [] {});
 }
 
 } // namespace vantora
