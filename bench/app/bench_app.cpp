@@ -4,7 +4,7 @@
 //   it prints once the stored rows are on screen: the first screenful, and all of them), beside a
 //   minimal Qt Quick window to its first frame (bench_floor_window), spawned the same way;
 // - memory: `vantora --memory-after-refresh` over N stocks quoted by a loopback service, beside
-//   the same program over an empty list;
+//   the same program over an empty list, and the longest UI-thread stall of that refresh;
 // - keystrokes: `vantora --bench-keys` types a code and erases it into the real search field;
 //   beside it the list's own work for the same keys with no view (filter, sort, model signals).
 //
@@ -208,6 +208,7 @@ BENCHMARK(BM_StartupToRows)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Arg(50000)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
@@ -246,6 +247,9 @@ void BM_MemoryAfterRefresh(benchmark::State& state) {
     state.counters["rows_mib"] = app.values.value(QStringLiteral("rss_rows_mib"));
     state.counters["refreshed_mib"] = refreshed;
     state.counters["ratio"] = empty_ > 0 ? refreshed / empty_ : 0;
+    // The longest the UI thread was held from the rows shown to the refresh drawn.
+    state.counters["stall_ms"] = app.values.value(QStringLiteral("stall_ms"));
+    state.counters["stall_cpu_ms"] = app.values.value(QStringLiteral("stall_cpu_ms"));
 }
 BENCHMARK(BM_MemoryAfterRefresh)
     ->Arg(1000)

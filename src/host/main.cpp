@@ -155,6 +155,10 @@ int main(int argc, char* argv[]) {
     auto* placement = new WindowPlacement(&view, diagnosing ? nullptr : windowSettings.get(),
                                           kFirstStartSize, QSize(360, 560));
     placement->restore();
+    // Measurements run in the bench's floor window size (bench/app/floor_window.cpp), so the
+    // two draw the same area and their ratio compares like with like.
+    if (measuring)
+        view.resize(460, 860);
     QObject::connect(deepLinks, &SingleInstance::activationRequested, placement,
                      &WindowPlacement::bringToFront);
 
@@ -194,12 +198,15 @@ int main(int argc, char* argv[]) {
                     window,
                     [window](int rows) {
                         const double atRows = residentMiB();
-                        vantora::whenFirstRefreshEnds(window, 60000, [rows, atRows] {
-                            std::printf("memory rows=%d rss_rows_mib=%.1f rss_refreshed_mib=%.1f\n",
-                                        rows, atRows, residentMiB());
-                            std::fflush(stdout);
-                            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-                        });
+                        vantora::whenFirstRefreshEnds(
+                            window, 60000, [rows, atRows](const vantora::UiStall& stall) {
+                                std::printf("memory rows=%d rss_rows_mib=%.1f "
+                                            "rss_refreshed_mib=%.1f stall_ms=%.1f "
+                                            "stall_cpu_ms=%.1f\n",
+                                            rows, atRows, residentMiB(), stall.wallMs, stall.cpuMs);
+                                std::fflush(stdout);
+                                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+                            });
                     },
                     true);
                 return;

@@ -28,6 +28,8 @@ private Q_SLOTS:
     void fileNames_data();
     void fileNames();
     void lostBoxRebuildsTheListFromTheFiles();
+    void damagedSelectionIsTold_data();
+    void damagedSelectionIsTold();
 
 private:
     // A fresh box from the data folder; the previous one (and its pending save) goes first.
@@ -213,6 +215,11 @@ void TestDatabaseManager::lostBoxRebuildsTheListFromTheFiles() {
     setCurrentLanguage("zh_CN");
     QVERIFY2(message.contains("3 data-source files") && message.contains("\"big\""),
              qPrintable(message));
+    // The newest file may not be the one the user worked in: the others are offered.
+    QStringList offered;
+    for (const QVariant& entry : manager.startNotice().others)
+        offered << entry.toMap().value("name").toString();
+    QCOMPARE(offered, (QStringList{"mid", "old"}));
 
     // The next start finds the rebuilt list in a sound box.
     cache->flush();
@@ -224,6 +231,90 @@ void TestDatabaseManager::lostBoxRebuildsTheListFromTheFiles() {
     QCOMPARE(again.boxRestore().kind, DatabaseManager::BoxRestore::Kind::None);
     for (const auto& file : files)
         QFile::remove(dir.filePath(file.first));
+}
+
+Q_DECLARE_METATYPE(DatabaseManager::Fallback::Reason)
+
+void TestDatabaseManager::damagedSelectionIsTold_data() {
+    using Reason = DatabaseManager::Fallback::Reason;
+    QTest::addColumn<QVariant>("selected"); // invalid: not stored
+    QTest::addColumn<QVariant>("list");     // invalid: not stored
+    QTest::addColumn<Reason>("reason");
+
+    const QString dir = appDataDir();
+    const QString abcPath = QDir(dir).filePath("vantora_abc.db");
+    const QVariantMap other{{"name", "other"}, {"path", QDir(dir).filePath("vantora_other.db")}};
+    const auto with = [&](const QVariant& abcPathValue) {
+        return QVariant(QVariantList{other, QVariantMap{{"name", "abc"}, {"path", abcPathValue}}});
+    };
+    // Sound: nothing to tell.
+    QTest::addRow("sound selection") << QVariant("abc") << with(abcPath) << Reason::None;
+    QTest::addRow("nothing selected") << QVariant() << with(abcPath) << Reason::None;
+    // Damaged: the default file opens and the user is told.
+    QTest::addRow("name not in the list") << QVariant("zzz") << with(abcPath) << Reason::NotListed;
+    QTest::addRow("no list") << QVariant("abc") << QVariant() << Reason::NotListed;
+    QTest::addRow("entry without a path")
+        << QVariant("abc") << QVariant(QVariantList{other, QVariantMap{{"name", "abc"}}})
+        << Reason::NoPath;
+    QTest::addRow("selection not a text")
+        << QVariant(qint64(7)) << with(abcPath) << Reason::Unreadable;
+    QTest::addRow("list not a list") << QVariant("abc") << QVariant("abc") << Reason::Unreadable;
+    QTest::addRow("entry not a map")
+        << QVariant("abc") << QVariant(QVariantList{other, QVariant("abc")}) << Reason::Unreadable;
+    QTest::addRow("name not a text")
+        << QVariant("abc")
+        << QVariant(QVariantList{other, QVariantMap{{"name", qint64(1)}, {"path", abcPath}}})
+        << Reason::Unreadable;
+    QTest::addRow("path not a text") << QVariant("abc") << with(qint64(5)) << Reason::Unreadable;
+    QTest::addRow("path in another folder")
+        << QVariant("abc") << with("/tmp/elsewhere/vantora_abc.db") << Reason::OutsideDataFolder;
+    QTest::addRow("path climbing out with ..")
+        << QVariant("abc") << with(dir + "/../vantora_abc.db") << Reason::OutsideDataFolder;
+}
+
+// A selection the box cannot give as stored opens the default file, and the user is told what
+// is open instead and offered the other data sources.
+void TestDatabaseManager::damagedSelectionIsTold() {
+    using Reason = DatabaseManager::Fallback::Reason;
+    QFETCH(QVariant, selected);
+    QFETCH(QVariant, list);
+    QFETCH(Reason, reason);
+    const QDir dir(appDataDir());
+    for (const char* file : {"vantora_abc.db", "vantora_other.db"}) {
+        QFile f(dir.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (selected.isValid())
+        m_cache->set(kSelectedDateSourceKey, selected);
+    if (list.isValid())
+        m_cache->set(kDateSourceListKey, list);
+
+    DatabaseManager manager;
+    manager.init(m_cache.get());
+    QCOMPARE(manager.fallback().reason, reason);
+    const DatabaseManager::StartNotice notice = manager.startNotice();
+    if (reason == Reason::None) {
+        QCOMPARE(notice.text, QString());
+        return;
+    }
+    QCOMPARE(manager.path(), dir.filePath("stock_database.sqlite"));
+    QVERIFY(!notice.text.isEmpty());
+    if (selected.typeId() == QMetaType::QString)
+        QVERIFY2(notice.text.contains(selected.toString()), qPrintable(notice.text));
+    QStringList offered;
+    for (const QVariant& entry : notice.others)
+        offered << entry.toMap().value("name").toString();
+    QVERIFY2(offered.contains("other"), qPrintable(offered.join(',')));
+
+    // Taking one of them selects it for the next start too.
+    const QVariantMap chosen = notice.others.at(offered.indexOf("other")).toMap();
+    await(manager.openOffered(chosen));
+    QCOMPARE(manager.path(), dir.filePath("vantora_other.db"));
+    DatabaseManager again;
+    again.init(m_cache.get());
+    QCOMPARE(again.path(), dir.filePath("vantora_other.db"));
+    QCOMPARE(again.fallback().reason, Reason::None);
+    QCOMPARE(again.startNotice().text, QString());
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseManager)

@@ -4,6 +4,8 @@
 #include "DbTestSupport.h"
 #include "FileChecks.h"
 
+#include "common/core/BaseController.h"
+#include "common/core/DatabaseSource.h"
 #include "common/database/AppDatabase.h"
 #include "common/database/DatabaseError.h"
 #include "common/database/StockOps.h"
@@ -47,6 +49,37 @@ Kind failureKind(AppDatabase& db, QString* message) {
     }
     return Kind(-1);
 }
+
+// A screen that reads all stocks the way the stock list does, telling a recorder what it tells
+// the user.
+class Reader : public BaseController, public DatabaseSource, public UserFeedback {
+public:
+    std::shared_ptr<AppDatabase> db;
+    std::optional<QList<StockItem>> rows;
+    QStringList notices;
+    int closedNotices = 0;
+
+    Reader() {
+        setDatabases(this);
+        setFeedback(this);
+    }
+    void read() {
+        launchReading([this]() -> QCoro::Task<void> {
+            auto reading = alive(database()->run(StockOps::getAllStockItems));
+            rows = co_await reading;
+        });
+    }
+    std::shared_ptr<AppDatabase> currentDatabase() const override { return db; }
+    void toast(const QString&, int) override {}
+    void startLoading() override {}
+    void stopLoading() override {}
+    void showError(const QString&) override {}
+    int showWaitNotice(const QString& text, std::function<void()>) override {
+        notices << text;
+        return int(notices.size());
+    }
+    void closeNotice(int) override { ++closedNotices; }
+};
 
 } // namespace
 
@@ -149,6 +182,37 @@ private Q_SLOTS:
         other.exec("COMMIT");
         QVERIFY(testsupport::waitUntil([&] { return read.has_value(); }, 20000));
         QCOMPARE(read->size(), 4);
+    }
+
+    // A read that finds its file held tells the user it waits from the storage's first retry,
+    // not once all of them are spent (30 s by default); a stock added meanwhile is stored once
+    // the file is let go, and the rows come with it.
+    void heldReadIsToldAtOnceAndLosesNothing() {
+        const QString path = m_dir.filePath(QStringLiteral("held-read.db"));
+        makeDatabase(path, 2);
+        // Twenty seconds of retries inside the storage before the read would fail.
+        setLockWait({.busyTimeoutMs = 100, .attempts = 200});
+        SQLite::Database other(path.toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        other.exec("UPDATE stock_items SET name = 'held'");
+
+        Reader reader;
+        reader.db = std::make_shared<AppDatabase>(path);
+        reader.read();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            reader.notices, QStringList{vantora::tr(QStringLiteral("dbErrorLockedWaiting"))}, 5000);
+        QVERIFY(!reader.rows);
+
+        std::optional<qint64> added;
+        QCoro::connect(reader.db->run(StockOps::addStock,
+                                      stockItemsInsert("sh", "new", QStringLiteral("sh688001"))),
+                       this, [&added](qint64 id) { added = id; });
+        QTest::qWait(300);
+        other.exec("ROLLBACK");
+        QTRY_VERIFY_WITH_TIMEOUT(reader.rows && added, 10000);
+        QCOMPARE(reader.rows->size(), 2);
+        QTRY_COMPARE(reader.closedNotices, 1);
+        QCOMPARE(await(reader.db->run(StockOps::getAllStockItems)).size(), 3);
     }
 
     // The waiting is bounded: a lock that never goes away ends in the locked failure.

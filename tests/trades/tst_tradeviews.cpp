@@ -36,6 +36,11 @@ class TestTradeViews : public QObject {
     }
     void click(QQuickItem* target, Qt::MouseButton button = Qt::LeftButton) {
         QVERIFY(target);
+        // Where the item will be drawn: columns and layouts place what has just shown or grown
+        // before the next frame, and a click before that lands on whatever is there now.
+        QSignalSpy frame(win(), &QQuickWindow::frameSwapped);
+        win()->update();
+        QVERIFY(frame.wait());
         QTest::mouseClick(win(), button, {}, centreOf(target));
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(win(), k, m); }

@@ -13,6 +13,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace vantora {
@@ -48,6 +50,12 @@ HomestockController* stockList() {
 
 double ms(qint64 nsecs) {
     return double(nsecs) / 1e6;
+}
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 struct KeyRun {
@@ -124,7 +132,29 @@ void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> show
         });
 }
 
-void whenFirstRefreshEnds(QQuickWindow* window, int limitMs, std::function<void()> ended) {
+void whenFirstRefreshEnds(QQuickWindow* window, int limitMs,
+                          std::function<void(const UiStall&)> ended) {
+    // A tick every 2 ms: the longest gap between two is the longest stall.
+    struct Meter {
+        QTimer tick;
+        QElapsedTimer sinceTick;
+        double cpuAtTick = 0;
+        UiStall longest;
+        void step() {
+            const double cpu = threadCpuMs();
+            longest.wallMs = std::max(longest.wallMs, ms(sinceTick.nsecsElapsed()));
+            longest.cpuMs = std::max(longest.cpuMs, cpu - cpuAtTick);
+            sinceTick.restart();
+            cpuAtTick = cpu;
+        }
+    };
+    auto meter = std::make_shared<Meter>();
+    meter->tick.setTimerType(Qt::PreciseTimer);
+    meter->tick.setInterval(2);
+    QObject::connect(&meter->tick, &QTimer::timeout, window, [m = meter.get()] { m->step(); });
+    meter->sinceTick.start();
+    meter->cpuAtTick = threadCpuMs();
+    meter->tick.start();
     // The refresher is made when the list first needs it: look for it until it has finished
     // once, then give the list's reload a moment to be published and drawn.
     auto poll = std::make_shared<QTimer>();
@@ -132,14 +162,19 @@ void whenFirstRefreshEnds(QQuickWindow* window, int limitMs, std::function<void(
     clock->start();
     poll->setInterval(20);
     QObject::connect(poll.get(), &QTimer::timeout, window,
-                     [poll, clock, window, limitMs, ended = std::move(ended)] {
+                     [poll, clock, window, limitMs, meter, ended = std::move(ended)] {
                          auto* refresher = services().get<QuoteRefresher>();
                          const bool done = refresher && refresher->finishedCount() > 0;
                          if (!done && clock->elapsed() < limitMs)
                              return;
                          poll->stop();
-                         QTimer::singleShot(250, window,
-                                            [window, ended] { afterNextFrame(window, ended); });
+                         QTimer::singleShot(250, window, [window, meter, ended] {
+                             afterNextFrame(window, [meter, ended] {
+                                 meter->step();
+                                 meter->tick.stop();
+                                 ended(meter->longest);
+                             });
+                         });
                      });
     poll->start();
 }

@@ -19,10 +19,19 @@ namespace vantora {
 Q_DECL_EXPORT void whenStockRowsShown(QQuickWindow* window, std::function<void(int rows)> shown,
                                       bool all = false);
 
-// Calls `ended()` once the app's first quote refresh has ended (applied or failed), its reload
-// has been published and a frame drawn; after `limitMs` without one it calls it anyway.
+// The longest time the UI thread did not get to a short timer: on the wall clock and in the
+// thread's own CPU time (its work in one piece, whatever else runs on the machine).
+struct UiStall {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Calls `ended(stall)` once the app's first quote refresh has ended, the stock list's read after
+// it has been published and a frame drawn (5 s after a refresh that failed, which has no read
+// after it); after `limitMs` without a refresh it calls it anyway. `stall`: the longest stall
+// of the UI thread from the call until then.
 Q_DECL_EXPORT void whenFirstRefreshEnds(QQuickWindow* window, int limitMs,
-                                        std::function<void()> ended);
+                                        std::function<void(const UiStall&)> ended);
 
 struct KeyBenchResult {
     int keys = 0;

@@ -1,6 +1,7 @@
 // Where the entry meets the subsystems that own steps 4 to 7 and 9 of the start.
 #include "main/AppEntry.h"
 
+#include "common/core/EventBus.h"
 #include "common/core/GlobalService.h"
 #include "common/core/Logging.h"
 #include "common/core/LxCache.h"
@@ -27,21 +28,38 @@
 namespace vantora {
 
 namespace {
-// When the key-value box had to be restored, the user learns what came back (and what did not)
-// in a dialog that stays until they close it. The hud comes with the first screen, a few steps
-// after the database manager, so this waits for it.
-void tellWhatWasRestored(AppContext* app, DatabaseManager* manager, int triesLeft = 50) {
+// When the key-value box had to be restored, or the selected data source could not be opened as
+// stored, the user learns what came back and what is open now in a dialog that stays until they
+// close it, with the other data sources to open instead. The hud comes with the first screen, a
+// few steps after the database manager, so this waits for it.
+void tellWhatWasOpened(AppContext* app, DatabaseManager* manager, int triesLeft = 50) {
     LxHud* hud = app->hud;
     if (!hud) {
         if (triesLeft > 0)
             QTimer::singleShot(100, manager, [app, manager, triesLeft] {
-                tellWhatWasRestored(app, manager, triesLeft - 1);
+                tellWhatWasOpened(app, manager, triesLeft - 1);
             });
         return;
     }
-    const QString message = DatabaseManager::boxRestoreMessage(manager->boxRestore());
-    if (!message.isEmpty())
-        hud->showConfirmDialog(message, {}, QString(), QString(), tr(QStringLiteral("queding")));
+    const DatabaseManager::StartNotice notice = manager->startNotice();
+    if (notice.text.isEmpty())
+        return;
+    QList<std::pair<QString, std::function<void()>>> choices;
+    choices.append({tr(notice.others.isEmpty() ? QStringLiteral("queding")
+                                               : QStringLiteral("storageSourceKeep")),
+                    nullptr});
+    for (const QVariant& other : notice.others) {
+        const QVariantMap entry = other.toMap();
+        choices.append({trArgs(QStringLiteral("storageSourceOpen"),
+                               {entry.value(QStringLiteral("name")).toString()}),
+                        [app, manager, entry] {
+                            QCoro::connect(manager->openOffered(entry), manager, [app] {
+                                if (app->events)
+                                    app->events->emit(QLatin1String(kEventBusDbChanged));
+                            });
+                        }});
+    }
+    hud->showChoiceDialog(notice.text, std::move(choices));
 }
 
 // A data source of a newer build opens read-only; the user learns it in a dialog that stays.
@@ -63,8 +81,9 @@ QCoro::Task<void> createDatabaseManager(AppContext* app) {
         manager, &DatabaseManager::openedReadOnly, manager,
         [app, manager](const QString& message) { tellReadOnly(app, manager, message); });
     manager->init(app->cache);
-    if (manager->boxRestore().kind != DatabaseManager::BoxRestore::Kind::None)
-        QTimer::singleShot(0, manager, [app, manager] { tellWhatWasRestored(app, manager); });
+    if (manager->boxRestore().kind != DatabaseManager::BoxRestore::Kind::None ||
+        manager->fallback().reason != DatabaseManager::Fallback::Reason::None)
+        QTimer::singleShot(0, manager, [app, manager] { tellWhatWasOpened(app, manager); });
     // Screens take the current database from the manager each time they need it.
     app->databases = manager;
     services().put(manager);

@@ -1,11 +1,13 @@
 #include "common/core/BaseController.h"
 
+#include "common/core/HeldFile.h"
 #include "common/core/Logging.h"
 #include "common/langs/TranslationLibrary.h"
 
 #include <QCoro/QCoroTimer>
 
 #include <QException>
+#include <QTimer>
 
 #include <chrono>
 
@@ -42,6 +44,8 @@ FailureForUser failureForUser(std::exception_ptr error) {
 
 namespace {
 int g_readRetryMs = 1000;
+// How often a waiting read looks whether its file turned out to be held.
+constexpr int kHeldPollMs = 100;
 
 // A ControllerGone, also when it crossed a future.
 bool isControllerGone(std::exception_ptr error) {
@@ -247,13 +251,44 @@ QCoro::Task<void> BaseController::readUntilFree(QPointer<BaseController> self,
             wait->id = 0;
         }
     };
+    auto startWaiting = [&](const QString& text, const QString& why) {
+        if (!counted) {
+            counted = true;
+            ++wait->waiting;
+        }
+        if (wait->id == 0 && feedback) {
+            wait->gaveUp = false;
+            qCDebug(lcCore) << self->metaObject()->className() << "waits for its data:" << why;
+            wait->id = feedback->showWaitNotice(text, [wait] {
+                wait->gaveUp = true;
+                wait->id = 0;
+            });
+        }
+    };
     for (;;) {
         std::exception_ptr failure;
-        try {
-            auto job = make();
-            co_await job;
-        } catch (...) {
-            failure = std::current_exception();
+        {
+            // The storage runs a job again while another program holds its file, for a long
+            // while before it gives up: the user hears at its first retry that the rows wait
+            // for the file, instead of taking the empty list for their data.
+            const quint64 retriesBefore = heldFileRetries();
+            QTimer held;
+            held.setInterval(kHeldPollMs);
+            QObject::connect(&held, &QTimer::timeout, [&] {
+                if (heldFileRetries() == retriesBefore)
+                    return;
+                held.stop();
+                if (self)
+                    startWaiting(vantora::tr(QStringLiteral("dbErrorLockedWaiting")),
+                                 QStringLiteral("the file is held"));
+            });
+            held.start();
+            try {
+                auto job = make();
+                co_await job;
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
         const FailureForUser forUser = failure ? failureForUser(failure) : FailureForUser{};
         if (!failure || !self || !forUser.transient) {
@@ -262,19 +297,7 @@ QCoro::Task<void> BaseController::readUntilFree(QPointer<BaseController> self,
                 std::rethrow_exception(failure);
             co_return;
         }
-        if (!counted) {
-            counted = true;
-            ++wait->waiting;
-        }
-        if (wait->id == 0 && feedback) {
-            wait->gaveUp = false;
-            qCDebug(lcCore) << self->metaObject()->className()
-                            << "waits for its data:" << failureText(failure);
-            wait->id = feedback->showWaitNotice(forUser.waitText, [wait] {
-                wait->gaveUp = true;
-                wait->id = 0;
-            });
-        }
+        startWaiting(forUser.waitText, failureText(failure));
         co_await QCoro::sleepFor(std::chrono::milliseconds(g_readRetryMs));
         if (!self || wait->gaveUp) {
             // Stopped by the user, or nobody left to show the rows to: end quietly.

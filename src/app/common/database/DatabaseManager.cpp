@@ -6,7 +6,10 @@
 #include "common/langs/TranslationLibrary.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace vantora {
 
@@ -43,8 +46,12 @@ DatabaseManager::DatabaseManager(QObject* parent)
 DatabaseManager::~DatabaseManager() = default;
 
 void DatabaseManager::init(LxCache* cache) {
+    m_cache = cache;
     m_restore = cache ? restoreDataSources(cache) : BoxRestore{};
-    const QString path = _defaultDbPath(cache);
+    m_fallback = {};
+    QString path = loadLocalDbPath(cache, &m_fallback);
+    if (path.isEmpty())
+        path = QDir(appDataDir()).filePath(QLatin1String(kDefaultDbFileName));
     m_database = std::make_shared<AppDatabase>(path);
     m_path = path;
     checkSchema();
@@ -117,27 +124,169 @@ QString DatabaseManager::_defaultDbPath(LxCache* cache) {
 }
 
 QString DatabaseManager::loadLocalDbPath(LxCache* cache) {
+    return loadLocalDbPath(cache, nullptr);
+}
+
+QString DatabaseManager::loadLocalDbPath(LxCache* cache, Fallback* fallback) {
+    using Reason = Fallback::Reason;
+    Fallback found;
+    const auto give = [&](Reason reason, QString path = {}) {
+        found.reason = reason;
+        if (reason != Reason::None)
+            qCWarning(lcDataSources) << "the selected data source" << found.selected
+                                     << "cannot be opened as stored:" << int(reason);
+        if (fallback)
+            *fallback = found;
+        return path;
+    };
     if (!cache)
-        return {};
-    const QString name =
-        cache->getString(QLatin1String(kSelectedDateSourceKey)).value_or(QString());
-    if (name.isEmpty())
-        return {};
-    const auto list = cache->getList(QLatin1String(kDateSourceListKey));
-    if (!list)
-        return {};
-    for (const QVariant& entry : *list) {
-        const QVariantMap map = entry.toMap();
-        if (map.value(QStringLiteral("name")).toString() != name)
+        return give(Reason::None);
+    // The box is a plain file anything can have written: every value is checked for its kind.
+    const std::optional<QVariant> selected = cache->get(QLatin1String(kSelectedDateSourceKey));
+    if (!selected)
+        return give(Reason::None);
+    if (selected->typeId() != QMetaType::QString)
+        return give(Reason::Unreadable);
+    found.selected = selected->toString();
+    if (found.selected.isEmpty())
+        return give(Reason::None);
+    const std::optional<QVariant> stored = cache->get(QLatin1String(kDateSourceListKey));
+    if (!stored)
+        return give(Reason::NotListed);
+    if (stored->typeId() != QMetaType::QVariantList)
+        return give(Reason::Unreadable);
+    bool unreadable = false;
+    for (const QVariant& entry : stored->toList()) {
+        if (entry.typeId() != QMetaType::QVariantMap) {
+            unreadable = true;
             continue;
-        const QString path = map.value(QStringLiteral("path")).toString();
-        if (path.isEmpty() || isInsideDataDir(path))
-            return path;
-        qCWarning(lcDataSources) << "refused the stored path of" << name
-                                 << "outside the data directory:" << path;
-        return {};
+        }
+        const QVariantMap map = entry.toMap();
+        const QVariant name = map.value(QStringLiteral("name"));
+        if (name.typeId() != QMetaType::QString) {
+            unreadable = true;
+            continue;
+        }
+        if (name.toString() != found.selected)
+            continue;
+        const QVariant path = map.value(QStringLiteral("path"));
+        if (!path.isValid())
+            return give(Reason::NoPath);
+        if (path.typeId() != QMetaType::QString)
+            return give(Reason::Unreadable);
+        if (path.toString().isEmpty())
+            return give(Reason::NoPath);
+        if (isInsideDataDir(path.toString()))
+            return give(Reason::None, path.toString());
+        qCWarning(lcDataSources) << "refused the stored path of" << found.selected
+                                 << "outside the data directory:" << path.toString();
+        return give(Reason::OutsideDataFolder);
+    }
+    // An entry the box could not read may have been the selected one.
+    return give(unreadable ? Reason::Unreadable : Reason::NotListed);
+}
+
+namespace {
+// The data sources the user may open instead of `opened`: the sound entries of the stored list
+// whose file is there, or, when the list itself is unreadable, the files on disk.
+QVariantList offeredSources(LxCache* cache, const QString& opened) {
+    QVariantList candidates;
+    if (cache) {
+        const std::optional<QVariant> stored = cache->get(QLatin1String(kDateSourceListKey));
+        if (stored && stored->typeId() == QMetaType::QVariantList)
+            candidates = stored->toList();
+    }
+    QVariantList fromFiles = dataSourceListFromFiles();
+    if (candidates.isEmpty())
+        candidates = fromFiles;
+    QVariantList out;
+    for (const QVariant& entry : std::as_const(candidates)) {
+        if (entry.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap map = entry.toMap();
+        const QVariant name = map.value(QStringLiteral("name"));
+        const QVariant path = map.value(QStringLiteral("path"));
+        if (name.typeId() != QMetaType::QString || path.typeId() != QMetaType::QString ||
+            name.toString().isEmpty() || QDir::cleanPath(path.toString()) == opened ||
+            !isInsideDataDir(path.toString()) || !QFileInfo::exists(path.toString()))
+            continue;
+        out.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("path"), path}});
+    }
+    // Newest file first, as the user most likely worked in it last.
+    std::stable_sort(out.begin(), out.end(), [](const QVariant& a, const QVariant& b) {
+        return QFileInfo(a.toMap().value(QStringLiteral("path")).toString()).lastModified() >
+               QFileInfo(b.toMap().value(QStringLiteral("path")).toString()).lastModified();
+    });
+    if (out.size() > DatabaseManager::kMaxOffered)
+        out.resize(DatabaseManager::kMaxOffered);
+    return out;
+}
+
+QString fallbackReasonText(DatabaseManager::Fallback::Reason reason) {
+    using Reason = DatabaseManager::Fallback::Reason;
+    switch (reason) {
+    case Reason::NotListed:
+        return vantora::tr(QStringLiteral("storageSourceNotListed"));
+    case Reason::NoPath:
+        return vantora::tr(QStringLiteral("storageSourceNoPath"));
+    case Reason::Unreadable:
+        return vantora::tr(QStringLiteral("storageSourceUnreadable"));
+    case Reason::OutsideDataFolder:
+        return vantora::tr(QStringLiteral("storageSourceOutside"));
+    case Reason::None:
+        break;
     }
     return {};
+}
+} // namespace
+
+DatabaseManager::StartNotice DatabaseManager::startNotice() const {
+    StartNotice notice;
+    const QString opened = QDir::cleanPath(m_path);
+    if (m_fallback.reason != Fallback::Reason::None) {
+        const QString selected = m_fallback.selected.isEmpty()
+                                     ? vantora::tr(QStringLiteral("storageSourceUnknownName"))
+                                     : m_fallback.selected;
+        notice.text = vantora::trArgs(QStringLiteral("storageSourceFallback"),
+                                      {selected, fallbackReasonText(m_fallback.reason),
+                                       vantora::tr(QStringLiteral("storageSourceDefault"))});
+        // A box restored from its copy may have brought a bad selection with it: both are told.
+        if (m_restore.kind != BoxRestore::Kind::None)
+            notice.text = boxRestoreMessage(m_restore) + QLatin1Char('\n') + notice.text;
+    } else {
+        notice.text = boxRestoreMessage(m_restore);
+    }
+    if (notice.text.isEmpty())
+        return notice;
+    notice.others = offeredSources(m_cache, opened);
+    if (!notice.others.isEmpty() && m_fallback.reason == Fallback::Reason::None)
+        notice.text += QLatin1Char('\n') + vantora::tr(QStringLiteral("storageSourceOffer"));
+    return notice;
+}
+
+QCoro::Task<void> DatabaseManager::openOffered(QVariantMap entry) {
+    const QString name = entry.value(QStringLiteral("name")).toString();
+    const QString path = entry.value(QStringLiteral("path")).toString();
+    if (name.isEmpty() || !isInsideDataDir(path))
+        co_return;
+    if (m_cache) {
+        const std::optional<QVariant> stored = m_cache->get(QLatin1String(kDateSourceListKey));
+        bool listed = false;
+        if (stored && stored->typeId() == QMetaType::QVariantList) {
+            for (const QVariant& e : stored->toList())
+                listed = listed || (e.typeId() == QMetaType::QVariantMap &&
+                                    e.toMap().value(QStringLiteral("name")) == name &&
+                                    e.toMap().value(QStringLiteral("path")) == path);
+        }
+        // The stored list is left alone unless it could not have opened this choice again.
+        if (!listed)
+            m_cache->set(QLatin1String(kDateSourceListKey), dataSourceListFromFiles());
+        m_cache->set(QLatin1String(kSelectedDateSourceKey), name);
+    }
+    m_fallback = {};
+    m_restore = {};
+    auto switching = switchDatabase(path);
+    co_await switching;
 }
 
 } // namespace vantora

@@ -35,6 +35,29 @@ public:
         int sources = 0;  // Rebuilt: entries in the new list
     };
 
+    // The selected data source could not be opened as the box stores it, so the default file
+    // was opened instead.
+    struct Fallback {
+        enum class Reason {
+            None,
+            NotListed,         // no entry of the list has the selected name
+            NoPath,            // the entry of that name names no file
+            Unreadable,        // the selection, the list or the entry is not of the stored kind
+            OutsideDataFolder, // the entry's file is not directly inside the data folder
+        };
+        Reason reason = Reason::None;
+        QString selected; // the selected name, as far as it could be read
+    };
+
+    // What the user is told at start-up about the data source that opened: the text (empty when
+    // there is nothing to tell) and the other data sources they may open instead, as list
+    // entries {name, path} (at most kMaxOffered, newest file first).
+    struct StartNotice {
+        QString text;
+        QVariantList others;
+    };
+    static constexpr int kMaxOffered = 5;
+
     // Creates the database object of the selected data source (the file opens on first use).
     // When the box had to start empty, the data-source list is first rebuilt from the
     // "vantora_*.db" files and the most recently written one is selected: it is the likeliest
@@ -42,6 +65,12 @@ public:
     void init(LxCache* cache);
 
     BoxRestore boxRestore() const { return m_restore; }
+    Fallback fallback() const { return m_fallback; }
+    // In the current language.
+    StartNotice startNotice() const;
+    // Makes `entry` (one of startNotice().others) the selected data source and switches to it.
+    // A list the box could not read is replaced by the one made from the files on disk.
+    QCoro::Task<void> openOffered(QVariantMap entry);
     // The text that tells the user what was restored, in the current language; "" for None.
     static QString boxRestoreMessage(const BoxRestore& restore);
 
@@ -61,6 +90,8 @@ public:
     // The path of the selected data source in the list stored in `cache`, or "". A stored path
     // outside the data directory is refused (""), so the default file opens instead.
     static QString loadLocalDbPath(LxCache* cache);
+    // The same, and why the stored selection could not be taken when it could not.
+    static QString loadLocalDbPath(LxCache* cache, Fallback* fallback);
 
 Q_SIGNALS:
     void databaseChanged();
@@ -76,6 +107,8 @@ private:
     std::shared_ptr<AppDatabase> m_database;
     QString m_path;
     BoxRestore m_restore;
+    Fallback m_fallback;
+    LxCache* m_cache = nullptr;
 };
 
 } // namespace vantora

@@ -1,5 +1,6 @@
 #include "common/database/DbWorker.h"
 
+#include "common/core/HeldFile.h"
 #include "common/database/Schema.h"
 
 #include <QLoggingCategory>
@@ -13,15 +14,13 @@ namespace vantora {
 namespace {
 Q_LOGGING_CATEGORY(lcDb, "vantora.db")
 
-std::atomic<int> g_lockRetries{0};
-
 bool isLocked(int code) {
     return DatabaseError::kindOfCode(code) == DatabaseError::Kind::Locked;
 }
 } // namespace
 
 int DbWorker::lockRetries() {
-    return g_lockRetries.load();
+    return int(heldFileRetries());
 }
 
 std::exception_ptr DbWorker::execute(const std::function<void(DbConnection&)>& body) {
@@ -41,7 +40,7 @@ std::exception_ptr DbWorker::execute(const std::function<void(DbConnection&)>& b
                 !m_connection ||
                 sqlite3_total_changes64(m_connection->raw().getHandle()) == changesBefore;
             if (isLocked(code) && unchanged && attempt < attempts) {
-                ++g_lockRetries;
+                countHeldFileRetry();
                 qCInfo(lcDb) << "the database" << m_path << "is locked; trying again, attempt"
                              << attempt + 1 << "of" << attempts;
                 continue;

@@ -13,6 +13,11 @@ template <typename State> struct ExtraMap {
         std::lock_guard lock(mutex);
         return map[id];
     }
+    State* find(qint64 id) {
+        std::lock_guard lock(mutex);
+        const auto it = map.find(id);
+        return it == map.end() ? nullptr : &it->second;
+    }
 };
 ExtraMap<StockItemExtraState> _stockItemExtras;
 ExtraMap<NoteItemExtraState> _noteItemExtras;
@@ -20,6 +25,9 @@ ExtraMap<NoteItemExtraState> _noteItemExtras;
 
 StockItemExtraState& stockItemExtra(qint64 stockId) {
     return _stockItemExtras.at(stockId);
+}
+StockItemExtraState* findStockItemExtra(qint64 stockId) {
+    return _stockItemExtras.find(stockId);
 }
 NoteItemExtraState& noteItemExtra(qint64 noteId) {
     return _noteItemExtras.at(noteId);

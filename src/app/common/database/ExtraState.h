@@ -26,6 +26,8 @@ struct NoteItemExtraState {
 };
 
 StockItemExtraState& stockItemExtra(qint64 stockId);
+// The state of a stock when one was made, else null (no entry is made).
+StockItemExtraState* findStockItemExtra(qint64 stockId);
 NoteItemExtraState& noteItemExtra(qint64 noteId);
 
 inline StockItemExtraState& stockItemExtra(const StockItem& stock) {

@@ -15,6 +15,12 @@ QList<StockItemTag> tagList(const StockItem& stock) {
 }
 
 void setTagList(const StockItem& stock, QList<StockItemTag> tags) {
+    // A stock without state reads as one without tags: a long untagged list makes none.
+    if (tags.isEmpty()) {
+        if (StockItemExtraState* state = findStockItemExtra(stock.id))
+            state->tagList.clear();
+        return;
+    }
     extra(stock).tagList = std::move(tags);
 }
 

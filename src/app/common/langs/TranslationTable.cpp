@@ -435,6 +435,24 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"已另存在数据文件夹中。",
      u"The settings file and its backup copy were damaged; list order, filters and other choices "
      u"were reset. No database file was changed; the damaged files were kept in the data folder."},
+    {u"storageSourceFallback",
+     u"所选数据源“%s”无法按保存的设置打开：%s。现在打开的是%s，数据库文件未被改动。可在下面改为打开"
+     u"其他数据源。",
+     u"The selected data source \"%s\" cannot be opened as stored: %s. %s is open instead; no "
+     u"database file was changed. You can open another data source below."},
+    {u"storageSourceNotListed", u"数据源列表中没有这个名称",
+     u"the data-source list has no such name"},
+    {u"storageSourceNoPath", u"它的列表项没有文件路径", u"its list entry names no file"},
+    {u"storageSourceUnreadable", u"保存这一选择的设置已损坏",
+     u"the settings that select it are damaged"},
+    {u"storageSourceOutside", u"它的文件路径不在数据文件夹中",
+     u"its file is stored outside the data folder"},
+    {u"storageSourceUnknownName", u"（无法读取）", u"(unreadable)"},
+    {u"storageSourceDefault", u"默认数据源", u"The default data source"},
+    {u"storageSourceOffer", u"可在下面改为打开其他数据源。",
+     u"You can open another data source below."},
+    {u"storageSourceKeep", u"保持当前", u"Keep this one"},
+    {u"storageSourceOpen", u"打开“%s”", u"Open \"%s\""},
     // Tips of the list's icon-only buttons.
     {u"caidan", u"菜单", u"Menu"},
     {u"paixuFangxiang", u"排序方向", u"Sort direction"},

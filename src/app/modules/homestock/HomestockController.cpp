@@ -116,7 +116,7 @@ QCoro::Task<void> HomestockController::getDatasTask() {
             takeLoad(std::move(head), query, db, issuedAfter);
         } else {
             // The whole read hands these rows back as they are.
-            for (const qsizetype i : std::as_const(head.freshRows))
+            for (const qsizetype i : std::as_const(head.retagRows))
                 StockItemExt::setTagList(head.rows[i]->stock, head.rows[i]->tags);
         }
     }
@@ -130,8 +130,8 @@ QCoro::Task<void> HomestockController::getDatasTask() {
 QList<HomeRowPtr> HomestockController::takeLoad(HomeListLoad loaded, const HomeListQuery& query,
                                                 const std::shared_ptr<AppDatabase>& db,
                                                 quint64 issuedAfter) {
-    // Rows taken over from the last read have their tags in place already.
-    for (const qsizetype i : std::as_const(loaded.freshRows))
+    // Rows of the last read's stocks with the same tags have them in place already.
+    for (const qsizetype i : std::as_const(loaded.retagRows))
         StockItemExt::setTagList(loaded.rows[i]->stock, loaded.rows[i]->tags);
     QList<HomeRowPtr> old = std::exchange(m_dbItems, std::move(loaded.rows));
     m_sortedItems = std::move(loaded.sorted);

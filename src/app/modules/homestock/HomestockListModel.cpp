@@ -11,6 +11,10 @@ namespace vantora {
 namespace {
 // Beyond this many separate insert/remove ranges the rows are replaced in place.
 constexpr int kMaxRanges = 256;
+// A list longer than this takes the new values of a reload in slices of so many rows: a slice
+// redraws at most a few rows of the screen.
+constexpr qsizetype kSlicedFrom = 1000;
+constexpr int kSliceRows = 16;
 } // namespace
 
 HomestockListModel::HomestockListModel(QObject* parent)
@@ -137,22 +141,20 @@ const HomeRowPtr& HomestockListModel::rowAt(int row) const {
 }
 
 void HomestockListModel::setRows(QList<HomeRowPtr> next, bool compareContent) {
+    finishPending();
     // The usual reload after a refresh: the same rows in the same order, with new values. One
     // pass and no look-ups (at 20,000 rows the general path below was most of the UI thread's
-    // share of a refresh).
+    // share of a refresh). A long list takes the new rows a slice per turn of the event loop, so
+    // the rows on screen are redrawn a few at a time and nothing holds the window long.
     if (!next.isEmpty() && next.size() == m_rows.size() &&
         std::equal(
             next.cbegin(), next.cend(), m_rows.cbegin(),
             [](const HomeRowPtr& a, const HomeRowPtr& b) { return a->stock.id == b->stock.id; })) {
-        QList<int> changed;
-        for (int i = 0; i < next.size(); ++i) {
-            if (m_rows[i] == next[i])
-                continue;
-            if (compareContent)
-                changed.append(i);
-            m_rows[i] = std::move(next[i]);
-        }
-        emitChangedRanges(changed);
+        m_pending = std::move(next);
+        m_pendingFrom = 0;
+        m_pendingCompare = compareContent;
+        ++m_pendingRun;
+        applyPending(m_pending.size() > kSlicedFrom ? kSliceRows : int(m_pending.size()));
         return;
     }
     // A search narrows or widens the rows of one sorted list, and the first screenful of a large
@@ -389,14 +391,57 @@ void HomestockListModel::replaceInPlace(QList<HomeRowPtr> next, bool compareCont
     }
 }
 
-void HomestockListModel::emitChangedRanges(const QList<int>& changed) {
+void HomestockListModel::applyPending(int rows) {
+    // A refresh changes the quote of a stock, not what it is: such rows are told with the roles
+    // that follow the quote, so the view reads nothing else again.
+    const int end = int(std::min<qsizetype>(m_pendingFrom + qsizetype(rows), m_pending.size()));
+    QList<int> changed;
+    QList<int> requoted;
+    for (int i = m_pendingFrom; i < end; ++i) {
+        if (m_rows[i] == m_pending[i])
+            continue;
+        if (m_pendingCompare)
+            (sameApartFromQuote(*m_rows[i], *m_pending[i]) ? requoted : changed).append(i);
+        m_rows[i] = std::move(m_pending[i]);
+    }
+    m_pendingFrom = end;
+    if (m_pendingFrom >= m_pending.size()) {
+        m_pending = {};
+        m_pendingFrom = 0;
+    } else {
+        QMetaObject::invokeMethod(
+            this,
+            [this, run = m_pendingRun] {
+                if (run == m_pendingRun && !m_pending.isEmpty())
+                    applyPending(kSliceRows);
+            },
+            Qt::QueuedConnection);
+    }
+    emitChangedRanges(changed);
+    emitChangedRanges(requoted, {CurrentPriceRole, MetricsRole, ConditionLinesRole, TimeTextRole});
+}
+
+void HomestockListModel::finishPending() {
+    if (!m_pending.isEmpty())
+        applyPending(int(m_pending.size()));
+}
+
+bool HomestockListModel::sameApartFromQuote(const HomeRow& a, const HomeRow& b) {
+    const StockItem& x = a.stock;
+    const StockItem& y = b.stock;
+    return x.name == y.name && x.code == y.code && x.alias == y.alias && x.opTop == y.opTop &&
+           x.opCollect == y.opCollect && x.opBuy == y.opBuy && x.opDelete == y.opDelete &&
+           x.rHoldStatus == y.rHoldStatus && a.tags == b.tags;
+}
+
+void HomestockListModel::emitChangedRanges(const QList<int>& changed, const QList<int>& roles) {
     for (int k = 0; k < changed.size();) {
         const int first = changed[k];
         int last = first;
         while (k + 1 < changed.size() && changed[k + 1] == last + 1)
             last = changed[++k];
         ++k;
-        Q_EMIT dataChanged(index(first), index(last));
+        Q_EMIT dataChanged(index(first), index(last), roles);
     }
 }
 

@@ -50,7 +50,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return m_head ? m_headLen + m_tailLen : int(m_rows.size()); }
-    const QList<HomeRowPtr>& rows() const { return m_rows; }
+    const QList<HomeRowPtr>& rows() {
+        finishPending();
+        return m_rows;
+    }
     // Row of a stock id, -1 when not shown.
     int indexOfId(qint64 id) const;
     Q_INVOKABLE QVariantMap get(int row) const;
@@ -80,6 +83,9 @@ private:
     // runs of `whole` left out, in order.
     static std::optional<QList<Run>> leftOut(const QList<HomeRowPtr>& whole,
                                              const QList<HomeRowPtr>& part);
+    // The next `rows` rows of a reload still being taken (setRows), the rest in a later turn.
+    void applyPending(int rows);
+    void finishPending();
     void removeRuns(QList<HomeRowPtr> next, const QList<Run>& runs);
     void insertRuns(QList<HomeRowPtr> next, const QList<Run>& runs);
     void emitRoleChanged(const QList<int>& roles);
@@ -88,7 +94,10 @@ private:
     const QHash<qint64, int>& idIndex() const;
     const HomeRowPtr& rowAt(int row) const;
     void replaceInPlace(QList<HomeRowPtr> next, bool compareContent);
-    void emitChangedRanges(const QList<int>& changed);
+    // Whether only what a quote refresh writes can differ: the texts of the other roles are the
+    // same.
+    static bool sameApartFromQuote(const HomeRow& a, const HomeRow& b);
+    void emitChangedRanges(const QList<int>& changed, const QList<int>& roles = {});
 
     QList<HomeRowPtr> m_rows;
     mutable QHash<qint64, int> m_indexOfId;
@@ -99,6 +108,12 @@ private:
     bool m_deletedList = false;
     // While setRows() signals: the rows the view sees are m_head[0, m_headLen) followed by
     // m_tail[m_tailStart, m_tailStart + m_tailLen). Null m_head: m_rows.
+    // A reload of the same rows taken a slice at a time: m_pending[m_pendingFrom...] are still to
+    // replace the rows there.
+    QList<HomeRowPtr> m_pending;
+    int m_pendingFrom = 0;
+    bool m_pendingCompare = true;
+    quint64 m_pendingRun = 0;
     const QList<HomeRowPtr>* m_head = nullptr;
     const QList<HomeRowPtr>* m_tail = nullptr;
     int m_headLen = 0;

@@ -314,7 +314,8 @@ HomeListLoad loadHomeList(DbConnection& c, const HomeListQuery& query,
                 }
                 lastRead = old.get();
             }
-            out.freshRows.append(out.rows.size());
+            if (!lastRead || lastRead->tags != tags)
+                out.retagRows.append(out.rows.size());
             out.rows.append(makeHomeRow(std::move(stock), std::move(tags), lastRead));
         });
     out.sorted = out.rows;
@@ -346,7 +347,7 @@ HomeListLoad loadHomeListHead(DbConnection& c, const HomeListQuery& query, int l
     const QHash<qint64, QList<StockItemTag>> tagsOf = StockOps::stockTagsOf(c, ids);
     out.rows.reserve(stocks.size());
     for (StockItem& s : stocks) {
-        out.freshRows.append(out.rows.size());
+        out.retagRows.append(out.rows.size());
         QList<StockItemTag> tags = tagsOf.value(s.id);
         out.rows.append(makeHomeRow(std::move(s), std::move(tags)));
     }

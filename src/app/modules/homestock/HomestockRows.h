@@ -59,8 +59,10 @@ struct HomeListQuery {
 // A read of the list: its rows (built with their sort keys), all tags and the unread count.
 struct HomeListLoad {
     QList<HomeRowPtr> rows;
-    QList<qsizetype> freshRows; // indexes of the rows built by this read, not taken over
-    QList<HomeRowPtr> sorted;   // the rows in the order of the query's sort
+    // Indexes of the rows whose tags the stocks' side state does not hold yet: rows of stocks
+    // the last read did not have, or with other tags than there.
+    QList<qsizetype> retagRows;
+    QList<HomeRowPtr> sorted; // the rows in the order of the query's sort
     QList<StockItemTag> allTags;
     qint64 unread = 0;
     // False for the first rows of a list that has more (loadHomeListHead).

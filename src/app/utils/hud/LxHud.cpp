@@ -127,6 +127,18 @@ void LxHud::showThreeBtnDialog(const QString& firstText, std::function<void()> o
     openDialog(std::move(d));
 }
 
+void LxHud::showChoiceDialog(const QString& content,
+                             QList<std::pair<QString, std::function<void()>>> choices) {
+    HudDialog d;
+    d.kind = QStringLiteral("choice");
+    d.content = content;
+    for (auto& [text, action] : choices) {
+        d.buttons.append(text);
+        d.actions.push_back(std::move(action));
+    }
+    openDialog(std::move(d));
+}
+
 void LxHud::showError(const QString& text) {
     // Many jobs failing for one reason (a damaged file) make one dialog, not a pile of them.
     for (int row = 0; row < m_dialogs->rowCount(); ++row) {

@@ -65,6 +65,9 @@ public:
                             const QString& secondText, const QString& thirdText,
                             const QString& title = QString());
     void showKnowDialog(std::function<void()> onKnow);
+    // A text and one button per choice, in order; any button closes the dialog.
+    void showChoiceDialog(const QString& content,
+                          QList<std::pair<QString, std::function<void()>>> choices);
     void showBottomInputDialog(const QString& hint, std::function<void(const QString&)> onSave,
                                const QString& text = QString());
 
