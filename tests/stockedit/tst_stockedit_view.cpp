@@ -34,8 +34,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickView>
 #include <QTest>
+#include <QTextDocument>
 
 #include <QCoro/QCoroTask>
 
@@ -658,9 +660,19 @@ private Q_SLOTS:
         QQuickItem* input = item("input_" + field);
         QQuickItem* note = item("limit_" + field);
         QVERIFY(note && !note->isVisible());
+        // The most characters that ever went into the field at once: a paste is cut before.
+        int mostAdded = 0;
+        const auto counting = [&](QQuickItem* field) {
+            return connect(
+                field->property("textDocument").value<QQuickTextDocument*>()->textDocument(),
+                &QTextDocument::contentsChange, this,
+                [&](int, int, int added) { mostAdded = std::max(mostAdded, added); });
+        };
+        QMetaObject::Connection counter = counting(input);
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(input->property("length").toInt(), limit);
+        QVERIFY2(mostAdded <= limit + 1, qPrintable(QString::number(mostAdded)));
         const QString shown = input->property("text").toString();
         QCOMPARE(shown, big.left(limit));
         QVERIFY(note->isVisible());
@@ -710,6 +722,30 @@ private Q_SLOTS:
         QTRY_COMPARE(storedOf(), std::optional<QString>(big.left(limit - 1)));
         QCOMPARE(input->property("text").toString(), big.left(limit - 1));
         QVERIFY(!note->isVisible());
+        // The right-click menu's Paste is cut the same way (clicked where the field is in view).
+        input->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(input->hasActiveFocus());
+        key(Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(input->property("selectedText").toString().size(), limit - 1);
+        const QRectF inView =
+            input->mapRectToScene(QRectF(0, 0, input->width(), input->height()))
+                .intersected(QRectF(0, 100, view()->width(), view()->height() - 200));
+        QVERIFY(!inView.isEmpty());
+        QTest::mouseClick(view(), Qt::RightButton, {}, inView.center().toPoint());
+        QQuickItem* paste = nullptr;
+        QTRY_VERIFY((paste = findItem(view()->contentItem(), "editMenu_paste")) &&
+                    paste->isVisible() && paste->isEnabled());
+        QTest::qWait(200); // its opening fade
+        disconnect(counter);
+        mostAdded = 0;
+        counter = counting(input);
+        click(paste);
+        QTRY_COMPARE(input->property("length").toInt(), limit);
+        QCOMPARE(input->property("text").toString(), big.left(limit));
+        QVERIFY2(mostAdded <= limit + 1, qPrintable(QString::number(mostAdded)));
+        disconnect(counter);
+        QVERIFY(note->isVisible());
+
         // The stock as the other cases know it.
         backToList();
         QVERIFY(testsupport::awaitTask(services().get<DatabaseManager>()->database()->run(

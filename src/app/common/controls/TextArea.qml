@@ -6,6 +6,10 @@ import Vantora
 T.TextArea {
     id: control
 
+    // The menu's Paste asks the owner (pasteRequested) instead of pasting.
+    property bool pastesItself: false
+    signal pasteRequested()
+
     implicitWidth: Math.max(contentWidth + leftPadding + rightPadding,
                             implicitBackgroundWidth + leftInset + rightInset,
                             placeholder.implicitWidth + leftPadding + rightPadding)
@@ -56,6 +60,8 @@ T.TextArea {
         sourceComponent: Component {
             TextEditMenu {
                 edit: control
+                pasteElsewhere: control.pastesItself
+                onPasteWanted: control.pasteRequested()
             }
         }
         // qmllint enable unqualified

@@ -18,6 +18,10 @@ Menu {
     readonly property bool hasSelection: selectionEnd > selectionStart
     readonly property bool readOnly: input ? input.readOnly : edit ? edit.readOnly : true
     readonly property bool hidden: input ? input.echoMode !== TextInput.Normal : false
+    // The field pastes itself (one that takes only so much cuts a paste before it goes in).
+    property bool pasteElsewhere: false
+
+    signal pasteWanted()
 
     parent: field
 
@@ -41,7 +45,7 @@ Menu {
             edit.select(selectionStart, selectionEnd)
             if (action === "cut") edit.cut()
             else if (action === "copy") edit.copy()
-            else if (action === "paste") edit.paste()
+            else if (action === "paste") { if (pasteElsewhere) pasteWanted(); else edit.paste() }
             else if (action === "selectAll") edit.selectAll()
             else if (action === "undo") edit.undo()
         }

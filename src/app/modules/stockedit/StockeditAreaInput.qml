@@ -86,6 +86,8 @@ Column {
         KeyNavigation.priority: KeyNavigation.BeforeItem
         Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
         Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+        pastesItself: true
+        onPasteRequested: area.pasteWithin()
         Keys.onPressed: event => {
             if (event.matches(StandardKey.Paste)) {
                 area.pasteWithin()
