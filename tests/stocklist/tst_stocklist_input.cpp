@@ -236,6 +236,8 @@ private Q_SLOTS:
         if (state == "search") {
             QCOMPARE(search()->property("text").toString(), QString());
             QTRY_COMPARE(rowCount(), kRows);
+            // The keys stay in the cleared field: typing goes on searching.
+            QVERIFY(search()->hasActiveFocus());
         }
         QTRY_VERIFY(!tabs()->property("isOperate").toBool());
         QTRY_COMPARE(nav()->depth(), 1);

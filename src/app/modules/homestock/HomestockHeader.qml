@@ -86,11 +86,13 @@ Rectangle {
                 onTextEdited: header.controller.filterItems(text)
                 onActiveFocusChanged: if (activeFocus) header.holdSearch = true
                 Keys.onEscapePressed: (event) => {
-                    // Escape clears the field; on an empty one it goes on to the page.
-                    if (search.text !== "")
+                    // Escape clears the field and the keys stay in it; on an empty one it lets
+                    // go and goes on to the page.
+                    if (search.text !== "") {
                         header.clearSearch()
-                    else
-                        event.accepted = false
+                        return
+                    }
+                    event.accepted = false
                     header.holdSearch = false
                     header.forceActiveFocus()
                 }
