@@ -30,6 +30,7 @@ private Q_SLOTS:
     void lostBoxRebuildsTheListFromTheFiles();
     void damagedSelectionIsTold_data();
     void damagedSelectionIsTold();
+    void copiedFolderOffersItsFiles();
 
 private:
     // A fresh box from the data folder; the previous one (and its pending save) goes first.
@@ -315,6 +316,38 @@ void TestDatabaseManager::damagedSelectionIsTold() {
     QCOMPARE(again.path(), dir.filePath("vantora_other.db"));
     QCOMPARE(again.fallback().reason, Reason::None);
     QCOMPARE(again.startNotice().text, QString());
+}
+
+// A data folder copied elsewhere keeps paths to the old place in its list: none of them opens,
+// so the files that are in the folder are offered; with no file to offer, no offer is made.
+void TestDatabaseManager::copiedFolderOffersItsFiles() {
+    QDir dir(appDataDir());
+    for (const QString& left : dir.entryList({QStringLiteral("vantora_*.db")}, QDir::Files))
+        QVERIFY(dir.remove(left));
+    const QVariantList elsewhere{
+        QVariantMap{{"name", "abc"}, {"path", "/tmp/old-place/vantora_abc.db"}},
+        QVariantMap{{"name", "other"}, {"path", "/tmp/old-place/vantora_other.db"}}};
+    m_cache->set(kSelectedDateSourceKey, QStringLiteral("abc"));
+    m_cache->set(kDateSourceListKey, elsewhere);
+    const QString offer = vantora::tr(QStringLiteral("storageSourceOffer"));
+    {
+        DatabaseManager manager;
+        manager.init(m_cache.get());
+        const DatabaseManager::StartNotice notice = manager.startNotice();
+        QVERIFY(!notice.text.isEmpty());
+        QVERIFY(notice.others.isEmpty());
+        QVERIFY2(!notice.text.contains(offer), qPrintable(notice.text));
+    }
+    QFile file(dir.filePath("vantora_abc.db"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    DatabaseManager manager;
+    manager.init(m_cache.get());
+    const DatabaseManager::StartNotice notice = manager.startNotice();
+    QCOMPARE(notice.others.size(), 1);
+    QCOMPARE(notice.others.first().toMap().value("path").toString(),
+             dir.filePath("vantora_abc.db"));
+    QVERIFY2(notice.text.endsWith(offer), qPrintable(notice.text));
 }
 
 QTEST_GUILESS_MAIN(TestDatabaseManager)

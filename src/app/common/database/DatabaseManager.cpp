@@ -188,7 +188,8 @@ QString DatabaseManager::loadLocalDbPath(LxCache* cache, Fallback* fallback) {
 
 namespace {
 // The data sources the user may open instead of `opened`: the sound entries of the stored list
-// whose file is there, or, when the list itself is unreadable, the files on disk.
+// whose file is there, or the files on disk when the list is unreadable or none of its entries
+// can be opened.
 QVariantList offeredSources(LxCache* cache, const QString& opened) {
     QVariantList candidates;
     if (cache) {
@@ -196,22 +197,29 @@ QVariantList offeredSources(LxCache* cache, const QString& opened) {
         if (stored && stored->typeId() == QMetaType::QVariantList)
             candidates = stored->toList();
     }
-    QVariantList fromFiles = dataSourceListFromFiles();
+    const QVariantList fromFiles = dataSourceListFromFiles();
     if (candidates.isEmpty())
         candidates = fromFiles;
+    // The stored entries first; when none of them can be opened (every path outside the data
+    // folder, say, after the folder was copied elsewhere), the files that are there.
     QVariantList out;
-    for (const QVariant& entry : std::as_const(candidates)) {
-        if (entry.typeId() != QMetaType::QVariantMap)
-            continue;
-        const QVariantMap map = entry.toMap();
-        const QVariant name = map.value(QStringLiteral("name"));
-        const QVariant path = map.value(QStringLiteral("path"));
-        if (name.typeId() != QMetaType::QString || path.typeId() != QMetaType::QString ||
-            name.toString().isEmpty() || QDir::cleanPath(path.toString()) == opened ||
-            !isInsideDataDir(path.toString()) || !QFileInfo::exists(path.toString()))
-            continue;
-        out.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("path"), path}});
-    }
+    const auto take = [&](const QVariantList& entries) {
+        for (const QVariant& entry : entries) {
+            if (entry.typeId() != QMetaType::QVariantMap)
+                continue;
+            const QVariantMap map = entry.toMap();
+            const QVariant name = map.value(QStringLiteral("name"));
+            const QVariant path = map.value(QStringLiteral("path"));
+            if (name.typeId() != QMetaType::QString || path.typeId() != QMetaType::QString ||
+                name.toString().isEmpty() || QDir::cleanPath(path.toString()) == opened ||
+                !isInsideDataDir(path.toString()) || !QFileInfo::exists(path.toString()))
+                continue;
+            out.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("path"), path}});
+        }
+    };
+    take(candidates);
+    if (out.isEmpty() && candidates != fromFiles)
+        take(fromFiles);
     // Newest file first, as the user most likely worked in it last.
     std::stable_sort(out.begin(), out.end(), [](const QVariant& a, const QVariant& b) {
         return QFileInfo(a.toMap().value(QStringLiteral("path")).toString()).lastModified() >
@@ -259,8 +267,10 @@ DatabaseManager::StartNotice DatabaseManager::startNotice() const {
     if (notice.text.isEmpty())
         return notice;
     notice.others = offeredSources(m_cache, opened);
-    if (!notice.others.isEmpty() && m_fallback.reason == Fallback::Reason::None)
-        notice.text += QLatin1Char('\n') + vantora::tr(QStringLiteral("storageSourceOffer"));
+    // The offer is made only when there is something to open.
+    if (!notice.others.isEmpty())
+        notice.text += QLatin1Char(m_fallback.reason == Fallback::Reason::None ? '\n' : ' ') +
+                       vantora::tr(QStringLiteral("storageSourceOffer"));
     return notice;
 }
 

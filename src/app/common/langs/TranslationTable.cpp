@@ -436,10 +436,9 @@ constexpr std::array kRows = std::to_array<TextRow>({
      u"The settings file and its backup copy were damaged; list order, filters and other choices "
      u"were reset. No database file was changed; the damaged files were kept in the data folder."},
     {u"storageSourceFallback",
-     u"所选数据源“%s”无法按保存的设置打开：%s。现在打开的是%s，数据库文件未被改动。可在下面改为打开"
-     u"其他数据源。",
+     u"所选数据源“%s”无法按保存的设置打开：%s。现在打开的是%s，数据库文件未被改动。",
      u"The selected data source \"%s\" cannot be opened as stored: %s. %s is open instead; no "
-     u"database file was changed. You can open another data source below."},
+     u"database file was changed."},
     {u"storageSourceNotListed", u"数据源列表中没有这个名称",
      u"the data-source list has no such name"},
     {u"storageSourceNoPath", u"它的列表项没有文件路径", u"its list entry names no file"},
