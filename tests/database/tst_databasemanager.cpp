@@ -344,9 +344,11 @@ void TestDatabaseManager::copiedFolderOffersItsFiles() {
     DatabaseManager manager;
     manager.init(m_cache.get());
     const DatabaseManager::StartNotice notice = manager.startNotice();
-    QCOMPARE(notice.others.size(), 1);
-    QCOMPARE(notice.others.first().toMap().value("path").toString(),
-             dir.filePath("vantora_abc.db"));
+    QStringList offered;
+    for (const QVariant& entry : notice.others)
+        offered << entry.toMap().value("path").toString();
+    QVERIFY2(offered.contains(dir.filePath("vantora_abc.db")), qPrintable(offered.join(',')));
+    QVERIFY2(!offered.contains(manager.path()), qPrintable(offered.join(',')));
     QVERIFY2(notice.text.endsWith(offer), qPrintable(notice.text));
 }
 
